@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Tavelo, builds it into build/, and converts the bundled sample.
+#   ./build.sh            set up, build, convert the sample
+#   ./build.sh --no-sample   set up and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+run_sample=1
+[ "${1:-}" = "--no-sample" ] && run_sample=0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# Every Debian package the project needs, to build, to run and to test.
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  googletest libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
+  zlib1g-dev libpugixml-dev libmp3lame-dev
+  libfreetype-dev libfontconfig-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev
+  nodejs npm chromium xvfb xauth
+  python3 python3-yaswfp
+  sox libsox-fmt-all mpg123 ffmpeg
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    # A machine whose node came from elsewhere needs no Debian nodejs/npm.
+    if { [ "$p" = nodejs ] || [ "$p" = npm ]; } && command -v node >/dev/null && command -v npm >/dev/null; then
+      continue
+    fi
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Pinned npm packages (Ruffle, the browser driver), exactly as the lock file says.
+if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.tavelo-lock; then
+  npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.tavelo-lock
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+if [ "$run_sample" = 1 ]; then
+  if [ -x build/bin/tavelo-convert ]; then
+    out=$(mktemp -d /tmp/tavelo-sample.XXXXXX)
+    cp -r samples/exported "$out/Sample"
+    build/bin/tavelo-convert --yes "$out/Sample"
+    echo
+    echo "The converted sample presentation is in $out/Sample"
+    echo "View it with: build/bin/TaveloPresentation $out/Sample"
+  else
+    echo "Built. The programs are in build/bin/."
+  fi
+fi
