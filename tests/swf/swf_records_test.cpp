@@ -297,6 +297,8 @@ std::vector<ByteCase> Cases() {
   return cases;
 }
 
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
+
 class ByteCases : public ::testing::TestWithParam<ByteCase> {};
 
 TEST_P(ByteCases, WriteGivesTheBytes) {
