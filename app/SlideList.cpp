@@ -1,0 +1,113 @@
+#include "SlideList.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace tavelo {
+
+namespace {
+
+std::string Element(const char* name, std::string_view text, TextForm form) {
+  std::string out = "<";
+  out += name;
+  out += '>';
+  out += EscapeXmlText(text, form);
+  out += "</";
+  out += name;
+  out += ">\n";
+  return out;
+}
+
+// Line feeds become carriage return and line feed (one that already has its return keeps it).
+std::string NotesWithCrLf(const std::string& notes) {
+  std::string out;
+  out.reserve(notes.size() + 8);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] == '\n' && (i == 0 || notes[i - 1] != '\r')) out += '\r';
+    out += notes[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string SlidesXmlHead() { return std::string(kSlidesXmlDeclaration) + "<Slides>\n"; }
+
+std::string PresentationTitleEntry(std::string_view title, TextForm form) {
+  return Element("title", title, form);
+}
+
+std::string SlideEntryBegin(std::string_view title, TextForm form) {
+  return "<slide>\n" + Element("title", title, form);
+}
+
+std::string SlideEntryNotes(std::string_view notes, TextForm form) { return Element("notes", notes, form); }
+
+std::string SlideEntryEnd(std::string_view duration, TextForm form) {
+  return Element("sound", duration, form) + "</slide>\n";
+}
+
+std::string SlideListText(const SlideList& list) {
+  std::string out = SlidesXmlHead();
+  out += PresentationTitleEntry(list.title, TextForm::Plain);
+  for (const SlideRecord& r : list.slides) {
+    out += SlideEntryBegin(r.title, TextForm::Plain);
+    out += SlideEntryNotes(r.notes, TextForm::Plain);
+    out += SlideEntryEnd(r.duration, TextForm::Plain);
+  }
+  out += kDialogSlidesXmlEnd;
+  return out;
+}
+
+bool WriteSlideList(const std::string& path, const SlideList& list) {
+  return WriteFileBytes(path, SlideListText(list));
+}
+
+std::string BuilderSlideListText(const std::vector<BuilderSlide>& slides) {
+  std::string out = SlidesXmlHead();
+  for (const BuilderSlide& s : slides) {
+    out += SlideEntryBegin(s.title, TextForm::Builder);
+    for (const std::string& n : s.notes) out += SlideEntryNotes(n, TextForm::Builder);
+    out += SlideEntryEnd(s.duration, TextForm::Builder);
+  }
+  out += kBuilderSlidesXmlEnd;
+  return out;
+}
+
+SlideListStatus ParseSlideList(std::string_view bytes, const std::string& folder, SlideList& list) {
+  pugi::xml_document doc;
+  if (!ParseXmlBytes(bytes, doc)) return SlideListStatus::NotParsed;
+  SlideList read;
+  for (pugi::xml_node child : doc.document_element().children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::strcmp(child.name(), "slide") == 0) {
+      SlideRecord record;
+      for (pugi::xml_node value : child.children()) {
+        if (value.type() != pugi::node_element || !value.first_child()) continue;
+        const char* name = value.name();
+        if (std::strcmp(name, "title") == 0) record.title = DomText(value.first_child());
+        else if (std::strcmp(name, "notes") == 0) record.notes = DomText(value.first_child());
+        else if (std::strcmp(name, "sound") == 0) record.duration = DomText(value.first_child());
+      }
+      record.notes = NotesWithCrLf(record.notes);
+      record.folder = folder;
+      record.movie = "Slide" + std::to_string(read.slides.size() + 1) + ".swf";
+      read.slides.push_back(std::move(record));
+    } else if (std::strcmp(child.name(), "title") == 0 && child.first_child()) {
+      read.title = DomText(child.first_child());
+    }
+  }
+  list = std::move(read);
+  return SlideListStatus::Loaded;
+}
+
+SlideListStatus ReadSlideList(const std::string& folder, SlideList& list) {
+  const std::string path = folder + kSlidesFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return SlideListStatus::Missing;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return SlideListStatus::NotParsed;
+  return ParseSlideList(bytes, folder, list);
+}
+
+}  // namespace tavelo
