@@ -1,0 +1,69 @@
+#include "ExportFolder.h"
+
+namespace tavelo::exportfolder {
+
+std::string PresentationBaseName(std::string_view path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = name.find_last_not_of(' ');
+  return std::string(name.substr(first, last - first + 1));
+}
+
+std::string ExportFolderPath(std::string_view destination, std::string_view presentationPath) {
+  std::string out(destination);
+  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+  out += PresentationBaseName(presentationPath);
+  out += '/';
+  return out;
+}
+
+namespace {
+std::string Numbered(const char* stem, int n, std::string_view ext) {
+  std::string out = stem + std::to_string(n);
+  out += '.';
+  out += ext;
+  return out;
+}
+}  // namespace
+
+std::string RenderedPictureFileName(int n) { return Numbered("imag", n, "jpg"); }
+std::string TemplatePictureFileName(int slide) { return Numbered("template", slide, "jpg"); }
+std::string TemplateScratchFileName(int n) { return Numbered("imagTmp", n, "jpg"); }
+std::string PictureFillFileName(int n) { return Numbered("image", n, "jpg"); }
+std::string ShapePictureFileName(int n) { return Numbered("master", n, "jpg"); }
+std::string SoundFileName(int n, std::string_view extension) { return Numbered("sound", n, extension); }
+std::string MovieFileName(int n, std::string_view extension) { return Numbered("Video", n, extension); }
+std::string MoviePageFileName(int n) { return Numbered("Video", n, "htm"); }
+
+std::string DoubleBackslashes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (char c : text) {
+    out += c;
+    if (c == '\\') out += '\\';
+  }
+  return out;
+}
+
+std::string ImageSrc(std::string_view fileName) {
+  return DoubleBackslashes(std::string(kImagesFolder) + "\\" + std::string(fileName));
+}
+
+std::string FillPictureSrc(std::string_view fileName) { return std::string(kImagesFolder) + "\\\\" + std::string(fileName); }
+
+std::string SoundSrc(std::string_view exportFolder, std::string_view fileName) {
+  std::string out(exportFolder);
+  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+  out += kSoundsFolder;
+  out += '/';
+  out += fileName;
+  return out;
+}
+
+std::string VideoSrc(std::string_view pageFileName) { return "Video/" + std::string(pageFileName); }
+
+}  // namespace tavelo::exportfolder

@@ -1,0 +1,329 @@
+#include "StructureValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "CodePage.h"
+
+namespace tavelo::structure {
+
+namespace {
+
+using Word = std::pair<int, std::string_view>;
+
+template <std::size_t N>
+std::optional<std::string_view> Lookup(const Word (&table)[N], int value) {
+  for (const Word& w : table)
+    if (w.first == value) return w.second;
+  return std::nullopt;
+}
+
+std::string Hex2(long long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%02llX", static_cast<unsigned long long>(v) & 0xFFFFFFFFull);
+  return buf;
+}
+
+constexpr Word kFillTypes[] = {{1, "FillSolid"},      {2, "FillPatterned"}, {3, "FillGradient"}, {4, "FillTextured"},
+                               {5, "FillBackground"}, {6, "FillPicture"},   {-2, "FillMixed"}};
+constexpr Word kGradientColorTypes[] = {
+    {1, "GradientOneColor"}, {2, "GradientTwoColors"}, {3, "GradientPresetColors"}, {-2, "GradientColorMixed"}};
+constexpr Word kGradientStyles[] = {{1, "GradientHorizontal"}, {2, "GradientVertical"},   {3, "GradientDiagonalUp"},
+                                    {4, "GradientDiagonalDown"}, {5, "GradientFromCorner"}, {6, "GradientFromTitle"},
+                                    {7, "GradientFromCenter"},   {-2, "GradientMixed"}};
+constexpr Word kPresetGradients[] = {
+    {1, "GradientEarlySunset"}, {2, "GradientLateSunset"}, {3, "GradientNightfall"}, {4, "GradientDaybreak"},
+    {5, "GradientHorizon"},     {7, "GradientOcean"},      {8, "GradientCalmWater"}, {9, "GradientFire"},
+    {10, "GradientFog"},        {11, "GradientMoss"},      {12, "GradientPeacock"},  {13, "GradientWheat"},
+    {14, "GradientParchment"},  {15, "GradientMahogany"},  {16, "GradientRainbow"},  {17, "GradientRainbowII"},
+    {18, "GradientGold"},       {19, "GradientGoldII"},    {20, "GradientBrass"},    {21, "GradientChrome"},
+    {22, "GradientChromeII"},   {23, "GradientSilver"},    {24, "GradientSapphire"}, {-2, "PresetGradientMixed"}};
+
+constexpr std::string_view kAutoShapeTypes[] = {
+    "Rectangle", "Parallelogram", "Trapezoid", "Diamond", "RoundedRectangle", "Octagon", "IsoscelesTriangle",
+    "RightTriangle", "Oval", "Hexagon", "Cross", "RegularPentagon", "Can", "Cube", "Bevel", "FoldedCorner",
+    "SmileyFace", "Donut", "NoSymbol", "BlockArc", "Heart", "LightningBolt", "Sun", "Moon", "Arc",
+    "DoubleBracket", "DoubleBrace", "Plaque", "LeftBracket", "RightBracket", "LeftBrace", "RightBrace",
+    "RightArrow", "LeftArrow", "UpArrow", "DownArrow", "LeftRightArrow", "UpDownArrow", "QuadArrow",
+    "LeftRightUpArrow", "BentArrow", "UTurnArrow", "LeftUpArrow", "BentUpArrow", "CurvedRightArrow",
+    "CurvedLeftArrow", "CurvedUpArrow", "CurvedDownArrow", "StripedRightArrow", "NotchedRightArrow", "Pentagon",
+    "Chevron", "RightArrowCallout", "LeftArrowCallout", "UpArrowCallout", "DownArrowCallout",
+    "LeftRightArrowCallout", "UpDownArrowCallout", "QuadArrowCallout", "CircularArrow", "FlowchartProcess",
+    "FlowchartAlternateProcess", "FlowchartDecision", "FlowchartData", "FlowchartPredefinedProcess",
+    "FlowchartInternalStorage", "FlowchartDocument", "FlowchartMultidocument", "FlowchartTerminator",
+    "FlowchartPreparation", "FlowchartManualInput", "FlowchartManualOperation", "FlowchartConnector",
+    "FlowchartOffpageConnector", "FlowchartCard", "FlowchartPunchedTape", "FlowchartSummingJunction",
+    "FlowchartOr", "FlowchartCollate", "FlowchartSort", "FlowchartExtract", "FlowchartMerge",
+    "FlowchartStoredData", "FlowchartDelay", "FlowchartSequentialAccessStorage", "FlowchartMagneticDisk",
+    "FlowchartDirectAccessStorage", "FlowchartDisplay", "Explosion1", "Explosion2", "4pointStar", "5pointStar",
+    "8pointStar", "16pointStar", "24pointStar", "32pointStar", "UpRibbon", "DownRibbon", "CurvedUpRibbon",
+    "CurvedDownRibbon", "VerticalScroll", "HorizontalScroll", "Wave", "DoubleWave", "RectangularCallout",
+    "RoundedRectangularCallout", "OvalCallout", "CloudCallout", "LineCallout1", "LineCallout2", "LineCallout3",
+    "LineCallout4", "LineCallout1AccentBar", "LineCallout2AccentBar", "LineCallout3AccentBar",
+    "LineCallout4AccentBar", "LineCallout1NoBorder", "LineCallout2NoBorder", "LineCallout3NoBorder",
+    "LineCallout4NoBorder", "LineCallout1BorderandAccentBar", "LineCallout2BorderandAccentBar",
+    "LineCallout3BorderandAccentBar", "LineCallout4BorderandAccentBar", "ActionButtonCustom", "ActionButtonHome",
+    "ActionButtonHelp", "ActionButtonInformation", "ActionButtonBackorPrevious", "ActionButtonForwardorNext",
+    "ActionButtonBeginning", "ActionButtonEnd", "ActionButtonReturn", "ActionButtonDocument", "ActionButtonSound",
+    "ActionButtonMovie", "Balloon", "NotPrimitive"};
+static_assert(std::size(kAutoShapeTypes) == 138);
+
+constexpr Word kArrowheadLengths[] = {{1, "Short"}, {2, "Medium"}, {3, "Long"}, {-2, "Mixed"}};
+constexpr Word kArrowheadWidths[] = {{1, "Narow"}, {2, "Medium"}, {3, "Wide"}, {-2, "Mixed"}};
+constexpr Word kArrowheadStyles[] = {{1, "None"},    {2, "Triangle"}, {3, "Open"},  {4, "Stealth"},
+                                     {5, "Diamond"}, {6, "Oval"},     {-2, "Mixed"}};
+constexpr Word kLineDashStyles[] = {{1, "Solid"}, {2, "SquareDot"}, {3, "RoundDot"},  {4, "Dash"},       {5, "Dot"},
+                                    {6, "DotDot"}, {7, "LongDash"}, {8, "LongDashDot"}, {-2, "Mixed"}};
+constexpr Word kAutoShapeDashStyles[] = {{1, "Solid"},      {2, "SquareDot"}, {3, "RoundDot"},
+                                         {4, "Dash"},       {5, "DashDot"},   {6, "DashDotDot"},
+                                         {7, "LongDash"},   {8, "LongDashDot"}, {-2, "DashStyleMixed"}};
+constexpr Word kLineStyles[] = {{1, "Single"}, {2, "Thin"}, {3, "Thick"}, {5, "Between"}, {-2, "Mixed"}};
+constexpr Word kConnectorTypes[] = {{1, "straight"}, {2, "elbow"}, {3, "curve"}, {-2, "straight"}};
+constexpr Word kAlignments[] = {{1, "left"}, {2, "center"}, {3, "right"}, {4, "justify"}};
+constexpr Word kVideoAnimations[] = {{1, "OnClick"}, {2, "OnTime"}, {-2, "Mixed"}};
+constexpr Word kAdvanceModes[] = {{1, "ppAdvanceOnClick"}, {2, "ppAdvanceOnTime"}, {-2, "ppAdvanceModeMixed"}};
+constexpr Word kAfterEffects[] = {{0, "ppAfterEffectNothing"},
+                                  {1, "ppAfterEffectHide"},
+                                  {2, "ppAfterEffectDim"},
+                                  {3, "ppAfterEffectHideOnClick"}};
+constexpr Word kTextLevelEffects[] = {{0, "ppAnimateLevelNone"},     {1, "ppAnimateByFirstLevel"},
+                                      {2, "ppAnimateBySecondLevel"}, {3, "ppAnimateByThirdLevel"},
+                                      {4, "ppAnimateByFourthLevel"}, {5, "ppAnimateByFifthLevel"},
+                                      {16, "ppAnimateByAllLevels"},  {-2, "ppAnimateLevelMixed"}};
+constexpr Word kEntryEffects[] = {
+    {0, "ppEffectNone"},
+    {-2, "ppEffectMixed"},
+    {257, "ppEffectCut"},
+    {258, "ppEffectCutThroughBlack"},
+    {513, "ppEffectRandom"},
+    {769, "ppEffectBlindsHorizontal"},
+    {770, "ppEffectBlindsVertical"},
+    {1025, "ppEffectCheckerboardAcross"},
+    {1026, "ppEffectCheckerboardDown"},
+    {1281, "ppEffectCoverLeft"},
+    {1282, "ppEffectCoverUp"},
+    {1283, "ppEffectCoverRight"},
+    {1284, "ppEffectCoverDown"},
+    {1285, "ppEffectCoverLeftUp"},
+    {1286, "ppEffectCoverRightUp"},
+    {1287, "ppEffectCoverLeftDown"},
+    {1288, "ppEffectCoverRightDown"},
+    {1793, "ppEffectFade"},
+    {2049, "ppEffectUncoverLeft"},
+    {2050, "ppEffectUncoverUp"},
+    {2051, "ppEffectUncoverRight"},
+    {2052, "ppEffectUncoverDown"},
+    {2053, "ppEffectUncoverLeftUp"},
+    {2054, "ppEffectUncoverRightUp"},
+    {2055, "ppEffectUncoverLeftDown"},
+    {2056, "ppEffectUncoverRightDown"},
+    {2305, "ppEffectRandomBarsHorizontal"},
+    {2306, "ppEffectRandomBarsVertical"},
+    {2561, "ppEffectStripsUpLeft"},
+    {2562, "ppEffectStripsUpRight"},
+    {2563, "ppEffectStripsDownLeft"},
+    {2564, "ppEffectStripsDownRight"},
+    {2565, "ppEffectStripsLeftUp"},
+    {2566, "ppEffectStripsRightUp"},
+    {2567, "ppEffectStripsLeftDown"},
+    {2568, "ppEffectStripsRightDown"},
+    {2817, "ppEffectWipeLeft"},
+    {2818, "ppEffectWipeUp"},
+    {2819, "ppEffectWipeRight"},
+    {2820, "ppEffectWipeDown"},
+    {3073, "ppEffectBoxOut"},
+    {3074, "ppEffectBoxIn"},
+    {3329, "ppEffectFlyFromLeft"},
+    {3330, "ppEffectFlyFromTop"},
+    {3331, "ppEffectFlyFromRight"},
+    {3332, "ppEffectFlyFromBottom"},
+    {3333, "ppEffectFlyFromTopLeft"},
+    {3334, "ppEffectFlyFromTopRight"},
+    {3335, "ppEffectFlyFromBottomLeft"},
+    {3336, "ppEffectFlyFromBottomRight"},
+    {3337, "ppEffectPeekFromLeft"},
+    {3338, "ppEffectPeekFromDown"},
+    {3339, "ppEffectPeekFromRight"},
+    {3340, "ppEffectPeekFromUp"},
+    {3341, "ppEffectCrawlFromLeft"},
+    {3342, "ppEffectCrawlFromUp"},
+    {3343, "ppEffectCrawlFromRight"},
+    {3344, "ppEffectCrawlFromDown"},
+    {3585, "ppEffectSplitHorizontalOut"},
+    {3586, "ppEffectSplitHorizontalIn"},
+    {3587, "ppEffectSplitVerticalOut"},
+    {3588, "ppEffectSplitVerticalIn"},
+    {3841, "ppEffectFlashOnceFast"},
+    {3842, "ppEffectFlashOnceMedium"},
+    {3843, "ppEffectFlashOnceSlow"},
+    {3844, "ppEffectAppear"},
+};
+static_assert(std::size(kEntryEffects) == 66);
+
+constexpr Word kBulletTypes[] = {{0, "ppBulletNone"},
+                                 {1, "ppBulletUnnumbered"},
+                                 {2, "ppBulletNumbered"},
+                                 {3, "ppBulletPicture"},
+                                 {-2, "ppBulletMixed"}};
+constexpr std::string_view kBulletStyles[] = {
+    "ppBulletAlphaLCPeriod",       "ppBulletAlphaUCPeriod",         "ppBulletArabicParenRight",
+    "ppBulletArabicPeriod",        "ppBulletRomanLCParenBoth",      "ppBulletRomanLCParenRight",
+    "ppBulletRomanLCPeriod",       "ppBulletRomanUCPeriod",         "ppBulletAlphaLCParenBoth",
+    "ppBulletAlphaLCParenRight",   "ppBulletAlphaUCParenBoth",      "ppBulletAlphaUCParenRight",
+    "ppBulletArabicParenBoth",     "ppBulletArabicPlain",           "ppBulletRomanUCParenBoth",
+    "ppBulletRomanUCParenRight",   "ppBulletSimpChinPlain",         "ppBulletSimpChinPeriod",
+    "ppBulletCircleNumDBPlain",    "ppBulletCircleNumWDWhitePlain", "ppBulletCircleNumWDBlackPlain",
+    "ppBulletTradChinPlain",       "ppBulletTradChinPeriod",        "ppBulletArabicAlphaDash",
+    "ppBulletArabicAbjadDash",     "ppBulletHebrewAlphaDash",       "ppBulletKanjiKoreanPlain",
+    "ppBulletKanjiKoreanPeriod",   "ppBulletArabicDBPlain",         "ppBulletArabicDBPeriod"};
+static_assert(std::size(kBulletStyles) == 30);
+
+// Characters that both text tables turn into the code-page-1252 reading of their UTF-8 bytes.
+constexpr std::string_view kAccentsFirst[] = {"ç", "è", "é", "ê", "à", "ô", "ö", "ù", "û", "ü", "â",
+                                              "•", "ë", "î", "á", "ß", "™", "ä"};  // pairs 1 to 18
+constexpr std::string_view kScriptQuotes[] = {"’", "‘", "“", "”", "–", "—"};         // pairs 19 to 24
+constexpr std::string_view kCapitals[] = {"Ü", "Ö", "Ä", "É", "Ç", "À", "Ô", "Ê", "È"};  // pairs 25 to 33
+
+std::string ReplaceByCodePageReading(std::string text, std::span<const std::string_view> chars) {
+  for (std::string_view c : chars) text = pReplace(text, c, tavelo::Cp1252ToUtf8(c));
+  return text;
+}
+
+}  // namespace
+
+std::string FormatInt16(int value) { return std::to_string(static_cast<std::int16_t>(value)); }
+
+std::string FormatNumber(double value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string out(buf, r.ptr);
+  for (char& c : out)
+    if (c == 'e') c = 'E';
+  return out;
+}
+
+std::string FormatNumericText(std::string_view text) { return pReplace(text, ",", "."); }
+
+std::string FormatTruth(bool value) { return value ? "True" : "False"; }
+std::string FormatVisible(bool value) { return value ? "true" : "false"; }
+std::string FormatMovieFlag(bool value) { return value ? "1" : "0"; }
+
+std::string RGBToHex(double c) {
+  const auto b = static_cast<long long>(std::trunc(c / 65536));
+  const auto g = static_cast<long long>(std::trunc((c - static_cast<double>(b) * 65536) / 256));
+  const auto r = static_cast<long long>(c - static_cast<double>(b) * 65536 - static_cast<double>(g) * 256);
+  return "0x" + Hex2(r) + Hex2(g) + Hex2(b);
+}
+
+std::string OneColorGradientBackColor(double foreOleColour, double degree) {
+  const auto c = static_cast<long long>(foreOleColour);
+  const long long parts[3] = {c & 255, (c >> 8) & 255, (c >> 16) & 255};
+  std::string out = "0x";
+  for (long long p : parts) {
+    const double v = degree < 0.5 ? static_cast<double>(p) * 2 * degree
+                                  : static_cast<double>(p) + (255 - static_cast<double>(p)) * (degree - 0.5) * 2;
+    out += Hex2(static_cast<long long>(std::nearbyint(v)));
+  }
+  return out;
+}
+
+std::string FormatAdjustments(std::span<const double> values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ':';
+    out += FormatNumber(values[i]);
+  }
+  return out;
+}
+
+std::string FormatFlip(int horizontal, int vertical) {
+  return std::to_string(horizontal) + ":" + std::to_string(vertical);
+}
+
+std::string pReplace(std::string_view expression, std::string_view find, std::string_view replacement) {
+  if (find.empty() || expression.size() < find.size()) return std::string(expression);
+  std::string out;
+  out.reserve(expression.size());
+  std::size_t i = 0;
+  while (i < expression.size()) {
+    if (expression.compare(i, find.size(), find) == 0) {
+      out += replacement;
+      i += find.size();
+    } else {
+      out += expression[i++];
+    }
+  }
+  return out;
+}
+
+std::string validPath(std::string_view text) { return pReplace(text, "\\", "\\\\"); }
+std::string validString(std::string_view text) { return pReplace(text, "'", "\\'"); }
+std::string noValidTag(std::string_view text) { return pReplace(pReplace(text, "<", "&lt;"), ">", "&gt;"); }
+
+std::string StringReplace(std::string_view text) {
+  std::string s = ReplaceByCodePageReading(std::string(text), kAccentsFirst);
+  s = ReplaceByCodePageReading(std::move(s), kScriptQuotes);
+  s = ReplaceByCodePageReading(std::move(s), kCapitals);
+  s = pReplace(s, "…", "...");
+  s = pReplace(s, "\v", "\\n");
+  s = pReplace(s, "\t", "\\t");
+  s = pReplace(s, "\r", "\\n");
+  return pReplace(s, "'", "\\'");
+}
+
+std::string StringReplaceXML(std::string_view text) {
+  std::string s = ReplaceByCodePageReading(std::string(text), kAccentsFirst);
+  s = pReplace(s, "’", "'");
+  s = pReplace(s, "`", "'");
+  s = pReplace(s, "‘", "'");
+  s = pReplace(s, "\v", "\r");
+  s = pReplace(s, "“", "\"");
+  s = pReplace(s, "”", "\"");
+  s = ReplaceByCodePageReading(std::move(s), kCapitals);
+  s = pReplace(s, "–", "-");
+  s = pReplace(s, "—", "-");
+  s = pReplace(s, "…", "...");
+  return pReplace(s, "\t", "\\t");
+}
+
+std::string EncodeForNames(std::string_view text) {
+  return StringReplaceXML(noValidTag(pReplace(text, "&", "&amp;")));
+}
+
+std::optional<std::string_view> FillTypeWord(int v) { return Lookup(kFillTypes, v); }
+std::optional<std::string_view> GradientColorTypeWord(int v) { return Lookup(kGradientColorTypes, v); }
+std::optional<std::string_view> GradientStyleWord(int v) { return Lookup(kGradientStyles, v); }
+std::optional<std::string_view> PresetGradientTypeWord(int v) { return Lookup(kPresetGradients, v); }
+std::optional<std::string_view> AutoShapeTypeWord(int v) {
+  if (v == -2) return "Mixed";
+  if (v >= 1 && v <= 138) return kAutoShapeTypes[v - 1];
+  return std::nullopt;
+}
+std::optional<std::string_view> ArrowheadLengthWord(int v) { return Lookup(kArrowheadLengths, v); }
+std::optional<std::string_view> ArrowheadWidthWord(int v) { return Lookup(kArrowheadWidths, v); }
+std::optional<std::string_view> ArrowheadStyleWord(int v) { return Lookup(kArrowheadStyles, v); }
+std::optional<std::string_view> LineDashStyleWord(int v) { return Lookup(kLineDashStyles, v); }
+std::optional<std::string_view> AutoShapeDashStyleWord(int v) { return Lookup(kAutoShapeDashStyles, v); }
+std::optional<std::string_view> LineStyleWord(int v) { return Lookup(kLineStyles, v); }
+std::optional<std::string_view> ConnectorTypeWord(int v) { return Lookup(kConnectorTypes, v); }
+std::optional<std::string_view> ParagraphAlignmentWord(int v) { return Lookup(kAlignments, v); }
+std::optional<std::string_view> VideoAnimationWord(int v) { return Lookup(kVideoAnimations, v); }
+std::optional<std::string_view> AdvanceModeWord(int v) { return Lookup(kAdvanceModes, v); }
+std::optional<std::string_view> AfterEffectWord(int v) { return Lookup(kAfterEffects, v); }
+std::optional<std::string_view> TextLevelEffectWord(int v) { return Lookup(kTextLevelEffects, v); }
+std::optional<std::string_view> EntryEffectWord(int v) { return Lookup(kEntryEffects, v); }
+std::optional<std::string_view> BulletTypeWord(int v) { return Lookup(kBulletTypes, v); }
+std::optional<std::string_view> BulletStyleWord(int v) {
+  if (v == -2) return "ppBulletStyleMixed";
+  if (v >= 0 && v < 30) return kBulletStyles[v];
+  return std::nullopt;
+}
+
+std::string WordOrNumber(std::optional<std::string_view> word, int value) {
+  return word ? std::string(*word) : std::to_string(value);
+}
+
+}  // namespace tavelo::structure

@@ -1,0 +1,119 @@
+// The hand-written structure fixtures follow the document's element tree, so the walker's and the
+// player's tests can rely on them.
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "StructureDocument.h"
+#include "StructureSchema.h"
+
+using namespace tavelo::structure;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/structure";
+
+// "Images\\imag1.jpg" as a path under the fixture folder.
+fs::path MediaPath(const fs::path& folder, std::string src) {
+  std::string out;
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    if (src[i] == '\\') {
+      if (i + 1 < src.size() && src[i + 1] == '\\') ++i;
+      out += '/';
+    } else {
+      out += src[i];
+    }
+  }
+  return folder / out;
+}
+
+bool IsMasterKind(const char* n, const char* kind) {
+  return std::strcmp(n, kind) == 0 || (std::strncmp(n, "No", 2) == 0 && std::strcmp(n + 2, kind) == 0);
+}
+
+void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::string>& kinds) {
+  for (pugi::xml_node e : node.children()) {
+    if (e.type() != pugi::node_element) continue;
+    kinds.insert(e.name());
+    SCOPED_TRACE(std::string("element ") + e.name() + " at offset " + std::to_string(e.offset_debug()));
+    if (const ElementSpec* spec = FindElementSpec(e.name())) {
+      pugi::xml_node child = e.first_child();
+      for (const ChildSpec& c : spec->children) {
+        // A PageSetup may lack SlideWidth; every other record has all its children.
+        if (std::strcmp(e.name(), kPageSetup) == 0 && c.name == kSlideWidth && std::string(child.name()) != kSlideWidth)
+          continue;
+        ASSERT_TRUE(child) << "missing " << c.name;
+        EXPECT_EQ(std::string(child.name()), c.name);
+        child = child.next_sibling();
+      }
+      if (std::strcmp(e.name(), kText) == 0) {
+        EXPECT_STREQ(child.name(), kRuler);
+        for (child = child.next_sibling(); child; child = child.next_sibling()) EXPECT_STREQ(child.name(), kParagraph);
+      } else if (std::strcmp(e.name(), kRuler) == 0) {
+        while (child && std::strcmp(child.name(), kTabStopLeft) == 0) child = child.next_sibling();
+        EXPECT_STREQ(child.name(), kDefaultSpacing);
+        EXPECT_FALSE(child.next_sibling());
+      } else if (std::strcmp(e.name(), kParagraph) == 0) {
+        if (child) EXPECT_STREQ(child.name(), kBullet);
+      } else if (std::strcmp(e.name(), kSlide) != 0) {
+        EXPECT_FALSE(child) << "unexpected " << child.name();
+      }
+      if (!spec->attribute.empty()) {
+        const std::string src = e.attribute("src").value();
+        ASSERT_FALSE(src.empty());
+        EXPECT_TRUE(fs::exists(MediaPath(folder, src))) << src;
+      }
+    }
+    if (std::strcmp(e.name(), kObject) == 0) EXPECT_EQ(std::string(e.attribute("name").value()).rfind("obj", 0), 0u);
+    if ((std::strcmp(e.name(), kBackground) == 0 || std::strcmp(e.name(), kBackgroundStyle) == 0)) {
+      const std::string type = e.child_value(kType);
+      EXPECT_FALSE(type.empty());
+      if (type == "FillPicture" && e.child(kSrcElement).first_child())
+        EXPECT_TRUE(fs::exists(MediaPath(folder, e.child_value(kSrcElement))));
+    }
+    CheckRecords(e, folder, kinds);
+  }
+}
+
+}  // namespace
+
+TEST(StructureFixtures, FollowTheElementTree) {
+  const char* names[] = {"basic", "two-masters", "template-mode", "no-slidewidth", "all-elements", "no-title-master"};
+  std::set<std::string> kinds;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const fs::path folder = kFixtures / name;
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadStructure((folder / "structure.xml").string(), doc));
+    const pugi::xml_node root = doc.document_element();
+    EXPECT_STREQ(root.name(), kSlides);
+    pugi::xml_node n = root.first_child();
+    EXPECT_STREQ(n.name(), kPageSetup);
+    int slideMasters = 0, titleMasters = 0, slides = 0;
+    std::set<std::string> masters;
+    for (n = n.next_sibling(); n && IsMasterKind(n.name(), kSlideMaster); n = n.next_sibling())
+      if (std::strcmp(n.name(), kSlideMaster) == 0) masters.insert("SlideMaster" + std::to_string(++slideMasters));
+      else ++slideMasters;
+    for (; n && IsMasterKind(n.name(), kTitleMaster); n = n.next_sibling())
+      if (std::strcmp(n.name(), kTitleMaster) == 0) masters.insert("TitleMaster" + std::to_string(++titleMasters));
+      else ++titleMasters;
+    EXPECT_EQ(slideMasters, titleMasters);
+    for (; n; n = n.next_sibling(), ++slides) {
+      ASSERT_STREQ(n.name(), kSlide);
+      const std::string shown = n.child_value(kDisplayMaster);
+      // Normal mode appends "1" to the master's name; template mode names the template.
+      if (shown.rfind("False", 0) != 0)
+        EXPECT_TRUE(masters.count(shown) || masters.count(shown.substr(0, shown.size() - 1))) << shown;
+    }
+    EXPECT_GT(slides, 0);
+    CheckRecords(root, folder, kinds);
+  }
+  for (const char* kind : {"Text", "Ruler", "Paragraph", "Content", "Word", "Bullet", "Image", "Sound", "Video",
+                           "AutoShape", "Line", "Connector", "Animation", "PageNumber", "NoSlideMaster",
+                           "NoTitleMaster", "TabStopLeft", "BackgroundStyle"})
+    EXPECT_TRUE(kinds.count(kind)) << kind << " appears in no fixture";
+}

@@ -1,0 +1,122 @@
+#include "StructureValues.h"
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+#include "ExportFolder.h"
+
+using namespace tavelo::structure;
+namespace ef = tavelo::exportfolder;
+
+TEST(StructureValues, Numbers) {
+  EXPECT_EQ(FormatInt16(720), "720");
+  EXPECT_EQ(FormatInt16(-5), "-5");
+  EXPECT_EQ(FormatInt16(70000), "4464");  // a 16-bit store wraps
+  EXPECT_EQ(FormatNumber(12.5), "12.5");
+  EXPECT_EQ(FormatNumber(3), "3");
+  EXPECT_EQ(FormatNumber(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(FormatNumber(-0.25), "-0.25");
+  EXPECT_EQ(FormatNumericText("1,5"), "1.5");
+}
+
+TEST(StructureValues, NumbersIgnoreTheLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+    GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(FormatNumber(12.5), "12.5");
+  EXPECT_EQ(FormatAdjustments(std::vector<double>{0.25, 1.5}), "0.25:1.5");
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(StructureValues, FlagsAndPairs) {
+  EXPECT_EQ(FormatTruth(true), "True");
+  EXPECT_EQ(FormatTruth(false), "False");
+  EXPECT_EQ(FormatVisible(true), "true");
+  EXPECT_EQ(FormatMovieFlag(false), "0");
+  EXPECT_EQ(FormatFlip(-1, 0), "-1:0");
+  EXPECT_EQ(FormatAdjustments({}), "");
+  EXPECT_EQ(FormatAdjustments(std::vector<double>{0.16667}), "0.16667");
+}
+
+TEST(StructureValues, Colours) {
+  EXPECT_EQ(RGBToHex(255), "0xFF0000");
+  EXPECT_EQ(RGBToHex(5 + 0 * 256 + 255 * 65536), "0x0500FF");
+  EXPECT_EQ(RGBToHex(0), "0x000000");
+  EXPECT_EQ(RGBToHex(16777215), "0xFFFFFF");
+  // One-colour gradient: darker below 0.5, towards white above; halves round to even.
+  EXPECT_EQ(OneColorGradientBackColor(255 * 65536, 0.25), "0x000080");
+  EXPECT_EQ(OneColorGradientBackColor(100, 0.5), "0x640000");
+  EXPECT_EQ(OneColorGradientBackColor(0, 1.0), "0xFFFFFF");
+  EXPECT_EQ(OneColorGradientBackColor(1, 0.25), "0x000000");  // 0.5 rounds to 0
+  EXPECT_EQ(OneColorGradientBackColor(3, 0.25), "0x020000");  // 1.5 rounds to 2
+}
+
+TEST(StructureValues, TextEncodings) {
+  EXPECT_EQ(pReplace("a&&b", "&", "&amp;"), "a&amp;&amp;b");
+  EXPECT_EQ(noValidTag("<<>>"), "&lt;&lt;&gt;&gt;");
+  EXPECT_EQ(validPath("Images\\img1.jpg"), "Images\\\\img1.jpg");
+  EXPECT_EQ(validString("l'a"), "l\\'a");
+  EXPECT_EQ(StringReplace("l'été"), "l\\'Ã©tÃ©");
+  EXPECT_EQ(StringReplaceXML("l'été"), "l'Ã©tÃ©");
+  EXPECT_EQ(StringReplace("a\vb\tc\rd…"), "a\\nb\\tc\\nd...");
+  EXPECT_EQ(StringReplaceXML("“q” ‘s’ – — \v\t"), "\"q\" 's' - - \r\\t");
+  EXPECT_EQ(StringReplace("’"), "â€™");
+  EXPECT_EQ(StringReplace("”"), "â€\xC2\x9D");  // the code page's undefined 0x9D stays U+009D
+  EXPECT_EQ(StringReplace("ßÈ•"), "ÃŸÃˆâ€¢");
+  EXPECT_EQ(StringReplace("ñ€"), "ñ€");  // not in the table
+  EXPECT_EQ(EncodeForNames("Q&A <b> é"), "Q&amp;A &lt;b&gt; Ã©");
+}
+
+TEST(StructureValues, EnumerationWords) {
+  EXPECT_EQ(WordOrNumber(FillTypeWord(6), 6), "FillPicture");
+  EXPECT_EQ(WordOrNumber(FillTypeWord(7), 7), "7");
+  EXPECT_EQ(WordOrNumber(PresetGradientTypeWord(6), 6), "6");
+  EXPECT_EQ(*PresetGradientTypeWord(24), "GradientSapphire");
+  EXPECT_EQ(*AutoShapeTypeWord(1), "Rectangle");
+  EXPECT_EQ(*AutoShapeTypeWord(92), "5pointStar");
+  EXPECT_EQ(*AutoShapeTypeWord(137), "Balloon");
+  EXPECT_EQ(*AutoShapeTypeWord(138), "NotPrimitive");
+  EXPECT_EQ(*AutoShapeTypeWord(-2), "Mixed");
+  EXPECT_FALSE(AutoShapeTypeWord(139));
+  EXPECT_EQ(*ArrowheadWidthWord(1), "Narow");
+  EXPECT_EQ(WordOrNumber(LineStyleWord(4), 4), "4");
+  EXPECT_EQ(*LineDashStyleWord(5), "Dot");
+  EXPECT_EQ(*AutoShapeDashStyleWord(5), "DashDot");
+  EXPECT_EQ(*AutoShapeDashStyleWord(-2), "DashStyleMixed");
+  EXPECT_EQ(*ConnectorTypeWord(-2), "straight");
+  EXPECT_EQ(*ParagraphAlignmentWord(4), "justify");
+  EXPECT_EQ(*VideoAnimationWord(2), "OnTime");
+  EXPECT_EQ(*AdvanceModeWord(-2), "ppAdvanceModeMixed");
+  EXPECT_EQ(*AfterEffectWord(3), "ppAfterEffectHideOnClick");
+  EXPECT_EQ(*TextLevelEffectWord(16), "ppAnimateByAllLevels");
+  EXPECT_EQ(*EntryEffectWord(3329), "ppEffectFlyFromLeft");
+  EXPECT_EQ(*EntryEffectWord(3844), "ppEffectAppear");
+  EXPECT_FALSE(EntryEffectWord(1537));  // dissolve has no word
+  EXPECT_EQ(*BulletTypeWord(2), "ppBulletNumbered");
+  EXPECT_EQ(*BulletStyleWord(0), "ppBulletAlphaLCPeriod");
+  EXPECT_EQ(*BulletStyleWord(29), "ppBulletArabicDBPeriod");
+  EXPECT_EQ(*BulletStyleWord(-2), "ppBulletStyleMixed");
+  EXPECT_FALSE(BulletStyleWord(30));
+}
+
+TEST(ExportFolder, NamesAndPaths) {
+  EXPECT_EQ(ef::PresentationBaseName("x\\ My talk .ppt"), "My talk");
+  EXPECT_EQ(ef::PresentationBaseName("/talks/demo.v2.ppt"), "demo.v2");
+  EXPECT_EQ(ef::PresentationBaseName("/talks/demo"), "demo");
+  EXPECT_EQ(ef::ExportFolderPath("/out/", "/d/ My talk .ppt"), "/out/My talk/");
+  EXPECT_EQ(ef::ExportFolderPath("/out", "/d/a.pptx"), "/out/a/");
+  EXPECT_EQ(ef::RenderedPictureFileName(3), "imag3.jpg");
+  EXPECT_EQ(ef::TemplatePictureFileName(2), "template2.jpg");
+  EXPECT_EQ(ef::TemplateScratchFileName(1), "imagTmp1.jpg");
+  EXPECT_EQ(ef::PictureFillFileName(4), "image4.jpg");
+  EXPECT_EQ(ef::ShapePictureFileName(5), "master5.jpg");
+  EXPECT_EQ(ef::SoundFileName(1, "wav"), "sound1.wav");
+  EXPECT_EQ(ef::MovieFileName(2, "avi"), "Video2.avi");
+  EXPECT_EQ(ef::MoviePageFileName(2), "Video2.htm");
+  EXPECT_EQ(ef::ImageSrc("master1.jpg"), "Images\\\\master1.jpg");
+  EXPECT_EQ(ef::FillPictureSrc("image1.jpg"), "Images\\\\image1.jpg");
+  EXPECT_EQ(ef::SoundSrc("/out/talk/", "sound1.wav"), "/out/talk/Sounds/sound1.wav");
+  EXPECT_EQ(ef::VideoSrc("Video1.htm"), "Video/Video1.htm");
+}
