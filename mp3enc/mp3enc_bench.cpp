@@ -2,6 +2,7 @@
 // libmp3lame's calls alone, and reports both times.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -132,9 +133,13 @@ int main(int argc, char** argv) {
   }
 
   int frontEndResult = 0, directResult = 0;
-  // The front end's progress text goes to standard error as in use; keep it off the report.
-  const double tFront = Seconds([&] { frontEndResult = EncodeSoundFile(wav.c_str(), viaFrontEnd.c_str()); });
-  const double tDirect = Seconds([&] { directResult = EncodeDirect(pcm, direct); });
+  // Alternating rounds, best of each, so that neither side gains from a warmer machine.
+  // The front end's progress text goes to standard error as in use.
+  double tFront = 1e30, tDirect = 1e30;
+  for (int round = 0; round < 2; ++round) {
+    tFront = std::min(tFront, Seconds([&] { frontEndResult |= EncodeSoundFile(wav.c_str(), viaFrontEnd.c_str()); }));
+    tDirect = std::min(tDirect, Seconds([&] { directResult |= EncodeDirect(pcm, direct); }));
+  }
 
   std::printf("EncodeSoundFile:   %7.2f s  (result %d, %.1fx real time)\n", tFront, frontEndResult, kSeconds / tFront);
   std::printf("libmp3lame alone:  %7.2f s  (result %d, %.1fx real time)\n", tDirect, directResult, kSeconds / tDirect);
