@@ -274,7 +274,7 @@ void PrintLongHelp(FILE* stream, const char* program, bool moreMode) {
                "    -p              error protection.  adds 16 bit checksum to every frame\n"
                "                    (the checksum is computed correctly)\n"
                "    --nores         disable the bit reservoir\n"
-               "    --strictly-enforce-ISO   comply as much as possible to ISO MPEG spec\n"
+               "    --strictly-enforce-ISO   comply as much as possible to the ISO MPEG standard\n"
                "\n"
                "  Filter options:\n"
                "  --lowpass <freq>        frequency(kHz), lowpass filter cutoff above freq\n"

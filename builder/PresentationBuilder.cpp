@@ -1,0 +1,355 @@
+#include "PresentationBuilder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "CodePage.h"
+#include "ScriptText.h"
+#include "SlideList.h"
+#include "WalkerValues.h"
+#include "swf/FlashControlTags.h"
+#include "swf/FlashHeader.h"
+
+#if __has_include("ActionCompiler.h")
+#include "ActionCompiler.h"
+#define TAVELO_BUILDER_HAS_COMPILER 1
+#endif
+
+using builder::EscapeScriptText;
+using builder::ScriptNumber;
+
+namespace {
+
+constexpr double kFrameRate = 15.8;
+// A master or background movie stops in frame 1; its drawing script follows the ShowFrame.
+constexpr uint16_t kMasterFrameCount = 1;
+constexpr uint16_t kSlideFrameCount = 1;
+
+bool CompileScript(const std::string& script, std::ostream& stream) {
+#ifdef TAVELO_BUILDER_HAS_COMPILER
+  CActionCompiler compiler;
+  compiler.SetTargetVersion(5);
+  return compiler.Compile(script.c_str(), stream);
+#else
+  (void)script;
+  // Without a compiler the tag holds no actions: header of tag 12 with length 1, then ActionEnd.
+  static const char kEmptyDoAction[] = {0x01, 0x03, 0x00};
+  stream.write(kEmptyDoAction, sizeof kEmptyDoAction);
+  return false;
+#endif
+}
+
+// The leading decimal integer of a size text, 0 when there is none.
+int32_t LeadingInteger(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
+    ++i;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t Twips(int32_t pixels) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 20, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CPresentationBuilder::CPresentationBuilder(CBuilderPort* port) : m_port(port), m_compileScript(CompileScript) {}
+
+std::string CPresentationBuilder::SlidePrologue() const {
+  return "_root.convertedWithTavelo = 'yes';\n_root.initSlide(" + m_szSlideWidth + "," + m_szSlideHeight +
+         ");\nanimations = new Array();\n";
+}
+
+std::string CPresentationBuilder::ClosingLines() const {
+  std::string lines;
+  for (int32_t i = 1; i <= m_nAnimationCount; ++i) lines += "animations.push(animation" + std::to_string(i) + ");\n";
+  lines += "_root.TryToCreateAnimation(animations,true);\n";
+  return lines;
+}
+
+void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
+  m_pStructureRoot = root;
+  m_szSlideWidth = "720";
+  m_szSlideHeight = "540";
+  m_nSlideWidth = 720;
+  m_nSlideHeight = 540;
+  m_strScript = SlidePrologue();
+  m_nAnimationCount = 0;
+  m_nSlideCount = 0;
+  g_nTitleMasterNumber = 0;
+  g_nMasterNumber = 0;
+  g_bSlideMasterOpen = 0;
+  g_bTitleMasterOpen = 0;
+  m_bInMaster = 0;
+  m_strBackgroundScript.clear();
+  m_strSoundDuration = "0";
+  m_strSlidesXml = tavelo::SlidesXmlHead();
+  g_nSlideNumber = 0;
+  g_bConvertError = 0;
+  StartMovieBody();
+}
+
+bool CPresentationBuilder::WalkStructure() {
+  try {
+    ProcessStructureNode(m_pStructureRoot, "", 1);
+  } catch (...) {
+    g_bConvertError = 1;
+  }
+  return g_bConvertError == 0;
+}
+
+void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string ownerPathParameter,
+                                                int32_t objectIndex) {
+  if (!IsTextNodeForWalk(node)) {
+    const std::string_view name = node.name();
+    std::string ownerPath;
+    if (m_nSlideCount < 1) {
+      ownerPath = g_nTitleMasterNumber == 0 ? "SlideMaster" : "TitleMaster";
+      if (!ownerPathParameter.empty()) ownerPath += "." + ownerPathParameter;
+    } else {
+      ownerPath = ownerPathParameter;
+    }
+    const std::string index = std::to_string(objectIndex);
+
+    if (name == "PageSetup") {
+      OnPageSetup(node);
+    } else if (name == "SlideMaster" || name == "NoSlideMaster") {
+      OnSlideMaster(node);
+    } else if (name == "TitleMaster" || name == "NoTitleMaster") {
+      OnTitleMaster(node);
+    } else if (name == "Slide") {
+      OnSlide(node);
+    } else if (name == "Object") {
+      OnObject(node, ownerPathParameter, ownerPath, index);
+    } else if (name == "Background") {
+      OnBackground(node, ownerPath);
+    } else if (name == "DisplayMaster") {
+      OnDisplayMaster(node);
+    } else if (name == "Notes") {
+      OnNotes(node);
+    } else if (name == "Animation") {
+      OnAnimation(node);
+    } else if (name == "Text") {
+      OnText(node, ownerPath, index);
+    } else if (name == "PageNumber-temp") {
+      OnPageNumber(node, ownerPath, index);
+    } else if (name == "AutoShape") {
+      OnAutoShape(node, ownerPath, index);
+    } else if (name == "Image" || name == "Video" || name == "Flash") {
+      OnMediaElement(node, ownerPath, index);
+    } else if (name == "Line" || name == "Connector") {
+      OnLine(node, ownerPath, index);
+    } else if (name == "Sound") {
+      OnSound(node, ownerPath, index);
+    }
+  }
+
+  // The common children loop: a child's index counts the Object elements up to and including it.
+  int32_t childIndex = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == "Object") ++childIndex;
+    try {
+      ProcessStructureNode(child, ownerPathParameter, childIndex);
+    } catch (...) {
+      g_bConvertError = 1;
+      return;
+    }
+  }
+}
+
+bool CPresentationBuilder::IsTextNodeForWalk(pugi::xml_node node) { return builder::IsTextNode(node); }
+
+std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
+  const pugi::xml_attribute first = node.first_attribute();
+  if (first) return tavelo::Utf8ToCp1252(first.value());
+  if (m_strCommandLine.empty())
+    throw builder::StructureError(std::string("element '") + node.name() + "' has no attribute");
+  return builder::FirstChildText(node);
+}
+
+void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
+  std::string width = "720";
+  std::string height = "540";
+  builder::ReadNamedValues(node, {{"SlideWidth", &width}, {"SlideHeight", &height}});
+  m_szSlideWidth = ScriptNumber(width, "720");
+  m_szSlideHeight = ScriptNumber(height, "540");
+  m_nSlideWidth = LeadingInteger(m_szSlideWidth);
+  m_nSlideHeight = LeadingInteger(m_szSlideHeight);
+}
+
+void CPresentationBuilder::OnSlideMaster(pugi::xml_node node) {
+  const std::string n = std::to_string(g_nMasterNumber);
+  if (g_bSlideMasterOpen) {
+    FinishScript();
+    WriteMasterMovie("SlideMaster" + n + ".swf");
+  }
+  if (g_nMasterNumber > 0) {
+    StartMovieBody();
+    WriteBackgroundMovie("Background" + n + ".swf");
+  }
+  g_bSlideMasterOpen = std::string_view(node.name()) == "SlideMaster";
+  ++g_nMasterNumber;
+  StartMovieBody();
+  m_strBackgroundScript.clear();
+  m_bInMaster = 1;
+  m_strScript = MasterPrologue();
+  m_nAnimationCount = 0;
+}
+
+void CPresentationBuilder::CloseSlideMasters() {
+  const std::string n = std::to_string(g_nMasterNumber);
+  if (g_bSlideMasterOpen) {
+    FinishScript();
+    WriteMasterMovie("SlideMaster" + n + ".swf");
+  }
+  m_bInMaster = 0;
+  StartMovieBody();
+  WriteBackgroundMovie("Background" + n + ".swf");
+}
+
+void CPresentationBuilder::OnTitleMaster(pugi::xml_node node) {
+  if (g_nTitleMasterNumber == 0) {
+    CloseSlideMasters();
+  } else if (g_bTitleMasterOpen) {
+    FinishScript();
+    WriteMasterMovie("TitleMaster" + std::to_string(g_nTitleMasterNumber) + ".swf");
+  }
+  g_bTitleMasterOpen = std::string_view(node.name()) == "TitleMaster";
+  ++g_nTitleMasterNumber;
+  StartMovieBody();
+  m_strBackgroundScript.clear();
+  m_strScript = MasterPrologue();
+  m_nAnimationCount = 0;
+}
+
+void CPresentationBuilder::CloseSlideEntry() {
+  const bool noSound = m_strSoundDuration.empty() || m_strSoundDuration == "0";
+  m_strSlidesXml += tavelo::SlideEntryEnd(noSound ? g_strSlideDuration : m_strSoundDuration,
+                                          tavelo::TextForm::Builder);
+  m_strSoundDuration = "0";
+}
+
+void CPresentationBuilder::OnSlide(pugi::xml_node node) {
+  ++g_nSlideNumber;
+  if (m_port) {
+    m_port->SetProgressRange(0, g_nTotalSlides);
+    m_port->SetProgressPosition(g_nSlideNumber);
+    m_port->SetStatusText("Creating Flash presentation");
+  }
+  if (m_nSlideCount > 0) {
+    const std::string k = std::to_string(m_nSlideCount);
+    FinishScript();
+    WriteScriptFile("movie" + k + ".txt");
+    WriteScriptFile("Script.txt");
+    WriteSlideMovie("Slide" + k + ".swf");
+    m_strScript = SlidePrologue();
+    m_nAnimationCount = 0;
+    CloseSlideEntry();
+  } else {
+    // A structure without title-master elements ends its slide masters here.
+    if (g_nTitleMasterNumber == 0 && g_nMasterNumber > 0) CloseSlideMasters();
+    if (g_bTitleMasterOpen) {
+      FinishScript();
+      WriteMasterMovie("TitleMaster" + std::to_string(g_nTitleMasterNumber) + ".swf");
+      WriteScriptFile("TitleMasterScript.txt");
+    }
+    m_strScript = SlidePrologue();
+    m_nAnimationCount = 0;
+  }
+
+  std::string title;
+  try {
+    const pugi::xml_node first = node.first_child();
+    const pugi::xml_node grandchild = first ? first.first_child() : pugi::xml_node();
+    if (!grandchild) throw builder::StructureError("slide without a title");
+    title = builder::NodeText(grandchild);
+  } catch (...) {
+    title = "Slide";
+  }
+  m_strSlidesXml += tavelo::SlideEntryBegin(title, tavelo::TextForm::Builder);
+  ++m_nSlideCount;
+  StartMovieBody();
+}
+
+void CPresentationBuilder::OnObject(pugi::xml_node node, std::string& ownerPathParameter,
+                                    const std::string& ownerPath, const std::string& objectIndex) {
+  const std::string reference = Reference(node);
+  ownerPathParameter = ownerPathParameter.empty() ? reference : ownerPathParameter + "." + reference;
+  std::string posX = "0";
+  std::string posY = "0";
+  builder::ReadNamedValues(node, {{"PosX", &posX}, {"PosY", &posY}});
+  m_strScript += "mc = _root.createObject('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(reference) +
+                 "'," + objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + ");\n";
+}
+
+void CPresentationBuilder::OnSound(pugi::xml_node, const std::string&, const std::string&) {}
+
+void CPresentationBuilder::FinishLastSlide() {
+  if (m_nSlideCount > 0) {
+    CloseSlideEntry();
+    FinishScript();
+    WriteSlideMovie("Slide" + std::to_string(m_nSlideCount) + ".swf");
+  }
+  m_strSlidesXml += tavelo::kBuilderSlidesXmlEnd;
+}
+
+void CPresentationBuilder::StartMovieBody() {
+  g_movieBody.str(std::string());
+  g_movieBody.clear();
+  FlashTagBackgroundColor(0, 0, 0).Write(g_movieBody);
+}
+
+void CPresentationBuilder::CompileInto(const std::string& script) { m_compileScript(script, g_movieBody); }
+
+void CPresentationBuilder::WriteMasterMovie(const std::string& fileName) {
+  CompileInto("stop();\n");
+  FlashTagShowFrame().Write(g_movieBody);
+  CompileInto(m_strScript);
+  FlashTagEnd().Write(g_movieBody);
+  WriteMovieFile(fileName, kMasterFrameCount, m_strScript);
+}
+
+void CPresentationBuilder::WriteBackgroundMovie(const std::string& fileName) {
+  CompileInto("stop();\n");
+  FlashTagShowFrame().Write(g_movieBody);
+  if (!m_strBackgroundScript.empty()) CompileInto(m_strBackgroundScript);
+  FlashTagEnd().Write(g_movieBody);
+  WriteMovieFile(fileName, kMasterFrameCount, m_strBackgroundScript);
+}
+
+void CPresentationBuilder::WriteSlideMovie(const std::string& fileName) {
+  CompileInto(m_strScript);
+  FlashTagEnd().Write(g_movieBody);
+  WriteMovieFile(fileName, kSlideFrameCount, m_strScript);
+}
+
+void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t frameCount,
+                                          const std::string& script) {
+  const std::string path = g_strOutputFolder + fileName;
+  const std::string body = g_movieBody.str();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot create the movie '" + path + "'");
+  const FlashHeader header(5, static_cast<uint32_t>(body.size()), Twips(m_nSlideWidth), Twips(m_nSlideHeight),
+                           kFrameRate, frameCount);
+  header.Write(out);
+  out.write(body.data(), static_cast<std::streamsize>(body.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write the movie '" + path + "'");
+  if (m_movieObserver) m_movieObserver(fileName, script);
+}
+
+void CPresentationBuilder::WriteScriptFile(const std::string& fileName) const {
+  const std::string path = g_strOutputFolder + fileName;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot create the file '" + path + "'");
+  out.write(m_strScript.data(), static_cast<std::streamsize>(m_strScript.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write the file '" + path + "'");
+}

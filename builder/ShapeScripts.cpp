@@ -1,0 +1,160 @@
+// Statements of the drawn shapes: page numbers, auto shapes, pictures, videos, Flash movies,
+// lines and connectors.
+#include <string_view>
+#include <vector>
+
+#include "PresentationBuilder.h"
+#include "ScriptText.h"
+#include "WalkerValues.h"
+
+using builder::EscapeScriptText;
+using builder::MendScriptText;
+using builder::ScriptNumber;
+
+void CPresentationBuilder::OnPageNumber(pugi::xml_node node, const std::string& ownerPath,
+                                        const std::string& objectIndex) {
+  std::string name, posX = "0", posY = "0", width = "0", height = "0", font = "Arial", size = "10", bold = "0",
+                    italic = "0", underline = "0", colorRgb = "0x000000", alignment = "left";
+  builder::ReadNamedValues(node, {{"Name", &name},
+                                  {"PosX", &posX},
+                                  {"PosY", &posY},
+                                  {"Width", &width},
+                                  {"Height", &height},
+                                  {"Font", &font},
+                                  {"Size", &size},
+                                  {"Bold", &bold},
+                                  {"Italic", &italic},
+                                  {"Underline", &underline},
+                                  {"ColorRGB", &colorRgb},
+                                  {"Alignment", &alignment}});
+  m_strScript += "_root.createPageNumber('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," +
+                 objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + "," +
+                 ScriptNumber(width, "0") + "," + ScriptNumber(height, "0") + ",'" + EscapeScriptText(font) + "'," +
+                 ScriptNumber(size, "10") + "," + ScriptNumber(bold, "0") + "," + ScriptNumber(italic, "0") + "," +
+                 ScriptNumber(underline, "0") + ",'" + EscapeScriptText(colorRgb) + "','" +
+                 EscapeScriptText(alignment) + "');\n";
+}
+
+void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& ownerPath,
+                                       const std::string& objectIndex) {
+  std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = "Rectangle",
+                    alphaFill = "100", fillVisible, thickness = "Solid", rgbLine = "0x00000", lineWeight = "0",
+                    lineVisible, adjustments, flip = "0:0";
+  std::string fillType, backgroundColor, gradientColorType, foreColor, backColor, gradientStyle, gradientVariant,
+      presetGradientType;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == "BackgroundStyle") {
+      builder::ReadNamedValues(child, {{"Type", &fillType},
+                                       {"BackgroundColor", &backgroundColor},
+                                       {"GradientColorType", &gradientColorType},
+                                       {"ForeColor", &foreColor},
+                                       {"BackColor", &backColor},
+                                       {"GradientStyle", &gradientStyle},
+                                       {"GradientVariant", &gradientVariant},
+                                       {"PresetGradientType", &presetGradientType}});
+      std::string statement = "background = {Type:'" + EscapeScriptText(fillType);
+      if (fillType == "FillSolid") {
+        statement += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
+      } else if (fillType == "FillGradient") {
+        statement += "',GradientColorType:'" + EscapeScriptText(gradientColorType) + "',ForeColor:'" +
+                     EscapeScriptText(foreColor) + "',BackColor:'" + EscapeScriptText(backColor) +
+                     "',GradientStyle:'" + EscapeScriptText(gradientStyle) + "',GradientVariant:'" +
+                     EscapeScriptText(gradientVariant) + "',PresetGradientType:'" +
+                     EscapeScriptText(presetGradientType);
+      }
+      m_strScript += statement + "'};\n";
+      continue;
+    }
+    for (const builder::NamedValue& v : {builder::NamedValue{"Name", &name}, {"PosX", &posX}, {"PosY", &posY},
+                                         {"Width", &width}, {"Height", &height}, {"Rotation", &rotation},
+                                         {"Type", &type}, {"AlphaFill", &alphaFill}, {"FillVisible", &fillVisible},
+                                         {"Thickness", &thickness}, {"RGBLine", &rgbLine},
+                                         {"LineWeight", &lineWeight}, {"LineVisible", &lineVisible},
+                                         {"Adjustments", &adjustments}, {"Flip", &flip}}) {
+      if (builder::ReadNamedValue(child, v.name, *v.value)) break;
+    }
+  }
+  m_strScript += "_root.createAutoShape('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "','" +
+                 objectIndex + "','" + EscapeScriptText(posX) + "','" + EscapeScriptText(posY) + "','" +
+                 EscapeScriptText(width) + "','" + EscapeScriptText(height) + "','" + EscapeScriptText(rotation) +
+                 "','" + EscapeScriptText(type) + "',background," + ScriptNumber(alphaFill, "100") + ",'" +
+                 EscapeScriptText(fillVisible) + "','" + EscapeScriptText(thickness) + "','" +
+                 EscapeScriptText(rgbLine) + "','" + EscapeScriptText(lineWeight) + "','" +
+                 EscapeScriptText(lineVisible) + "','" + EscapeScriptText(adjustments) + "','" +
+                 EscapeScriptText(flip) + "');\n";
+}
+
+void CPresentationBuilder::OnMediaElement(pugi::xml_node node, const std::string& ownerPath,
+                                          const std::string& objectIndex) {
+  const std::string_view kind = node.name();
+  const std::string reference = Reference(node);
+  std::string name, width = "0", height = "0", posX = "0", posY = "0";
+  builder::ReadNamedValues(
+      node, {{"Name", &name}, {"Width", &width}, {"Height", &height}, {"PosX", &posX}, {"PosY", &posY}});
+  const std::string head = EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," + objectIndex + ",'";
+  const std::string x = ScriptNumber(posX, "0"), y = ScriptNumber(posY, "0");
+  const std::string w = ScriptNumber(width, "0"), h = ScriptNumber(height, "0");
+  if (kind == "Image") {
+    // Picture paths arrive with their backslashes doubled for scripts.
+    m_strScript += "_root.createImage('" + head + MendScriptText(reference) + "'," + x + "," + y + "," + w + "," + h +
+                   ");\n";
+  } else {
+    m_strScript += std::string(kind == "Video" ? "_root.createVideo('" : "_root.createFlash('") + head +
+                   EscapeScriptText(reference) + "'," + w + "," + h + "," + x + "," + y + ");\n";
+  }
+}
+
+void CPresentationBuilder::OnLine(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex) {
+  const bool connector = std::string_view(node.name()) == "Connector";
+  std::string name, type, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", horizontalFlip,
+                          verticalFlip, backColor = "0xFFFFFF", foreColor = "0x000000", beginLength = "Medium",
+                          beginStyle = "None", beginWidth = "Medium", endLength = "Medium", endStyle = "None",
+                          endWidth = "Medium", dashStyle = "Solid", style = "Single", pattern = "-2",
+                          transparency = "0", weight = "1", adjustments;
+  std::vector<builder::NamedValue> named = {
+      {"Name", &name},
+      {"PosX", &posX},
+      {"PosY", &posY},
+      {"Width", &width},
+      {"Height", &height},
+      {"Rotation", &rotation},
+      {"HorizontalFlip", &horizontalFlip},
+      {"VerticalFlip", &verticalFlip},
+      {"BackColor", &backColor},
+      {"ForeColor", &foreColor},
+      {"BeginArrowheadLength", &beginLength},
+      {"BeginArrowheadStyle", &beginStyle},
+      {"BeginArrowheadWidth", &beginWidth},
+      {"EndArrowheadLength", &endLength},
+      {"EndArrowheadStyle", &endStyle},
+      {"EndArrowheadWidth", &endWidth},
+      {"DashStyle", &dashStyle},
+      {"Style", &style},
+      {"Pattern", &pattern},
+      {"Transparency", &transparency},
+      {"Weight", &weight},
+  };
+  if (connector) {
+    named.push_back({"Type", &type});
+    named.push_back({"Adjustments", &adjustments});
+  }
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    for (const builder::NamedValue& v : named) {
+      if (builder::ReadNamedValue(child, v.name, *v.value)) break;
+    }
+  }
+  std::vector<std::string> values = {ownerPath, name, objectIndex};
+  if (connector) values.push_back(type);
+  for (const std::string* v : {&posX, &posY, &width, &height, &rotation, &horizontalFlip, &verticalFlip, &backColor,
+                               &foreColor, &beginLength, &beginStyle, &beginWidth, &endLength, &endStyle, &endWidth,
+                               &dashStyle, &style, &pattern, &transparency, &weight})
+    values.push_back(*v);
+  if (connector) values.push_back(adjustments);
+
+  std::string statement = connector ? "_root.createConnector('" : "_root.createLine('";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) statement += "','";
+    statement += EscapeScriptText(values[i]);
+  }
+  m_strScript += statement + "');\n";
+}

@@ -1,0 +1,55 @@
+// Runs the walker over a structure document into a scratch folder and keeps what it produced.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BuilderPort.h"
+#include "PresentationBuilder.h"
+
+struct RecordingPort : CBuilderPort {
+  std::vector<std::string> events;
+  void SetStatusText(const std::string& text) override { events.push_back("status " + text); }
+  void SetProgressRange(int lower, int upper) override {
+    events.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
+  }
+  void SetProgressPosition(int position) override { events.push_back("position " + std::to_string(position)); }
+};
+
+struct WalkResult {
+  std::string folder;                                        // the output folder, with its separator
+  std::vector<std::pair<std::string, std::string>> movies;   // file name and script, in writing order
+  std::vector<std::string> moviesAfterWalk;                  // written by FinishLastSlide
+  std::string slidesXml;
+  bool error = false;
+  std::vector<std::string> portEvents;
+};
+
+struct WalkOptions {
+  std::string commandLine;  // not empty: the exported-folder mode
+  bool finish = true;       // run FinishLastSlide after a successful walk
+  int16_t totalSlides = 0;
+};
+
+std::string FixturePath(const std::string& name);
+std::string ReadFile(const std::string& path);
+// A fresh, empty scratch folder named after the current test.
+std::string ScratchFolder(const std::string& name);
+
+WalkResult WalkXml(const std::string& xml, const WalkOptions& options = {});
+WalkResult WalkFixture(const std::string& name, const WalkOptions& options = {});
+
+// The script of a movie, or "<none>".
+std::string ScriptOf(const WalkResult& result, const std::string& movie);
+
+// Tag codes of a written movie file (after the header) and its frame rectangle in twips.
+struct MovieFile {
+  uint8_t version = 0;
+  uint32_t fileLength = 0;
+  int32_t width = 0, height = 0;
+  uint16_t rate = 0, frameCount = 0;
+  std::vector<int> tags;
+};
+MovieFile ReadMovie(const std::string& path);

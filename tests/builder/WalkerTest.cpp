@@ -1,0 +1,258 @@
+// The walk over structure documents: movie order and layouts, owner paths and object indexes,
+// the exact statements of every element (golden scripts), slides.xml, errors and large inputs.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "WalkerSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const WalkResult& r) {
+  std::vector<std::string> names;
+  for (const auto& m : r.movies) names.push_back(m.first);
+  return names;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+constexpr int kEnd = 0, kShowFrame = 1, kDoAction = 12, kBackgroundColor = 9;
+
+}  // namespace
+
+struct OrderCase {
+  const char* fixture;
+  std::vector<std::string> duringWalk;
+  std::vector<std::string> afterWalk;
+};
+
+class MovieOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(MovieOrder, MoviesAppearWhenTheNextElementBegins) {
+  const OrderCase& c = GetParam();
+  const WalkResult r = WalkFixture(c.fixture);
+  ASSERT_FALSE(r.error);
+  std::vector<std::string> expected = c.duringWalk;
+  expected.insert(expected.end(), c.afterWalk.begin(), c.afterWalk.end());
+  EXPECT_EQ(Names(r), expected);
+  EXPECT_EQ(r.moviesAfterWalk, c.afterWalk);
+  for (const std::string& name : expected) EXPECT_TRUE(fs::exists(r.folder + name)) << name;
+  // Nothing else of a movie's kind lies in the folder.
+  int swfCount = 0;
+  for (const auto& entry : fs::directory_iterator(r.folder)) swfCount += entry.path().extension() == ".swf";
+  EXPECT_EQ(swfCount, static_cast<int>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, MovieOrder,
+    testing::Values(
+        OrderCase{"one_master", {"SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf", "Slide1.swf", "Slide2.swf"},
+                  {"Slide3.swf"}},
+        OrderCase{"two_masters",
+                  {"SlideMaster1.swf", "Background1.swf", "SlideMaster2.swf", "Background2.swf", "TitleMaster1.swf"},
+                  {"Slide1.swf"}},
+        OrderCase{"no_slide_master", {"Background1.swf", "TitleMaster1.swf"}, {"Slide1.swf"}},
+        // Without a title-master element the first slide ends the slide masters.
+        OrderCase{"no_title_master", {"SlideMaster1.swf", "Background1.swf", "Slide1.swf"}, {"Slide2.swf"}},
+        OrderCase{"no_slide_width", {"SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf"}, {"Slide1.swf"}}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.fixture); });
+
+TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
+  const WalkResult r = WalkFixture("one_master");
+  ASSERT_FALSE(r.error);
+  const MovieFile master = ReadMovie(r.folder + "SlideMaster1.swf");
+  EXPECT_EQ(master.version, 5);
+  EXPECT_EQ(master.width, 14400);
+  EXPECT_EQ(master.height, 10800);
+  EXPECT_EQ(master.rate, 15 * 256 + 204);
+  EXPECT_EQ(master.fileLength, fs::file_size(r.folder + "SlideMaster1.swf"));
+  EXPECT_EQ(master.tags, (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+  EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+  EXPECT_EQ(ReadMovie(r.folder + "TitleMaster1.swf").tags,
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+  const MovieFile slide = ReadMovie(r.folder + "Slide3.swf");
+  EXPECT_EQ(slide.tags, (std::vector<int>{kBackgroundColor, kDoAction, kEnd}));
+  EXPECT_EQ(slide.fileLength, fs::file_size(r.folder + "Slide3.swf"));
+}
+
+TEST(MovieLayout, NoSlideMasterGivesABackgroundWithoutScript) {
+  const WalkResult r = WalkFixture("no_slide_master");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kEnd}));
+  EXPECT_FALSE(fs::exists(r.folder + "SlideMaster1.swf"));
+}
+
+TEST(MovieLayout, PageSetupWithoutSlideWidthKeeps720) {
+  const WalkResult r = WalkFixture("no_slide_width");
+  ASSERT_FALSE(r.error);
+  const MovieFile m = ReadMovie(r.folder + "Slide1.swf");
+  EXPECT_EQ(m.width, 14400);
+  EXPECT_EQ(m.height, 8100);
+  EXPECT_TRUE(Contains(ScriptOf(r, "Slide1.swf"), "_root.initSlide(720,405);\n"));
+}
+
+TEST(MovieLayout, ScriptDumpsOfSlidesAreWritten) {
+  const WalkResult r = WalkFixture("one_master");
+  EXPECT_EQ(ReadFile(r.folder + "movie1.txt"), ScriptOf(r, "Slide1.swf"));
+  EXPECT_EQ(ReadFile(r.folder + "Script.txt"), ScriptOf(r, "Slide2.swf"));
+  EXPECT_EQ(ReadFile(r.folder + "TitleMasterScript.txt"), ScriptOf(r, "TitleMaster1.swf"));
+}
+
+TEST(MovieLayout, AnUnwritableFolderFailsTheWalk) {
+  WalkOptions options;
+  pugi::xml_document doc;
+  const std::string xml = ReadFile(FixturePath("one_master"));
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  CPresentationBuilder b;
+  b.g_strOutputFolder = ScratchFolder("missing") + "no/such/folder/";
+  b.BeginConversion(doc.document_element());
+  EXPECT_FALSE(b.WalkStructure());
+  EXPECT_TRUE(b.HasConvertError());
+}
+
+TEST(OwnerPath, MastersPrefixTheirKindAndNestedObjectsJoinReferences) {
+  const WalkResult r = WalkFixture("elements");
+  ASSERT_FALSE(r.error);
+  const std::string master = ScriptOf(r, "SlideMaster1.swf");
+  EXPECT_TRUE(Contains(master, "mc = _root.createObject('SlideMaster','obj1',1,0,0);\n"));
+  EXPECT_TRUE(Contains(master, "_root.createAutoShape('SlideMaster.obj1','autoshape1','0',"));
+  EXPECT_TRUE(Contains(master, "mc = _root.createObject('SlideMaster','obj2',2,0,0);\n"));
+  EXPECT_TRUE(Contains(ScriptOf(r, "TitleMaster1.swf"), "_root.createConnector('TitleMaster.obj3','autoshape2','0',"));
+  const std::string slide = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(slide, "mc = _root.createObject('','obj8',5,0,0);\n"));
+  EXPECT_TRUE(Contains(slide, "mc = _root.createObject('obj8','obj9',1,0,0);\n"));
+  EXPECT_TRUE(Contains(slide, "_root.createText('obj8.obj9','text2',0,"));
+}
+
+TEST(ObjectIndex, CountsObjectSiblingsUpToTheElement) {
+  const WalkResult r = WalkXml(
+      "<Slides><Slide><Name>x</Name><Line/><Object name='a'/><Object name='b'/><Object name='c'><Line/></Object>"
+      "<Animation/><Line/></Slide></Slides>");
+  ASSERT_FALSE(r.error);
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(s, "_root.createLine('','','0',"));  // before any Object
+  EXPECT_TRUE(Contains(s, "mc = _root.createObject('','c',3,0,0);\n"));
+  EXPECT_TRUE(Contains(s, "_root.createLine('c','','0',"));  // first child of an Object
+  EXPECT_TRUE(Contains(s, "_root.createLine('','','3',"));   // after the third Object
+}
+
+TEST(SlidesXml, TitlesNotesAndDurations) {
+  const WalkResult r = WalkFixture("one_master");
+  EXPECT_EQ(r.slidesXml,
+            "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n"
+            "<slide>\n<title>One</title>\n<notes>first notes</notes>\n<sound>10</sound>\n</slide>\n"
+            "<slide>\n<title>Two</title>\n<notes></notes>\n<sound>10</sound>\n</slide>\n"
+            "<slide>\n<title>Three</title>\n<sound>10</sound>\n</slide>\n</Slides>\n");
+}
+
+TEST(SlidesXml, TitleFallsBackToSlide) {
+  const WalkResult r = WalkXml(
+      "<Slides><Slide><Name/></Slide><Slide/><Slide>text<Name>t</Name></Slide><Slide><Name>ok</Name></Slide></Slides>");
+  ASSERT_FALSE(r.error);
+  EXPECT_TRUE(Contains(r.slidesXml, "<slide>\n<title>Slide</title>\n<sound>10</sound>\n</slide>\n"
+                                    "<slide>\n<title>Slide</title>\n<sound>10</sound>\n</slide>\n"
+                                    "<slide>\n<title>Slide</title>\n<sound>10</sound>\n</slide>\n"
+                                    "<slide>\n<title>ok</title>\n"));
+}
+
+TEST(SlidesXml, NoSlidesGivesHeadAndEnd) {
+  const WalkResult r = WalkXml("<Slides><PageSetup/><SlideMaster/><TitleMaster/></Slides>");
+  EXPECT_EQ(r.slidesXml, "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
+  EXPECT_TRUE(r.moviesAfterWalk.empty());
+}
+
+TEST(WalkErrors, ObjectWithoutAttributesEndsItsParentsWalk) {
+  const WalkResult r = WalkFixture("walk_errors", {.commandLine = "", .finish = false});
+  EXPECT_TRUE(r.error);
+  const std::string slide1 = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(slide1, "'before'"));
+  EXPECT_FALSE(Contains(slide1, "'inside'"));
+  EXPECT_FALSE(Contains(slide1, "'after'"));
+  // The levels above go on: the next slide is begun.
+  EXPECT_TRUE(Contains(r.slidesXml, "<title>Next</title>"));
+}
+
+TEST(WalkErrors, ReferenceInTheExportedFolderMode) {
+  const std::string xml =
+      "<Slides><Slide><Name>x</Name><Object name='obj1'><Image src='Images\\\\a.jpg'><Name>pic</Name></Image></Object>"
+      "<Object><Name>named</Name><Image><Name>first</Name></Image></Object></Slide></Slides>";
+  const WalkResult r = WalkXml(xml, {.commandLine = "/some/folder", .finish = true});
+  ASSERT_FALSE(r.error);
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(s, "mc = _root.createObject('','obj1',1,0,0);\n"));
+  EXPECT_TRUE(Contains(s, "_root.createImage('obj1','pic',0,'Images\\\\a.jpg',0,0,0,0);\n"));
+  EXPECT_TRUE(Contains(s, "mc = _root.createObject('','named',2,0,0);\n"));
+  EXPECT_TRUE(Contains(s, "_root.createImage('named','first',0,'first',0,0,0,0);\n"));
+  // Outside that mode an element without attributes fails.
+  EXPECT_TRUE(WalkXml(xml).error);
+}
+
+TEST(Progress, EachSlideReportsItsPositionAndStatus) {
+  const WalkResult r = WalkFixture("one_master", {.commandLine = "", .finish = true, .totalSlides = 3});
+  const std::vector<std::string> expected = {
+      "range 0 3", "position 1", "status Creating Flash presentation", "range 0 3", "position 2",
+      "status Creating Flash presentation", "range 0 3", "position 3", "status Creating Flash presentation"};
+  EXPECT_EQ(r.portEvents, expected);
+}
+
+TEST(Closing, SlideWithoutAnimationsStillTriesToCreateThem) {
+  const WalkResult r = WalkFixture("one_master");
+  const std::string s = ScriptOf(r, "Slide3.swf");
+  EXPECT_EQ(s.substr(s.size() - 45), "_root.TryToCreateAnimation(animations,true);\n");
+  EXPECT_FALSE(Contains(s, "animations.push"));
+}
+
+TEST(LargeInput, LongRunAndManyAnimationsConvertIntact) {
+  const std::string run(200000, 'x');
+  std::string xml = "<Slides><Slide><Name>big</Name><Object name='obj1'><Text><Paragraph><Content><Word><ContentWord>" +
+                    run + "</ContentWord></Word></Content></Paragraph></Text></Object>";
+  for (int i = 0; i < 600; ++i) xml += "<Object name='a" + std::to_string(i) + "'><Animation/></Object>";
+  xml += "</Slide></Slides>";
+  const WalkResult r = WalkXml(xml);
+  ASSERT_FALSE(r.error);
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  // The run is one literal split into pieces a SWF action can hold.
+  const std::size_t begin = s.find("pContent:'") + 10;
+  std::string content = s.substr(begin, s.find("'};\n", begin) - begin);
+  EXPECT_EQ(content.substr(0, 16000), std::string(16000, 'x'));
+  EXPECT_EQ(content.substr(16000, 3), "'+'");
+  for (std::size_t p; (p = content.find("'+'")) != std::string::npos;) content.erase(p, 3);
+  EXPECT_EQ(content, run);
+  EXPECT_TRUE(Contains(s, "animation600 = {mc:mc,AnimationOrder:1,"));
+  EXPECT_TRUE(Contains(s, "animations.push(animation1);\n"));
+  EXPECT_TRUE(Contains(s, "animations.push(animation600);\n_root.TryToCreateAnimation(animations,true);\n"));
+}
+
+// Every movie's script and slides.xml against the reviewed texts in golden/<fixture>/.
+// TAVELO_UPDATE_GOLDEN=1 rewrites them.
+class GoldenScripts : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenScripts, MatchTheReviewedTexts) {
+  const std::string fixture = GetParam();
+  const WalkResult r = WalkFixture(fixture);
+  ASSERT_FALSE(r.error);
+  const std::string golden = std::string(TAVELO_SOURCE_DIR) + "/tests/builder/golden/" + fixture + "/";
+  std::vector<std::pair<std::string, std::string>> files = {{"slides.xml", r.slidesXml}};
+  std::string order;
+  for (const auto& [movie, script] : r.movies) {
+    files.emplace_back(movie.substr(0, movie.size() - 4) + ".as", script);
+    order += movie + "\n";
+  }
+  files.emplace_back("movies.txt", order);
+  if (std::getenv("TAVELO_UPDATE_GOLDEN")) {
+    fs::create_directories(golden);
+    for (const auto& [name, text] : files) std::ofstream(golden + name, std::ios::binary) << text;
+  }
+  for (const auto& [name, text] : files) EXPECT_EQ(text, ReadFile(golden + name)) << golden + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenScripts,
+                         testing::Values("one_master", "two_masters", "no_slide_master", "no_title_master",
+                                         "elements", "escaping"));

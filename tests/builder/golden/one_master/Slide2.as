@@ -1,0 +1,6 @@
+_root.convertedWithTavelo = 'yes';
+_root.initSlide(720,540);
+animations = new Array();
+_root.loadExtra('bkgd','Background1.swf');
+_root.loadExtra('title','TitleMaster1.swf');
+_root.TryToCreateAnimation(animations,true);

@@ -1,0 +1,2 @@
+animations = new Array();
+_root.TryToCreateAnimation(animations,true);
