@@ -1,0 +1,489 @@
+#include "actionscript/Assembler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace actionscript {
+
+std::string NumberToString(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (value == 0) return "0";
+    std::string out;
+    if (value < 0) {
+        out += '-';
+        value = -value;
+    }
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1;
+    if (k <= n && n <= 21) {
+        out += digits;
+        out.append(static_cast<size_t>(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        out += digits.substr(0, static_cast<size_t>(n));
+        out += '.';
+        out += digits.substr(static_cast<size_t>(n));
+    } else if (-6 < n && n <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-n), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'e';
+        out += n - 1 < 0 ? '-' : '+';
+        out += std::to_string(std::abs(n - 1));
+    }
+    return out;
+}
+
+uint32_t Assembler::NewLabel() {
+    labels_.push_back(UINT32_MAX);
+    return static_cast<uint32_t>(labels_.size() - 1);
+}
+
+void Assembler::Bind(uint32_t label) {
+    const bool prologue = cur_ == &prologue_;
+    labels_[label] = static_cast<uint32_t>(cur_->size()) | (prologue ? kPrologueLabel : 0);
+    lastLabelAt_[prologue ? 0 : 1] = cur_->size();
+}
+
+Assembler::Op& Assembler::Add(Kind kind, uint8_t code) {
+    Op op;
+    op.kind = kind;
+    op.code = code;
+    op.line = line_;
+    cur_->push_back(op);
+    return cur_->back();
+}
+
+void Assembler::Action(uint8_t code) { Add(Kind::Simple, code); }
+
+void Assembler::Branch(uint8_t code, uint32_t label) { Add(Kind::Branch, code).a = label; }
+
+void Assembler::StoreRegister(uint8_t reg) { Add(Kind::Register, action::StoreRegister).a = reg; }
+
+void Assembler::GotoFrame(uint16_t frame) { Add(Kind::Goto, action::GotoFrame).a = frame; }
+
+void Assembler::GotoFrame2(bool play) { Add(Kind::Goto2, action::GotoFrame2).a = play ? 1 : 0; }
+
+void Assembler::GetURL(std::string_view url, std::string_view target) {
+    uint32_t u = Intern(url), t = Intern(target);
+    Op& op = Add(Kind::GetURL, action::GetURL);
+    op.a = u;
+    op.b = t;
+}
+
+void Assembler::GetURL2(uint8_t flags) { Add(Kind::GetURL2, action::GetURL2).a = flags; }
+
+void Assembler::SetTarget(std::string_view target) {
+    uint32_t id = Intern(target);
+    Add(Kind::SetTarget, action::SetTarget).a = id;
+}
+
+void Assembler::GoToLabel(std::string_view label) {
+    uint32_t id = Intern(label);
+    Add(Kind::GoToLabel, action::GoToLabel).a = id;
+}
+
+void Assembler::WaitForFrame(uint16_t frame, uint32_t endLabel) {
+    Op& op = Add(Kind::WaitForFrame, action::WaitForFrame);
+    op.a = frame;
+    op.b = endLabel;
+}
+
+void Assembler::WaitForFrame2(uint32_t endLabel) { Add(Kind::WaitForFrame2, action::WaitForFrame2).b = endLabel; }
+
+void Assembler::DefineFunction(std::string_view name, const std::vector<std::string_view>& params,
+                               uint32_t endLabel) {
+    uint32_t first = static_cast<uint32_t>(params_.size());
+    for (std::string_view p : params) params_.push_back(Intern(p));
+    params_.push_back(Intern(name));  // the name follows the parameters
+    Op& op = Add(Kind::Function, action::DefineFunction);
+    op.a = endLabel;
+    op.b = first;
+    op.c = static_cast<uint32_t>(params.size());
+}
+
+void Assembler::With(uint32_t endLabel) { Add(Kind::With, action::With).a = endLabel; }
+
+uint32_t Assembler::Find(std::string_view s, uint64_t hash) const {
+    if (stringSlots_.empty()) return UINT32_MAX;
+    const size_t mask = stringSlots_.size() - 1;
+    const uint64_t tag = hash >> 32;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint64_t slot = stringSlots_[i];
+        if (slot == 0) return UINT32_MAX;
+        if ((slot >> 32) == tag) {
+            uint32_t id = static_cast<uint32_t>(slot) - 1;
+            if (strings_[id] == s) return id;
+        }
+    }
+}
+
+uint32_t Assembler::Intern(std::string_view s) {
+    const uint64_t hash = std::hash<std::string_view>()(s);
+    uint32_t found = Find(s, hash);
+    if (found != UINT32_MAX) return found;
+    const uint32_t id = static_cast<uint32_t>(strings_.size());
+    strings_.push_back(s);
+    pushUses_.push_back(0);
+    if (strings_.size() * 2 > stringSlots_.size()) {
+        // grow: four times the ids, rehashed
+        std::vector<uint64_t> slots(std::max<size_t>(1024, stringSlots_.size() * 4), 0);
+        const size_t mask = slots.size() - 1;
+        for (uint32_t k = 0; k < strings_.size(); ++k) {
+            uint64_t h = k == id ? hash : std::hash<std::string_view>()(strings_[k]);
+            size_t i = h & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = ((h >> 32) << 32) | (k + 1);
+        }
+        stringSlots_.swap(slots);
+        return id;
+    }
+    const size_t mask = stringSlots_.size() - 1;
+    size_t i = hash & mask;
+    while (stringSlots_[i] != 0) i = (i + 1) & mask;
+    stringSlots_[i] = ((hash >> 32) << 32) | (id + 1);
+    return id;
+}
+
+Assembler::Item& Assembler::NewItem(ItemType type, uint32_t worstSize) {
+    std::vector<Op>& ops = *cur_;
+    bool merge = !ops.empty() && ops.back().kind == Kind::Push &&
+                 lastLabelAt_[cur_ == &prologue_ ? 0 : 1] != ops.size() &&
+                 pushBytes_ + worstSize <= 65535;
+    if (!merge) {
+        Op& op = Add(Kind::Push, action::Push);
+        op.a = static_cast<uint32_t>(items_.size());
+        pushBytes_ = 0;
+    }
+    ops.back().b++;
+    pushBytes_ += worstSize;
+    items_.push_back(Item{type, 0});
+    return items_.back();
+}
+
+void Assembler::PushString(std::string_view s) {
+    uint32_t id = Intern(s);
+    pushUses_[id]++;
+    NewItem(ItemType::String, static_cast<uint32_t>(std::min<size_t>(s.size() + 2, 70000))).value = id;
+}
+
+void Assembler::PushOwned(std::string s) {
+    uint32_t id = Find(s, std::hash<std::string_view>()(s));
+    if (id != UINT32_MAX) {
+        PushString(strings_[id]);
+        return;
+    }
+    owned_.push_back(std::move(s));
+    PushString(owned_.back());
+}
+
+void Assembler::PushNumber(double value) {
+    if (!version5_) {
+        PushOwned(NumberToString(value));
+        return;
+    }
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::floor(value) &&
+        !(value == 0 && std::signbit(value))) {
+        PushInt(static_cast<int32_t>(value));
+        return;
+    }
+    doubles_.push_back(value);
+    NewItem(ItemType::Double, 9).value = static_cast<uint32_t>(doubles_.size() - 1);
+}
+
+void Assembler::PushInt(int32_t value) {
+    if (!version5_) {
+        PushOwned(std::to_string(value));
+        return;
+    }
+    NewItem(ItemType::Int, 5).value = static_cast<uint32_t>(value);
+}
+
+void Assembler::PushBool(bool value) {
+    if (!version5_) {
+        PushString(value ? "1" : "0");
+        return;
+    }
+    NewItem(ItemType::Bool, 2).value = value ? 1 : 0;
+}
+
+void Assembler::PushNull() { NewItem(ItemType::Null, 1); }
+void Assembler::PushUndefined() { NewItem(ItemType::Undefined, 1); }
+void Assembler::PushRegister(uint8_t reg) { NewItem(ItemType::Register, 2).value = reg; }
+
+size_t Assembler::ItemSize(const Item& item) const {
+    switch (item.type) {
+    case ItemType::String: {
+        int32_t pool = poolIndex_.empty() ? -1 : poolIndex_[item.value];
+        if (pool >= 0) return pool < 256 ? 2 : 3;
+        return strings_[item.value].size() + 2;
+    }
+    case ItemType::Null: case ItemType::Undefined: return 1;
+    case ItemType::Register: case ItemType::Bool: return 2;
+    case ItemType::Double: return 9;
+    case ItemType::Int: return 5;
+    }
+    return 0;
+}
+
+size_t Assembler::OpSize(const Op& op) const {
+    switch (op.kind) {
+    case Kind::Simple: return op.code >= 0x80 ? 3 : 1;
+    case Kind::Push: {
+        size_t size = 3;
+        for (uint32_t i = 0; i < op.b; ++i) size += ItemSize(items_[op.a + i]);
+        return size;
+    }
+    case Kind::Branch: return 5;
+    case Kind::Register: return 4;
+    case Kind::Goto: return 5;
+    case Kind::Goto2: return 4;
+    case Kind::GetURL: return 3 + strings_[op.a].size() + 1 + strings_[op.b].size() + 1;
+    case Kind::GetURL2: return 4;
+    case Kind::SetTarget: case Kind::GoToLabel: return 3 + strings_[op.a].size() + 1;
+    case Kind::WaitForFrame: return 6;
+    case Kind::WaitForFrame2: return 4;
+    case Kind::Function: {
+        size_t size = 3 + strings_[params_[op.b + op.c]].size() + 1 + 2 + 2;
+        for (uint32_t i = 0; i < op.c; ++i) size += strings_[params_[op.b + i]].size() + 1;
+        return size;
+    }
+    case Kind::With: return 5;
+    }
+    return 0;
+}
+
+void Assembler::Error(int line, const std::string& message, std::vector<Diagnostic>& diagnostics) {
+    diagnostics.push_back(Diagnostic{line, message});
+}
+
+namespace {
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+void PutString(std::vector<uint8_t>& out, std::string_view s) {
+    out.insert(out.end(), s.begin(), s.end());
+    out.push_back(0);
+}
+}  // namespace
+
+bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics) {
+    const size_t before = diagnostics.size();
+
+    // 1. Constant pool: strings pushed more than once, most profitable first.
+    std::vector<uint32_t> pool;
+    poolIndex_.assign(strings_.size(), -1);
+    size_t poolBytes = 2;
+    if (usePool_) {
+        std::vector<uint32_t> candidates;
+        for (uint32_t id = 0; id < strings_.size(); ++id)
+            if (pushUses_[id] >= 2) candidates.push_back(id);
+        auto benefit = [&](uint32_t id, int64_t cost) {
+            int64_t uses = pushUses_[id], len = static_cast<int64_t>(strings_[id].size());
+            return uses * (len + 2) - (len + 1) - uses * cost;
+        };
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](uint32_t x, uint32_t y) { return benefit(x, 2) > benefit(y, 2); });
+        for (uint32_t id : candidates) {
+            if (pool.size() >= 65535) break;
+            int64_t cost = pool.size() < 256 ? 2 : 3;
+            if (benefit(id, cost) <= 0) continue;
+            if (poolBytes + strings_[id].size() + 1 > 65535) continue;
+            poolIndex_[id] = static_cast<int32_t>(pool.size());
+            pool.push_back(id);
+            poolBytes += strings_[id].size() + 1;
+        }
+    }
+
+    // 2. One list: the prologue, then the rest; labels become plain op indices.
+    const uint32_t shift = static_cast<uint32_t>(prologue_.size());
+    if (shift > 0) main_.insert(main_.begin(), prologue_.begin(), prologue_.end());
+    for (uint32_t& label : labels_) {
+        if (label == UINT32_MAX) continue;
+        label = (label & kPrologueLabel) ? (label & ~kPrologueLabel) : label + shift;
+    }
+    const std::vector<Op>& ops_ = main_;
+
+    // 3. Offsets of every op.
+    std::vector<size_t> offset(ops_.size() + 1);
+    size_t position = 0;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        offset[i] = position;
+        position += OpSize(ops_[i]);
+    }
+    offset[ops_.size()] = position;
+    auto labelOffset = [&](uint32_t label) { return offset[labels_[label]]; };
+
+    // 4. Bytes.
+    out.reserve(out.size() + position + (pool.empty() ? 0 : poolBytes + 3));
+    if (!pool.empty()) {
+        out.push_back(action::ConstantPool);
+        Put16(out, static_cast<uint32_t>(poolBytes));
+        Put16(out, static_cast<uint32_t>(pool.size()));
+        for (uint32_t id : pool) PutString(out, strings_[id]);
+    }
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        const size_t size = OpSize(op);
+        if (size - 3 > 65535 && op.kind != Kind::Simple) {
+            Error(op.line, "an action is longer than 65535 bytes (a string or call is too long)", diagnostics);
+            continue;
+        }
+        switch (op.kind) {
+        case Kind::Simple:
+            out.push_back(op.code);
+            if (op.code >= 0x80) Put16(out, 0);
+            break;
+        case Kind::Push:
+            out.push_back(op.code);
+            Put16(out, static_cast<uint32_t>(size - 3));
+            for (uint32_t k = 0; k < op.b; ++k) {
+                const Item& item = items_[op.a + k];
+                switch (item.type) {
+                case ItemType::String: {
+                    int32_t index = poolIndex_[item.value];
+                    if (index >= 0 && index < 256) {
+                        out.push_back(8);
+                        out.push_back(static_cast<uint8_t>(index));
+                    } else if (index >= 256) {
+                        out.push_back(9);
+                        Put16(out, static_cast<uint32_t>(index));
+                    } else {
+                        out.push_back(0);
+                        PutString(out, strings_[item.value]);
+                    }
+                    break;
+                }
+                case ItemType::Null: out.push_back(2); break;
+                case ItemType::Undefined: out.push_back(3); break;
+                case ItemType::Register:
+                    out.push_back(4);
+                    out.push_back(static_cast<uint8_t>(item.value));
+                    break;
+                case ItemType::Bool:
+                    out.push_back(5);
+                    out.push_back(static_cast<uint8_t>(item.value));
+                    break;
+                case ItemType::Double: {
+                    uint64_t bits;
+                    double d = doubles_[item.value];
+                    std::memcpy(&bits, &d, sizeof bits);
+                    out.push_back(6);
+                    Put32(out, static_cast<uint32_t>(bits >> 32));  // high word first
+                    Put32(out, static_cast<uint32_t>(bits));
+                    break;
+                }
+                case ItemType::Int:
+                    out.push_back(7);
+                    Put32(out, item.value);
+                    break;
+                }
+            }
+            break;
+        case Kind::Branch: {
+            int64_t delta = static_cast<int64_t>(labelOffset(op.a)) - static_cast<int64_t>(offset[i] + 5);
+            if (delta < -32768 || delta > 32767)
+                Error(op.line, "a block of code is too long to jump over (more than 32767 bytes)", diagnostics);
+            out.push_back(op.code);
+            Put16(out, 2);
+            Put16(out, static_cast<uint32_t>(static_cast<int32_t>(delta)) & 0xFFFF);
+            break;
+        }
+        case Kind::Register:
+            out.push_back(op.code);
+            Put16(out, 1);
+            out.push_back(static_cast<uint8_t>(op.a));
+            break;
+        case Kind::Goto:
+            out.push_back(op.code);
+            Put16(out, 2);
+            Put16(out, op.a);
+            break;
+        case Kind::Goto2:
+        case Kind::GetURL2:
+            out.push_back(op.code);
+            Put16(out, 1);
+            out.push_back(static_cast<uint8_t>(op.a));
+            break;
+        case Kind::GetURL:
+            out.push_back(op.code);
+            Put16(out, static_cast<uint32_t>(size - 3));
+            PutString(out, strings_[op.a]);
+            PutString(out, strings_[op.b]);
+            break;
+        case Kind::SetTarget:
+        case Kind::GoToLabel:
+            out.push_back(op.code);
+            Put16(out, static_cast<uint32_t>(size - 3));
+            PutString(out, strings_[op.a]);
+            break;
+        case Kind::WaitForFrame:
+        case Kind::WaitForFrame2: {
+            // skip count: actions up to the end label; a function or with block is one action
+            size_t count = 0;
+            size_t end = labels_[op.b];
+            for (size_t j = i + 1; j < end; ++count) {
+                const Op& inner = ops_[j];
+                if (inner.kind == Kind::Function || inner.kind == Kind::With)
+                    j = labels_[inner.a];
+                else
+                    ++j;
+            }
+            if (count > 255) Error(op.line, "the block of 'ifFrameLoaded' holds more than 255 actions", diagnostics);
+            out.push_back(op.code);
+            if (op.kind == Kind::WaitForFrame) {
+                Put16(out, 3);
+                Put16(out, op.a);
+            } else {
+                Put16(out, 1);
+            }
+            out.push_back(static_cast<uint8_t>(count));
+            break;
+        }
+        case Kind::Function: {
+            size_t body = labelOffset(op.a) - (offset[i] + size);
+            if (body > 65535) Error(op.line, "a function body is longer than 65535 bytes", diagnostics);
+            out.push_back(op.code);
+            Put16(out, static_cast<uint32_t>(size - 3));
+            PutString(out, strings_[params_[op.b + op.c]]);
+            Put16(out, op.c);
+            for (uint32_t k = 0; k < op.c; ++k) PutString(out, strings_[params_[op.b + k]]);
+            Put16(out, static_cast<uint32_t>(body));
+            break;
+        }
+        case Kind::With: {
+            size_t body = labelOffset(op.a) - (offset[i] + size);
+            if (body > 65535) Error(op.line, "a 'with' block is longer than 65535 bytes", diagnostics);
+            out.push_back(op.code);
+            Put16(out, 2);
+            Put16(out, static_cast<uint32_t>(body));
+            break;
+        }
+        }
+    }
+    return diagnostics.size() == before;
+}
+
+}  // namespace actionscript

@@ -1,0 +1,69 @@
+// Walks the syntax tree and emits actions into an Assembler.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "actionscript/ActionScriptCompiler.h"
+#include "actionscript/Assembler.h"
+#include "actionscript/Ast.h"
+#include "actionscript/Lexer.h"
+
+namespace actionscript {
+
+class CodeGen {
+public:
+    CodeGen(Assembler& out, const Options& options) : out_(out), v5_(options.targetVersion >= 5) {}
+
+    // One top-level statement; function declarations go ahead of every other statement.
+    // Throws SyntaxError for a construct the target cannot express.
+    void TopLevel(Stmt* s);
+
+private:
+    enum class ScopeKind { Loop, ForIn, With, TellTarget };
+    struct Scope {
+        ScopeKind kind;
+        uint32_t breakLabel;
+        uint32_t continueLabel;
+        bool breakUsed;
+    };
+
+    [[noreturn]] void Fail(int line, const std::string& message) const;
+    void Need5(int line, const char* what) const;
+
+    void Statements(Span<Stmt*> list, bool hoistFunctions);
+    void Statement(Stmt* s);
+    void ForIn(Stmt* s);
+    void BreakOrContinue(Stmt* s);
+    void Return(Stmt* s);
+    void Function(FunctionNode* f, std::string_view name);
+
+    void Expression(Expr* e, bool want);
+    void Value(Expr* e) { Expression(e, true); }
+    void Condition(Expr* e, uint32_t label, bool jumpIfTrue);
+    bool Test(Expr* e);
+    void Binary(int line, T op, Expr* a, Expr* b);
+    bool NegatedCompare(int line, T op, Expr* a, Expr* b);
+    void ArithmeticAction(int line, T op);
+    void Assign(Expr* e, bool want);
+    void Update(Expr* e, bool want);
+    void Call(Expr* e, bool want);
+    void New(Expr* e);
+    void Arguments(Span<Expr*> args);
+    bool Builtin(Expr* e, bool want);
+    void Frame(Expr* frame, bool play);
+    void Level(Expr* level);
+    uint8_t Method(Span<Expr*> args, size_t index);
+    void PropertyIndex(Expr* e);
+    bool DottedPath(Expr* e, std::string& path) const;
+    std::string_view VariableName(Expr* e);  // v5: an identifier; v4: an identifier or a dotted path
+    void PushUndefinedValue();
+
+    Assembler& out_;
+    bool v5_;
+    bool inFunction_ = false;
+    std::vector<Scope> scopes_;
+    int forInTemps_ = 0;
+};
+
+}  // namespace actionscript

@@ -1,0 +1,137 @@
+// ascompile: compiles an ActionScript file into a one-frame SWF movie.
+//   ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "actionscript/ActionScriptCompiler.h"
+#include "swf/FlashAction.h"
+#include "swf/FlashControlTags.h"
+#include "swf/FlashHeader.h"
+
+namespace {
+
+class CompiledActions : public FlashActionRecord {
+ public:
+  explicit CompiledActions(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  std::ostream& Write(std::ostream& out) override {
+    return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+  }
+  std::istream& Read(std::istream& in) override { return in; }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
+int Usage(const char* message) {
+  if (message) std::cerr << "ascompile: " << message << "\n";
+  std::cerr << "usage: ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf\n";
+  return 2;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int grammar = 5;
+  int swfVersion = -1;
+  int width = 720, height = 540;
+  double rate = 12;
+  std::string input, output;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&]() -> std::string_view {
+      if (i + 1 >= argc) return {};
+      return argv[++i];
+    };
+    if (arg == "--grammar") {
+      std::string_view v = value();
+      if (!ParseNumber(v, grammar) || (grammar != 4 && grammar != 5)) return Usage("--grammar takes 4 or 5");
+    } else if (arg == "--swf-version") {
+      std::string_view v = value();
+      if (!ParseNumber(v, swfVersion) || swfVersion < 1 || swfVersion > 255)
+        return Usage("--swf-version takes a number from 1 to 255");
+    } else if (arg == "--size") {
+      std::string_view v = value();
+      size_t x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), width) ||
+          !ParseNumber(v.substr(x + 1), height) || width < 1 || height < 1 || width > 8191 || height > 8191)
+        return Usage("--size takes WIDTHxHEIGHT in pixels (1 to 8191)");
+    } else if (arg == "--rate") {
+      std::string_view v = value();
+      if (!ParseNumber(v, rate) || !(rate > 0) || rate >= 256) return Usage("--rate takes a frame rate below 256");
+    } else if (arg == "--help" || arg == "-h") {
+      Usage(nullptr);
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return Usage(("unknown option " + std::string(arg)).c_str());
+    } else if (input.empty()) {
+      input = arg;
+    } else if (output.empty()) {
+      output = arg;
+    } else {
+      return Usage("too many arguments");
+    }
+  }
+  if (input.empty() || output.empty()) return Usage("an input and an output file are needed");
+  if (swfVersion < 0) swfVersion = grammar;
+
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::cerr << "ascompile: cannot read " << input << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+
+  actionscript::Options options;
+  options.targetVersion = grammar;
+  options.utf8Strings = swfVersion >= 6;
+  actionscript::Result result = actionscript::Compile(text.str(), options);
+  if (!result.ok) {
+    for (const actionscript::Diagnostic& d : result.diagnostics)
+      std::cerr << input << ":" << d.line << ": error: " << d.message << "\n";
+    return 1;
+  }
+
+  std::ostringstream body;
+  FlashTagBackgroundColor background(0, 0, 0);
+  background.Write(body);
+  FlashTagDoAction doAction;
+  CompiledActions actions(result.bytes);
+  doAction.AddAction(&actions);
+  doAction.Write(body);
+  FlashTagShowFrame showFrame;
+  showFrame.Write(body);
+  FlashTagEnd end;
+  end.Write(body);
+  const std::string bytes = body.str();
+
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  FlashHeader header(static_cast<uint8_t>(swfVersion), static_cast<uint32_t>(bytes.size()), width * 20,
+                     height * 20, rate, 1);
+  header.Write(out);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "ascompile: cannot write " << output << "\n";
+    std::remove(output.c_str());
+    return 2;
+  }
+  return 0;
+}
