@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ActionCompiler.h"
 #include "CodePage.h"
 #include "ScriptText.h"
 #include "SlideList.h"
@@ -12,10 +13,6 @@
 #include "swf/FlashControlTags.h"
 #include "swf/FlashHeader.h"
 
-#if __has_include("ActionCompiler.h")
-#include "ActionCompiler.h"
-#define TAVELO_BUILDER_HAS_COMPILER 1
-#endif
 
 using builder::EscapeScriptText;
 using builder::ScriptNumber;
@@ -23,22 +20,15 @@ using builder::ScriptNumber;
 namespace {
 
 constexpr double kFrameRate = 15.8;
-// A master or background movie stops in frame 1; its drawing script follows the ShowFrame.
-constexpr uint16_t kMasterFrameCount = 1;
+// A master or background movie stops in frame 1 and draws in frame 2, when the player sends it
+// there; that frame needs its own ShowFrame, or players never reach its script.
+constexpr uint16_t kMasterFrameCount = 2;
 constexpr uint16_t kSlideFrameCount = 1;
 
 bool CompileScript(const std::string& script, std::ostream& stream) {
-#ifdef TAVELO_BUILDER_HAS_COMPILER
   CActionCompiler compiler;
   compiler.SetTargetVersion(5);
   return compiler.Compile(script.c_str(), stream);
-#else
-  (void)script;
-  // Without a compiler the tag holds no actions: header of tag 12 with length 1, then ActionEnd.
-  static const char kEmptyDoAction[] = {0x01, 0x03, 0x00};
-  stream.write(kEmptyDoAction, sizeof kEmptyDoAction);
-  return false;
-#endif
 }
 
 // The leading decimal integer of a size text, 0 when there is none.
@@ -312,6 +302,7 @@ void CPresentationBuilder::WriteMasterMovie(const std::string& fileName) {
   CompileInto("stop();\n");
   FlashTagShowFrame().Write(g_movieBody);
   CompileInto(m_strScript);
+  FlashTagShowFrame().Write(g_movieBody);
   FlashTagEnd().Write(g_movieBody);
   WriteMovieFile(fileName, kMasterFrameCount, m_strScript);
 }
@@ -320,6 +311,7 @@ void CPresentationBuilder::WriteBackgroundMovie(const std::string& fileName) {
   CompileInto("stop();\n");
   FlashTagShowFrame().Write(g_movieBody);
   if (!m_strBackgroundScript.empty()) CompileInto(m_strBackgroundScript);
+  FlashTagShowFrame().Write(g_movieBody);
   FlashTagEnd().Write(g_movieBody);
   WriteMovieFile(fileName, kMasterFrameCount, m_strBackgroundScript);
 }

@@ -70,14 +70,16 @@ TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
   EXPECT_EQ(master.width, 14400);
   EXPECT_EQ(master.height, 10800);
   EXPECT_EQ(master.rate, 15 * 256 + 204);
+  EXPECT_EQ(master.frameCount, 2);  // frame 1 stops, frame 2 draws
   EXPECT_EQ(master.fileLength, fs::file_size(r.folder + "SlideMaster1.swf"));
-  EXPECT_EQ(master.tags, (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+  EXPECT_EQ(master.tags, (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
   EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
-            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
   EXPECT_EQ(ReadMovie(r.folder + "TitleMaster1.swf").tags,
-            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kEnd}));
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
   const MovieFile slide = ReadMovie(r.folder + "Slide3.swf");
   EXPECT_EQ(slide.tags, (std::vector<int>{kBackgroundColor, kDoAction, kEnd}));
+  EXPECT_EQ(slide.frameCount, 1);
   EXPECT_EQ(slide.fileLength, fs::file_size(r.folder + "Slide3.swf"));
 }
 
@@ -85,7 +87,7 @@ TEST(MovieLayout, NoSlideMasterGivesABackgroundWithoutScript) {
   const WalkResult r = WalkFixture("no_slide_master");
   ASSERT_FALSE(r.error);
   EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
-            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kEnd}));
+            (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kShowFrame, kEnd}));
   EXPECT_FALSE(fs::exists(r.folder + "SlideMaster1.swf"));
 }
 
