@@ -214,6 +214,34 @@ bool CodeGen::DottedPath(Expr* e, std::string& path) const {
     }
 }
 
+// Flash 4 names a variable of another timeline in slash syntax: _root.mc.x is "/mc:x".
+bool CodeGen::VariablePath(Expr* e, std::string& path) const {
+    if (e->kind == ExprKind::Ident) {
+        path.assign(e->text);
+        return true;
+    }
+    if (e->kind != ExprKind::Member) return false;
+    std::vector<std::string_view> segments;
+    Expr* p = e;
+    for (; p->kind == ExprKind::Member; p = p->a) segments.push_back(p->text);
+    if (p->kind != ExprKind::Ident) return false;
+    segments.push_back(p->text);
+    path.clear();
+    for (size_t i = segments.size(); i-- > 1;) {
+        std::string_view segment = segments[i];
+        if (i == segments.size() - 1 && segment == "_root") {
+            path = "/";
+            continue;
+        }
+        if (!path.empty() && path.back() != '/') path += '/';
+        if (segment == "_parent") path += "..";
+        else path.append(segment);
+    }
+    path += ':';
+    path.append(segments[0]);
+    return true;
+}
+
 void CodeGen::ForIn(Stmt* s) {
     Need5(s->line, "'for ... in'");
     // Enumerate takes the name of a variable: a path when the object has one, else a temporary.
@@ -472,7 +500,7 @@ void CodeGen::Expression(Expr* e, bool want) {
     case ExprKind::Member:
         if (!v5_) {
             std::string path;
-            if (!DottedPath(e, path)) Need5(e->line, "member access");
+            if (!VariablePath(e, path)) Need5(e->line, "member access");
             out_.PushOwned(path);
             out_.Action(A::GetVariable);
             break;
@@ -590,18 +618,6 @@ void CodeGen::Expression(Expr* e, bool want) {
     if (!want) out_.Action(A::Pop);
 }
 
-// Pushes the variable name of an assignment target: an identifier, or in Flash 4 a dotted path.
-std::string_view CodeGen::VariableName(Expr* e) {
-    if (e->kind == ExprKind::Ident) {
-        out_.PushString(e->text);
-        return e->text;
-    }
-    std::string path;
-    if (!DottedPath(e, path)) Need5(e->line, "member access");
-    out_.PushOwned(path);
-    return {};
-}
-
 void CodeGen::Assign(Expr* e, bool want) {
     Expr* target = e->a;
     const T op = static_cast<T>(e->op);
@@ -611,7 +627,7 @@ void CodeGen::Assign(Expr* e, bool want) {
 
     if (target->kind == ExprKind::Ident || !v5_) {
         std::string path;
-        if (target->kind != ExprKind::Ident && !DottedPath(target, path)) Need5(e->line, "member access");
+        if (target->kind != ExprKind::Ident && !VariablePath(target, path)) Need5(e->line, "member access");
         auto pushName = [&] {
             if (target->kind == ExprKind::Ident) out_.PushString(target->text);
             else out_.PushOwned(path);
@@ -687,7 +703,7 @@ void CodeGen::Update(Expr* e, bool want) {
 
     if (!v5_) {
         std::string path;
-        if (target->kind != ExprKind::Ident && !DottedPath(target, path)) Need5(e->line, "member access");
+        if (target->kind != ExprKind::Ident && !VariablePath(target, path)) Need5(e->line, "member access");
         auto pushName = [&] {
             if (target->kind == ExprKind::Ident) out_.PushString(target->text);
             else out_.PushOwned(path);

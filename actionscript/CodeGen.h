@@ -56,7 +56,7 @@ private:
     uint8_t Method(Span<Expr*> args, size_t index);
     void PropertyIndex(Expr* e);
     bool DottedPath(Expr* e, std::string& path) const;
-    std::string_view VariableName(Expr* e);  // v5: an identifier; v4: an identifier or a dotted path
+    bool VariablePath(Expr* e, std::string& path) const;
     void PushUndefinedValue();
 
     Assembler& out_;

@@ -199,12 +199,21 @@ TEST(Flash4, DottedPathsAndBuiltinsCompile) {
     Result r = Compile("_root.count = _root.count + 1; tellTarget(\"/mc\") { gotoAndPlay(3); }", Target(4));
     ASSERT_TRUE(r.ok) << r.diagnostics[0].message;
     EXPECT_EQ(Hex(r.bytes),
-              "96 1A 00 00 5F 72 6F 6F 74 2E 63 6F 75 6E 74 00 00 5F 72 6F 6F 74 2E 63 6F 75 6E 74 00 "
+              "96 12 00 00 2F 3A 63 6F 75 6E 74 00 00 2F 3A 63 6F 75 6E 74 00 "  // '/:count' twice
               "1C 96 03 00 00 31 00 0A 1D "
               "8B 04 00 2F 6D 63 00 "  // setTarget "/mc"
               "81 02 00 02 00 "        // gotoFrame 2 (the third frame)
               "06 "                    // play
               "8B 01 00 00 ");         // setTarget ""
+}
+
+TEST(Flash4, MemberPathsBecomeSlashSyntax) {
+    Result r = Compile("trace(_root.mc.x); trace(mc.sub.y); trace(_parent.z);", Target(4));
+    ASSERT_TRUE(r.ok);
+    const std::string bytes(r.bytes.begin(), r.bytes.end());
+    EXPECT_NE(bytes.find(std::string("/mc:x\0", 6)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("mc/sub:y\0", 9)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("..:z\0", 5)), std::string::npos);
 }
 
 TEST(Diagnostics, SyntaxErrorNamesTheLineAndGivesNoBytes) {
