@@ -1,0 +1,12 @@
+_root.convertedWithTavelo = 'yes';
+_root.initSlide(720,540);
+animations = new Array();
+mc = _root.createObject('','obj1',1,12.5,-40);
+mc._visible = false;
+animation1 = {mc:mc,AnimationOrder:1,AdvanceMode:'ppAdvanceOnTime'};
+if(_root.backgroundBack!='') _root.backgroundBack = '';
+ else _root.backgroundBack = {Type:'FillSolid',BackgroundColor:'0xFF0000'};
+word = {pFont:'Arial',pContent:'caf\xE9 \u20AC'};
+animations.push(animation1);
+_root.TryToCreateAnimation(animations,true);
+stop();
