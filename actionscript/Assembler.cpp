@@ -142,6 +142,7 @@ uint32_t Assembler::Intern(std::string_view s) {
     const uint32_t id = static_cast<uint32_t>(strings_.size());
     strings_.push_back(s);
     pushUses_.push_back(0);
+    if (poolFrozen_) return id;  // only pool members need to be found again
     if (strings_.size() * 2 > stringSlots_.size()) {
         // grow: four times the ids, rehashed
         std::vector<uint64_t> slots(std::max<size_t>(1024, stringSlots_.size() * 4), 0);
@@ -164,24 +165,37 @@ uint32_t Assembler::Intern(std::string_view s) {
 
 Assembler::Item& Assembler::NewItem(ItemType type, uint32_t worstSize) {
     std::vector<Op>& ops = *cur_;
+    std::vector<Item>& items = items_[cur_ == &prologue_ ? 0 : 1];
     bool merge = !ops.empty() && ops.back().kind == Kind::Push &&
                  lastLabelAt_[cur_ == &prologue_ ? 0 : 1] != ops.size() &&
                  pushBytes_ + worstSize <= 65535;
     if (!merge) {
         Op& op = Add(Kind::Push, action::Push);
-        op.a = static_cast<uint32_t>(items_.size());
+        op.a = static_cast<uint32_t>(items.size());
         pushBytes_ = 0;
     }
     ops.back().b++;
     pushBytes_ += worstSize;
-    items_.push_back(Item{type, 0});
-    return items_.back();
+    items.push_back(Item{type, 0});
+    return items.back();
 }
 
 void Assembler::PushString(std::string_view s) {
+    const uint32_t worst = static_cast<uint32_t>(std::min<size_t>(s.size() + 2, 70000));
+    if (poolFrozen_ && cur_ == &main_) {
+        // after the pool is fixed, a string outside it lives only until its batch is written
+        uint32_t id = Find(s, std::hash<std::string_view>()(s));
+        if (id == UINT32_MAX || PoolIndexOf(id) < 0) {
+            batchStrings_.push_back(s);
+            NewItem(ItemType::String, worst).value = kBatchString | static_cast<uint32_t>(batchStrings_.size() - 1);
+            return;
+        }
+        NewItem(ItemType::String, worst).value = id;
+        return;
+    }
     uint32_t id = Intern(s);
     pushUses_[id]++;
-    NewItem(ItemType::String, static_cast<uint32_t>(std::min<size_t>(s.size() + 2, 70000))).value = id;
+    NewItem(ItemType::String, worst).value = id;
 }
 
 void Assembler::PushOwned(std::string s) {
@@ -231,9 +245,9 @@ void Assembler::PushRegister(uint8_t reg) { NewItem(ItemType::Register, 2).value
 size_t Assembler::ItemSize(const Item& item) const {
     switch (item.type) {
     case ItemType::String: {
-        int32_t pool = poolIndex_.empty() ? -1 : poolIndex_[item.value];
+        int32_t pool = PoolIndexOf(item.value);
         if (pool >= 0) return pool < 256 ? 2 : 3;
-        return strings_[item.value].size() + 2;
+        return ItemString(item.value).size() + 2;
     }
     case ItemType::Null: case ItemType::Undefined: return 1;
     case ItemType::Register: case ItemType::Bool: return 2;
@@ -243,12 +257,12 @@ size_t Assembler::ItemSize(const Item& item) const {
     return 0;
 }
 
-size_t Assembler::OpSize(const Op& op) const {
+size_t Assembler::OpSize(const Op& op, const std::vector<Item>& items) const {
     switch (op.kind) {
     case Kind::Simple: return op.code >= 0x80 ? 3 : 1;
     case Kind::Push: {
         size_t size = 3;
-        for (uint32_t i = 0; i < op.b; ++i) size += ItemSize(items_[op.a + i]);
+        for (uint32_t i = 0; i < op.b; ++i) size += ItemSize(items[op.a + i]);
         return size;
     }
     case Kind::Branch: return 5;
@@ -289,64 +303,77 @@ void PutString(std::vector<uint8_t>& out, std::string_view s) {
 }
 }  // namespace
 
-bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics) {
-    const size_t before = diagnostics.size();
-
-    // 1. Constant pool: strings pushed more than once, most profitable first.
-    std::vector<uint32_t> pool;
+void Assembler::ChoosePool() {
+    poolFrozen_ = true;
     poolIndex_.assign(strings_.size(), -1);
-    size_t poolBytes = 2;
-    if (usePool_) {
-        std::vector<uint32_t> candidates;
-        for (uint32_t id = 0; id < strings_.size(); ++id)
-            if (pushUses_[id] >= 2) candidates.push_back(id);
-        auto benefit = [&](uint32_t id, int64_t cost) {
-            int64_t uses = pushUses_[id], len = static_cast<int64_t>(strings_[id].size());
-            return uses * (len + 2) - (len + 1) - uses * cost;
-        };
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](uint32_t x, uint32_t y) { return benefit(x, 2) > benefit(y, 2); });
-        for (uint32_t id : candidates) {
-            if (pool.size() >= 65535) break;
-            int64_t cost = pool.size() < 256 ? 2 : 3;
-            if (benefit(id, cost) <= 0) continue;
-            if (poolBytes + strings_[id].size() + 1 > 65535) continue;
-            poolIndex_[id] = static_cast<int32_t>(pool.size());
-            pool.push_back(id);
-            poolBytes += strings_[id].size() + 1;
-        }
+    poolBytes_ = 2;
+    if (!usePool_) return;
+    // strings pushed more than once, most profitable first
+    std::vector<uint32_t> candidates;
+    for (uint32_t id = 0; id < strings_.size(); ++id)
+        if (pushUses_[id] >= 2) candidates.push_back(id);
+    auto benefit = [&](uint32_t id, int64_t cost) {
+        int64_t uses = pushUses_[id], len = static_cast<int64_t>(strings_[id].size());
+        return uses * (len + 2) - (len + 1) - uses * cost;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](uint32_t x, uint32_t y) { return benefit(x, 2) > benefit(y, 2); });
+    for (uint32_t id : candidates) {
+        if (pool_.size() >= 65535) break;
+        int64_t cost = pool_.size() < 256 ? 2 : 3;
+        if (benefit(id, cost) <= 0) continue;
+        if (poolBytes_ + strings_[id].size() + 1 > 65535) continue;
+        poolIndex_[id] = static_cast<int32_t>(pool_.size());
+        pool_.push_back(id);
+        poolBytes_ += strings_[id].size() + 1;
     }
+}
 
-    // 2. One list: the prologue, then the rest; labels become plain op indices.
-    const uint32_t shift = static_cast<uint32_t>(prologue_.size());
-    if (shift > 0) main_.insert(main_.begin(), prologue_.begin(), prologue_.end());
-    for (uint32_t& label : labels_) {
-        if (label == UINT32_MAX) continue;
-        label = (label & kPrologueLabel) ? (label & ~kPrologueLabel) : label + shift;
+void Assembler::Flush() {
+    if (cur_ != &main_ || main_.size() < kFlushOps) return;
+    // From here on the pool is fixed: strings met later are pushed in place.
+    if (!poolFrozen_) ChoosePool();
+    Emit(main_, items_[1], mainBytes_);
+    main_.clear();
+    items_[1].clear();
+    batchStrings_.clear();
+    lastLabelAt_[1] = SIZE_MAX;
+}
+
+bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics) {
+    if (!poolFrozen_) ChoosePool();
+    std::vector<uint8_t> prologueBytes;
+    Emit(prologue_, items_[0], prologueBytes);
+    Emit(main_, items_[1], mainBytes_);
+    out.reserve(out.size() + poolBytes_ + 3 + prologueBytes.size() + mainBytes_.size());
+    if (!pool_.empty()) {
+        out.push_back(action::ConstantPool);
+        Put16(out, static_cast<uint32_t>(poolBytes_));
+        Put16(out, static_cast<uint32_t>(pool_.size()));
+        for (uint32_t id : pool_) PutString(out, strings_[id]);
     }
-    const std::vector<Op>& ops_ = main_;
+    // hoisted functions first; nothing jumps between the two parts
+    out.insert(out.end(), prologueBytes.begin(), prologueBytes.end());
+    out.insert(out.end(), mainBytes_.begin(), mainBytes_.end());
+    diagnostics.insert(diagnostics.end(), diagnostics_.begin(), diagnostics_.end());
+    return diagnostics_.empty();
+}
 
-    // 3. Offsets of every op.
+void Assembler::Emit(const std::vector<Op>& ops_, const std::vector<Item>& items, std::vector<uint8_t>& out) {
+    std::vector<Diagnostic>& diagnostics = diagnostics_;
     std::vector<size_t> offset(ops_.size() + 1);
     size_t position = 0;
     for (size_t i = 0; i < ops_.size(); ++i) {
         offset[i] = position;
-        position += OpSize(ops_[i]);
+        position += OpSize(ops_[i], items);
     }
     offset[ops_.size()] = position;
-    auto labelOffset = [&](uint32_t label) { return offset[labels_[label]]; };
-
-    // 4. Bytes.
-    out.reserve(out.size() + position + (pool.empty() ? 0 : poolBytes + 3));
-    if (!pool.empty()) {
-        out.push_back(action::ConstantPool);
-        Put16(out, static_cast<uint32_t>(poolBytes));
-        Put16(out, static_cast<uint32_t>(pool.size()));
-        for (uint32_t id : pool) PutString(out, strings_[id]);
-    }
+    auto labelIndex = [&](uint32_t label) { return labels_[label] & ~kPrologueLabel; };
+    auto labelOffset = [&](uint32_t label) { return offset[labelIndex(label)]; };
+    out.reserve(out.size() + position);
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
-        const size_t size = OpSize(op);
+        const size_t size = OpSize(op, items);
         if (size - 3 > 65535 && op.kind != Kind::Simple) {
             Error(op.line, "an action is longer than 65535 bytes (a string or call is too long)", diagnostics);
             continue;
@@ -360,10 +387,10 @@ bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagn
             out.push_back(op.code);
             Put16(out, static_cast<uint32_t>(size - 3));
             for (uint32_t k = 0; k < op.b; ++k) {
-                const Item& item = items_[op.a + k];
+                const Item& item = items[op.a + k];
                 switch (item.type) {
                 case ItemType::String: {
-                    int32_t index = poolIndex_[item.value];
+                    int32_t index = PoolIndexOf(item.value);
                     if (index >= 0 && index < 256) {
                         out.push_back(8);
                         out.push_back(static_cast<uint8_t>(index));
@@ -372,7 +399,7 @@ bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagn
                         Put16(out, static_cast<uint32_t>(index));
                     } else {
                         out.push_back(0);
-                        PutString(out, strings_[item.value]);
+                        PutString(out, ItemString(item.value));
                     }
                     break;
                 }
@@ -443,11 +470,11 @@ bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagn
         case Kind::WaitForFrame2: {
             // skip count: actions up to the end label; a function or with block is one action
             size_t count = 0;
-            size_t end = labels_[op.b];
+            size_t end = labelIndex(op.b);
             for (size_t j = i + 1; j < end; ++count) {
                 const Op& inner = ops_[j];
                 if (inner.kind == Kind::Function || inner.kind == Kind::With)
-                    j = labels_[inner.a];
+                    j = labelIndex(inner.a);
                 else
                     ++j;
             }
@@ -483,7 +510,6 @@ bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagn
         }
         }
     }
-    return diagnostics.size() == before;
 }
 
 }  // namespace actionscript

@@ -42,8 +42,9 @@ public:
     // scriptSize sizes the action list up front so that long scripts are not copied while it grows.
     Assembler(bool version5, bool constantPool, size_t scriptSize = 0)
         : version5_(version5), usePool_(constantPool && version5) {
-        main_.reserve(scriptSize / 6 + 16);
-        items_.reserve(scriptSize / 6 + 16);
+        mainBytes_.reserve(scriptSize / 2 + 1024);  // compiled bytes run at about half the text
+        main_.reserve(kFlushOps + 1024);
+        items_[1].reserve(2 * kFlushOps);
     }
 
     uint32_t NewLabel();
@@ -85,6 +86,10 @@ public:
     // While set, actions go to a prologue that Finish() places ahead of everything else.
     void SetPrologue(bool on) { cur_ = on ? &prologue_ : &main_; }
 
+    // At a top-level statement boundary: writes out what has been collected once it is large,
+    // so a long script never holds all its actions as a list. The first flush fixes the pool.
+    void Flush();
+
     // Appends the actions to out; false (with diagnostics) when an offset or size does not fit.
     bool Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics);
 
@@ -110,7 +115,14 @@ private:
     void Branch(uint8_t code, uint32_t label);
     Op& Add(Kind kind, uint8_t code);
     size_t ItemSize(const Item& item) const;
-    size_t OpSize(const Op& op) const;
+    size_t OpSize(const Op& op, const std::vector<Item>& items) const;
+    int32_t PoolIndexOf(uint32_t id) const { return id < poolIndex_.size() ? poolIndex_[id] : -1; }
+    static constexpr uint32_t kBatchString = 0x80000000u;
+    std::string_view ItemString(uint32_t value) const {
+        return (value & kBatchString) ? batchStrings_[value & ~kBatchString] : strings_[value];
+    }
+    void ChoosePool();
+    void Emit(const std::vector<Op>& ops, const std::vector<Item>& items, std::vector<uint8_t>& out);
     void Error(int line, const std::string& message, std::vector<Diagnostic>& diagnostics);
 
     bool version5_;
@@ -120,7 +132,8 @@ private:
     std::vector<Op> prologue_;
     std::vector<Op> main_;
     std::vector<Op>* cur_ = &main_;
-    std::vector<Item> items_;
+    static constexpr size_t kFlushOps = 1 << 15;
+    std::vector<Item> items_[2];  // pushed values of the prologue and of the rest
     std::vector<double> doubles_;
     std::vector<uint32_t> params_;
     std::vector<uint32_t> labels_;  // label -> op index it precedes
@@ -134,6 +147,12 @@ private:
     uint32_t Find(std::string_view s, uint64_t hash) const;
     std::deque<std::string> owned_;
     std::vector<int32_t> poolIndex_;
+    std::vector<uint32_t> pool_;
+    size_t poolBytes_ = 2;
+    bool poolFrozen_ = false;
+    std::vector<uint8_t> mainBytes_;
+    std::vector<std::string_view> batchStrings_;
+    std::vector<Diagnostic> diagnostics_;
 };
 
 // The text of a number as ActionScript's String(number) writes it.

@@ -160,4 +160,12 @@ k = 1; k += 4; trace(k); trace(k++); trace(k); _root.count = 3; trace(_root.coun
     source: `trace(1 / 3); trace(0.1 + 0.2); trace(1e21); trace(123456789012); trace(-0.000001); trace(2.5e-7); trace(100 / 7);`,
     expected: ['0.333333333333333', '0.3', '1e+21', '123456789012', '-1e-6', '2.5e-7', '14.2857142857143'],
   },
+  {
+    // long enough to be written out in batches: the pool is fixed early, the function declared
+    // at the end still comes first, and strings first met late are pushed in place
+    name: 'long script written in batches', node: true,
+    source: `trace(twice(21)); var list = [];\n${'list.push("item"); list.push(list.length);\n'.repeat(12000)}`
+      + `trace(list.length); trace(list[1] + list[23999]); trace("late" + " string"); function twice(n) { return n * 2; }`,
+    expected: ['42', '24000', '24000', 'late string'],
+  },
 ];
