@@ -51,7 +51,7 @@ cmake --build build
 if [ "$run_sample" = 1 ]; then
   if [ -x build/bin/tavelo-convert ]; then
     out=$(mktemp -d /tmp/tavelo-sample.XXXXXX)
-    cp -r samples/exported "$out/Sample"
+    cp -r tests/fixtures/structure/basic "$out/Sample"
     build/bin/tavelo-convert --yes "$out/Sample"
     echo
     echo "The converted sample presentation is in $out/Sample"

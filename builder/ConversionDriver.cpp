@@ -1,0 +1,321 @@
+#include "ConversionDriver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "ActionCompiler.h"
+#include "ExportFolder.h"
+#include "FileSystem.h"
+#include "OutputFiles.h"
+#include "PlayerSettings.h"
+#include "PresentationBuilder.h"
+#include "StructureDocument.h"
+
+namespace fs = std::filesystem;
+namespace folder = tavelo::exportfolder;
+
+namespace {
+
+const char kErrorsOccurred[] = "Errors occurred. Please contact Tavelo support.";
+const char kCannotCreate[] = "Cannot create the following file: '";
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The structure file of a folder, whatever the letter case of its name; the usual name when
+// there is none.
+std::string FindStructureFile(const std::string& outputFolder, const char* usualName) {
+  std::error_code ec;
+  for (fs::directory_iterator it(outputFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == "structure.xml" && it->is_regular_file(ec))
+      return outputFolder + it->path().filename().string();
+  }
+  return outputFolder + usualName;
+}
+
+bool IsPresentationFile(const fs::path& p) {
+  const std::string ext = Lower(p.extension().string());
+  return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
+}
+
+// Percent-encodes every byte outside the unreserved set: the result is a valid URL path segment
+// and holds nothing a JavaScript string or an HTML attribute would read specially.
+std::string UrlSegment(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Counts compile failures per movie: the walker tells of each movie after compiling its scripts.
+struct CompileWatch {
+  bool pending = false;
+  std::vector<std::string>* failed = nullptr;
+};
+
+}  // namespace
+
+std::string ForwardingPageText(const std::string& baseName) {
+  const std::string target = UrlSegment(baseName) + "/index.html";
+  return "<HTML><HEAD><TITLE>Presentation</TITLE></HEAD><BODY bgcolor='#000000' leftmargin='0' topmargin='0' "
+         "marginwidth='0'><A HREF='" + target + "'></A><script>document.location='" + target +
+         "';</script></BODY></HTML>";
+}
+
+CConversionDriver::CConversionDriver(CConversionPort& port, CExportControlPort& exportControl)
+    : m_strProgramFolder(ProgramFolder()), m_port(port), m_exportControl(exportControl) {}
+
+void CConversionDriver::OnConvert() {
+  if (!m_bBatchMode) {
+    Convert();
+    return;
+  }
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(m_strSourceFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && IsPresentationFile(it->path())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  m_failedConversions = 0;
+  for (const auto& file : files) {
+    m_strSourceFile = file.string();
+    Convert();
+    if (m_outcome != Outcome::Succeeded) ++m_failedConversions;
+  }
+  m_port.ShowMessage("Conversions successfully completed.");
+}
+
+void CConversionDriver::Stop(Outcome outcome, const std::string& message, bool showInFolderRun) {
+  if (!message.empty() && (showInFolderRun || !m_bBatchMode)) m_port.ShowMessage(message);
+  m_outcome = outcome;
+}
+
+void CConversionDriver::Convert() {
+  m_port.SetProgressPosition(0);
+  m_outcome = Outcome::NotRun;
+  m_failedCompiles.clear();
+  const bool exportedFolderMode = !m_strCommandLine.empty();
+  std::string structurePath;
+  std::string baseName;
+  std::string pageFolder;  // where the forwarding page goes: beside the output folder
+
+  if (exportedFolderMode) {
+    m_outputFolder = WithTrailingSlash(m_strCommandLine);
+    structurePath = FindStructureFile(m_outputFolder, folder::kExportedStructureFileName);
+    // The page takes the folder's own name and lies beside it, as in the normal mode.
+    fs::path outputPath = fs::path(m_outputFolder).parent_path();
+    baseName = outputPath.filename().string();
+    pageFolder = WithTrailingSlash(outputPath.parent_path().string());
+  } else {
+    if (m_strSourceFile.empty()) return Stop(Outcome::Stopped, "Select PowerPoint file");
+    if (!CreateDirectoryPath(m_strDestination)) return Stop(Outcome::Stopped, "Incorrect directory");
+    std::error_code ec;
+    if (!fs::is_regular_file(m_strSourceFile, ec))
+      return Stop(Outcome::Stopped, "Selected file '" + m_strSourceFile + "' does not exist.");
+    m_strDestination = WithTrailingSlash(m_strDestination);
+    baseName = folder::PresentationBaseName(m_strSourceFile);
+    m_outputFolder = folder::ExportFolderPath(m_strDestination, m_strSourceFile);
+    pageFolder = m_strDestination;
+    if (!m_bBatchMode && fs::is_directory(m_outputFolder, ec)) {
+      const std::string question =
+          "Directory '" + m_outputFolder +
+          "' already exist. \nAll files within this directory will be deleted. Are you sure you want to proceed? "
+          "\n\nNote: This situation may be possible if you are trying to convert a presentation that has been "
+          "previously selected.\nClick OK to delete the previous convertion.";
+      if (!m_port.AskYesNo(question)) return Stop(Outcome::Stopped, "");
+    }
+    m_strStatus = "Converting... Please wait.";
+    m_port.SetStatusText(m_strStatus);
+    m_port.EnableConvertButtons(false);
+    structurePath = m_outputFolder + folder::kStructureFileName;
+  }
+
+  // The default slide duration, read in every mode.
+  m_slideDuration = tavelo::ReadSlideDuration(m_strProgramFolder + tavelo::kInterfaceFileName);
+
+  if (!exportedFolderMode && !m_bSkipConverting) {
+    std::string source = m_strSourceFile;
+    std::string destination = m_strDestination;
+    std::string templateType = m_bTemplatesToImages ? "true" : "false";
+    std::string step;
+    try {
+      step = "Could not initializate Powerpoint. \nMake sure that you have PowerPoint installed on your computer and "
+             "Tavelo is well installed";
+      m_exportControl.initPowerPoint(destination);
+      step = "Could not open selected presentation.\nMake sure that you have PowerPoint installed on your computer "
+             "and Tavelo is well installed";
+      m_exportControl.openPresentation(source);
+      step = "Could not export XML file generated from selected PowerPoint file.";
+      m_exportControl.exportXML(source, destination, templateType);
+      step = "Error while tring to close presentation.";
+      m_exportControl.closePresentation();
+      m_exportControl.quitPowerPoint();
+    } catch (const std::exception&) {
+      Stop(Outcome::Failed, step, false);
+      m_port.EnableConvertButtons(true);
+      return;
+    }
+    structurePath = FindStructureFile(m_outputFolder, folder::kStructureFileName);
+    std::error_code ec;
+    if (!fs::is_regular_file(structurePath, ec)) {
+      Stop(Outcome::Failed,
+           "XML file '" + structurePath +
+               "' does not exist. Possible causes:\n1. PowerPoint failed to initialize.\n2. Exporting XML structure "
+               "from PowerPoint presentation failed.\n3. You do not have the proper rights for that file. Please "
+               "contact your system administrator.\n4. File does not exist.\n\nPlease retry conversion process. If "
+               "the problem persists, please contact Tavelo support.",
+           false);
+      m_port.EnableConvertButtons(true);
+      return;
+    }
+  }
+
+  if (!LoadAndWalk(structurePath)) {
+    m_port.EnableConvertButtons(true);
+    return;
+  }
+  if (!WriteFiles(baseName, pageFolder)) {
+    m_port.EnableConvertButtons(true);
+    return;
+  }
+  CopyPlayerFiles();
+  m_strStatus.clear();
+  m_port.SetStatusText(m_strStatus);
+  m_port.EnableConvertButtons(true);
+  m_outcome = Outcome::Succeeded;
+
+  std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_masterCount, m_slideCount);
+  CleanUp(m_masterCount, m_slideCount);
+
+  if (!m_bBatchMode) {
+    if (!m_failedCompiles.empty()) {
+      std::string text = "The script of these movies did not compile; they show nothing:";
+      for (const auto& name : m_failedCompiles) text += "\n" + name;
+      m_port.ShowMessage(text);
+    }
+    if (!uncompressed.empty()) {
+      std::string text = "These movies could not be compressed and were kept uncompressed:";
+      for (const auto& name : uncompressed) text += "\n" + name;
+      m_port.ShowMessage(text);
+    }
+    const std::string flashSize = std::to_string(OutputSize(m_outputFolder));
+    std::string report =
+        exportedFolderMode
+            ? "Conversion successfully completed. \nPresentation Flash size: " + flashSize + " bytes."
+            : "Conversion successfully completed.\nPresentation PowerPoint size: " +
+                  std::to_string(FileSize(m_strSourceFile)) + " bytes.\nPresentation Flash size: " + flashSize +
+                  " bytes.";
+    report += m_bCreateExecutable ? "\n\nDo you want to run the executable presentation now?"
+                                  : "\n\nDo you want to run the web presentation now?";
+    if (m_port.AskYesNo(report))
+      m_port.OpenPresentation(m_outputFolder + (m_bCreateExecutable ? "TaveloPresentation" : "index.html"));
+    if (exportedFolderMode) m_port.CloseProgram();
+  }
+  m_port.SetProgressPosition(0);
+}
+
+bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
+  pugi::xml_document document;
+  if (!tavelo::structure::LoadStructure(structurePath, document)) {
+    m_outcome = Outcome::Failed;  // the dialog shows nothing here; the outcome tells the console
+    return false;
+  }
+  CPresentationBuilder builder(&m_port);
+  builder.g_strOutputFolder = m_outputFolder;
+  builder.g_strSlideDuration = m_slideDuration;
+  builder.m_strCommandLine = m_strCommandLine;
+  builder.g_nTotalSlides = static_cast<int16_t>(g_nTotalSlides);
+
+  auto watch = std::make_shared<CompileWatch>();
+  watch->failed = &m_failedCompiles;
+  builder.SetScriptCompiler([watch](const std::string& script, std::ostream& stream) {
+    CActionCompiler compiler;
+    compiler.SetTargetVersion(5);
+    const bool ok = compiler.Compile(script.c_str(), stream);
+    if (!ok) watch->pending = true;
+    return ok;
+  });
+  builder.SetMovieObserver([watch](const std::string& fileName, const std::string&) {
+    if (watch->pending) watch->failed->push_back(fileName);
+    watch->pending = false;
+  });
+
+  builder.BeginConversion(document.document_element());
+  if (!builder.WalkStructure()) {
+    Stop(Outcome::Failed, kErrorsOccurred);
+    return false;
+  }
+  try {
+    builder.FinishLastSlide();
+  } catch (const std::exception&) {
+    Stop(Outcome::Failed, kErrorsOccurred);
+    return false;
+  }
+  m_slidesXml = builder.SlidesXmlText();
+  m_masterCount = builder.g_nMasterNumber;
+  m_slideCount = builder.m_nSlideCount;
+  return true;
+}
+
+bool CConversionDriver::WriteFiles(const std::string& baseName, const std::string& pageFolder) {
+  const std::string slidesPath = m_outputFolder + "slides.xml";
+  if (!WriteWholeFile(slidesPath, m_slidesXml)) {
+    Stop(Outcome::Failed, kCannotCreate + slidesPath + "'");
+    return false;
+  }
+  const std::string pagePath = pageFolder + baseName + ".html";
+  if (!WriteWholeFile(pagePath, ForwardingPageText(baseName))) {
+    Stop(Outcome::Failed, kCannotCreate + pagePath + "'");
+    return false;
+  }
+  const std::string programSettings = m_strProgramFolder + tavelo::kInterfaceFileName;
+  std::error_code ec;
+  if (!fs::exists(programSettings, ec) &&
+      !WriteWholeFile(programSettings, std::string(tavelo::kDefaultInterfaceXml))) {
+    // The program folder is often not writable: the output folder gets the default directly.
+    const std::string outputSettings = m_outputFolder + tavelo::kInterfaceFileName;
+    if (!WriteWholeFile(outputSettings, std::string(tavelo::kDefaultInterfaceXml))) {
+      Stop(Outcome::Failed, kCannotCreate + outputSettings + "'");
+      return false;
+    }
+  }
+  return true;
+}
+
+void CConversionDriver::CopyPlayerFiles() {
+  std::vector<std::string> names = {tavelo::kInterfaceFileName, "main.swf", "index.html"};
+  if (m_bCreateExecutable) names.push_back("TaveloPresentation");
+  std::error_code ec;
+  for (const auto& name : names) {
+    if (fs::exists(m_strProgramFolder + name, ec))
+      fs::copy_file(m_strProgramFolder + name, m_outputFolder + name, fs::copy_options::overwrite_existing, ec);
+  }
+  // The emulator that index.html loads travels with the player.
+  if (fs::is_directory(m_strProgramFolder + "ruffle", ec))
+    fs::copy(m_strProgramFolder + "ruffle", m_outputFolder + "ruffle",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+}
+
+void CConversionDriver::CleanUp(int /*masterCount*/, int slideCount) {
+  // Only what this conversion wrote: the script dumps and the export control's log.
+  std::error_code ec;
+  std::vector<std::string> names = {"Script.txt", "TitleMasterScript.txt", folder::kLogFileName};
+  for (int k = 1; k <= slideCount; ++k) names.push_back("movie" + std::to_string(k) + ".txt");
+  for (const auto& name : names) fs::remove(m_outputFolder + name, ec);
+  DeleteStructureXml(m_outputFolder);
+}

@@ -1,0 +1,103 @@
+// One whole conversion, as the CONVERT button runs it: checks, the export control's five calls,
+// the walk of structure.xml, the last slide, slides.xml, the forwarding page, the player files,
+// compression, clean-up and the final report. The dialog and the console front plug in through
+// the two ports below.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BuilderPort.h"
+
+// What the driver asks of the user interface besides status and progress.
+class CConversionPort : public CBuilderPort {
+ public:
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // CONVERT and Update.
+  virtual void EnableConvertButtons(bool enable) = 0;
+  // The final question's Yes: show the finished presentation (its index.html or executable player).
+  virtual void OpenPresentation(const std::string& path) = 0;
+  // Exported-folder mode ends the program after the report.
+  virtual void CloseProgram() {}
+};
+
+// A call into the export control that failed at the dispatch level.
+class CDispatchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The export control's five calls; texts go by reference, as the control may rewrite them.
+class CExportControlPort {
+ public:
+  virtual ~CExportControlPort() = default;
+  virtual void initPowerPoint(std::string& strExportPath) = 0;
+  virtual void openPresentation(std::string& strPresentationPath) = 0;
+  virtual void exportXML(std::string& strPresentationPath, std::string& strExportPath, std::string& templateType) = 0;
+  virtual void closePresentation() = 0;
+  virtual void quitPowerPoint() = 0;
+};
+
+// Answers as a control that is not there: nothing is exported.
+class CMissingExportControl : public CExportControlPort {
+ public:
+  void initPowerPoint(std::string&) override {}
+  void openPresentation(std::string&) override {}
+  void exportXML(std::string&, std::string&, std::string&) override {}
+  void closePresentation() override {}
+  void quitPowerPoint() override {}
+};
+
+class CConversionDriver {
+ public:
+  enum class Outcome { NotRun, Stopped, Failed, Succeeded };
+
+  CConversionDriver(CConversionPort& port, CExportControlPort& exportControl);
+
+  void OnConvert();
+  void Convert();
+
+  // Inputs, copied from the dialog's controls before OnConvert.
+  std::string m_strSourceFile;
+  std::string m_strDestination;   // ends with "/"
+  std::string m_strSourceFolder;  // folder run, ends with "/"
+  bool m_bBatchMode = false;
+  bool m_bTemplatesToImages = true;
+  bool m_bCreateExecutable = false;
+  bool m_bSkipConverting = false;
+  std::string m_strCommandLine;   // exported-folder mode: the folder given on the command line
+  std::string m_strStatus;
+  std::string m_strProgramFolder;  // where the player files and interface.xml are; ends with "/"
+
+  // The slide total the export control reported (OnTotalSlides), for the walker's progress.
+  int g_nTotalSlides = 0;
+
+  // How the last Convert ended, and the output folder it worked on.
+  Outcome LastOutcome() const { return m_outcome; }
+  const std::string& OutputFolder() const { return m_outputFolder; }
+  // Conversions of the last folder run that did not succeed.
+  int FailedConversions() const { return m_failedConversions; }
+
+ private:
+  void Stop(Outcome outcome, const std::string& message, bool showInFolderRun = true);
+  bool LoadAndWalk(const std::string& structurePath);
+  bool WriteFiles(const std::string& baseName, const std::string& pageFolder);
+  void CopyPlayerFiles();
+  void CleanUp(int masterCount, int slideCount);
+
+  CConversionPort& m_port;
+  CExportControlPort& m_exportControl;
+  Outcome m_outcome = Outcome::NotRun;
+  std::string m_outputFolder;
+  std::string m_slidesXml;
+  std::string m_slideDuration = "10";
+  std::vector<std::string> m_failedCompiles;
+  int m_masterCount = 0;
+  int m_slideCount = 0;
+  int m_failedConversions = 0;
+};
+
+// The forwarding page that lies beside the output folder and sends the browser into it.
+std::string ForwardingPageText(const std::string& baseName);

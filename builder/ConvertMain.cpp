@@ -1,0 +1,92 @@
+// tavelo-convert: the conversion driver from a terminal. It prints every message the dialog would
+// show, answers its questions from the options, and exits non-zero when the conversion failed.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "ConversionDriver.h"
+#include "FileSystem.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tavelo-convert [options] EXPORTED_FOLDER\n"
+    "       tavelo-convert [options] PRESENTATION DESTINATION\n"
+    "       tavelo-convert [options] --folder SOURCE_FOLDER DESTINATION\n"
+    "options:\n"
+    "  --yes             answer Yes when asked to reuse an existing output folder\n"
+    "  --no              answer No to that question (the default)\n"
+    "  --open            answer Yes to the final question and open the presentation\n"
+    "  --executable      copy the executable player into the presentation\n"
+    "  --no-templates    do not convert templates to images\n";
+
+class ConsolePort : public CConversionPort {
+ public:
+  bool yes = false;
+  bool open = false;
+  void SetStatusText(const std::string&) override {}
+  void SetProgressRange(int, int) override {}
+  void SetProgressPosition(int) override {}
+  void ShowMessage(const std::string& text) override { std::cout << text << "\n\n"; }
+  bool AskYesNo(const std::string& text) override {
+    // The final question is the only one that opens something; --open answers it.
+    const bool final = text.find("Do you want to run") != std::string::npos;
+    const bool answer = final ? open : yes;
+    std::cout << text << "\n[" << (answer ? "Yes" : "No") << "]\n\n";
+    return answer;
+  }
+  void EnableConvertButtons(bool) override {}
+  void OpenPresentation(const std::string& path) override {
+    std::cout << "Open: " << path << "\n";
+    std::string command = "'" + ProgramFolder() + "TaveloPresentation' ";
+    (void)command;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ConsolePort port;
+  CMissingExportControl exportControl;
+  CConversionDriver driver(port, exportControl);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--yes") port.yes = true;
+    else if (a == "--no") port.yes = false;
+    else if (a == "--open") port.open = true;
+    else if (a == "--executable") driver.m_bCreateExecutable = true;
+    else if (a == "--no-templates") driver.m_bTemplatesToImages = false;
+    else if (a == "--folder") driver.m_bBatchMode = true;
+    else if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a.rfind("--", 0) == 0) {
+      std::cerr << "tavelo-convert: unknown option " << a << "\n" << kUsage;
+      return 2;
+    } else {
+      args.push_back(a);
+    }
+  }
+  if (driver.m_bBatchMode) {
+    if (args.size() != 2) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    driver.m_strSourceFolder = WithTrailingSlash(args[0]);
+    driver.m_strDestination = WithTrailingSlash(args[1]);
+    driver.OnConvert();
+    return driver.FailedConversions() == 0 ? 0 : 1;
+  }
+  if (args.size() == 1) {
+    driver.m_strCommandLine = args[0];
+  } else if (args.size() == 2) {
+    driver.m_strSourceFile = args[0];
+    driver.m_strDestination = WithTrailingSlash(args[1]);
+  } else {
+    std::cerr << kUsage;
+    return 2;
+  }
+  driver.OnConvert();
+  return driver.LastOutcome() == CConversionDriver::Outcome::Succeeded ? 0 : 1;
+}

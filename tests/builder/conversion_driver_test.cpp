@@ -1,0 +1,297 @@
+// The conversion driver over fixture folders, with a recording user interface and a fake export
+// control that writes a fixture structure.xml or fails at a chosen call.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "builder/ConversionDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/structure";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+struct RecordingPort : CConversionPort {
+  std::vector<std::string> messages, questions;
+  bool answer = true;
+  bool buttonsEnabled = true;
+  int disabledTimes = 0;
+  std::string opened;
+  bool closed = false;
+  void SetStatusText(const std::string&) override {}
+  void SetProgressRange(int, int) override {}
+  void SetProgressPosition(int) override {}
+  void ShowMessage(const std::string& t) override { messages.push_back(t); }
+  bool AskYesNo(const std::string& t) override {
+    questions.push_back(t);
+    return answer;
+  }
+  void EnableConvertButtons(bool e) override {
+    buttonsEnabled = e;
+    if (!e) ++disabledTimes;
+  }
+  void OpenPresentation(const std::string& p) override { opened = p; }
+  void CloseProgram() override { closed = true; }
+};
+
+// Exports a fixture into destination + base name, as the control does, or fails at one call.
+struct FakeExportControl : CExportControlPort {
+  std::string fixture = "basic";
+  std::string failAt;                       // name of the call that raises a dispatch error
+  std::function<bool(const std::string&)> failFor;  // per source file, for folder runs
+  std::vector<std::string> calls;
+  std::string source;
+  void Call(const std::string& name) {
+    calls.push_back(name);
+    if (name == failAt || (name == "exportXML" && failFor && failFor(source))) throw CDispatchError(name);
+  }
+  void initPowerPoint(std::string&) override { Call("initPowerPoint"); }
+  void openPresentation(std::string& s) override {
+    source = s;
+    Call("openPresentation");
+  }
+  void exportXML(std::string& s, std::string& destination, std::string&) override {
+    Call("exportXML");
+    const fs::path out = fs::path(destination) / fs::path(s).stem();
+    fs::create_directories(out);
+    if (!fixture.empty())
+      fs::copy(kFixtures / fixture, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  void closePresentation() override { Call("closePresentation"); }
+  void quitPowerPoint() override { Call("quitPowerPoint"); }
+};
+
+class Driver : public ::testing::Test {
+ public:
+  void SetUp() override {
+    root = fs::path(TAVELO_TEST_BINARY_DIR) /
+           ("driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "program");
+    fs::create_directories(root / "in");
+    WriteAll(root / "program/main.swf", "player stand-in");
+    WriteAll(root / "program/index.html", "page stand-in");
+    WriteAll(root / "in/talk.ppt", std::string(1234, 'p'));
+    driver.m_strProgramFolder = (root / "program").string() + "/";
+    driver.m_strSourceFile = (root / "in/talk.ppt").string();
+    driver.m_strDestination = (root / "out").string() + "/";
+  }
+  fs::path Out() const { return root / "out/talk"; }
+
+  fs::path root;
+  RecordingPort port;
+  FakeExportControl control;
+  CConversionDriver driver{port, control};
+};
+
+TEST_F(Driver, ConvertsAPresentationCompletely) {
+  port.answer = false;  // do not open it at the end
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_EQ(control.calls, (std::vector<std::string>{"initPowerPoint", "openPresentation", "exportXML",
+                                                     "closePresentation", "quitPowerPoint"}));
+  for (const char* movie : {"SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf", "Slide1.swf", "Slide2.swf",
+                            "Slide3.swf"})
+    EXPECT_EQ(ReadAll(Out() / movie).substr(0, 4), std::string("CWS\x06")) << movie;
+  EXPECT_EQ(ReadAll(Out() / "main.swf"), "player stand-in");
+  EXPECT_EQ(ReadAll(Out() / "index.html"), "page stand-in");
+  EXPECT_EQ(ReadAll(Out() / "interface.xml").size(), 359u);
+  EXPECT_TRUE(fs::exists(root / "program/interface.xml")) << "the default is written into the program folder";
+  EXPECT_NE(ReadAll(root / "out/talk.html").find("document.location='talk/index.html'"), std::string::npos);
+  EXPECT_EQ(ReadAll(Out() / "slides.xml").find("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n"), 0u);
+  for (const auto& entry : fs::directory_iterator(Out())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(entry.path().extension() != ".txt" && entry.path().extension() != ".$wf" &&
+                name != "structure.xml" && name.find("tmp") == std::string::npos)
+        << name << " was left behind";
+  }
+  ASSERT_EQ(port.questions.size(), 1u);
+  const std::string report = "Conversion successfully completed.\nPresentation PowerPoint size: 1234 bytes.\n"
+                             "Presentation Flash size: ";
+  EXPECT_EQ(port.questions[0].substr(0, report.size()), report);
+  EXPECT_NE(port.questions[0].find("\n\nDo you want to run the web presentation now?"), std::string::npos);
+  EXPECT_TRUE(port.buttonsEnabled);
+}
+
+TEST_F(Driver, FailuresStopWithTheirMessageAndLeaveWhatTheyShould) {
+  struct Case {
+    std::string name;
+    std::function<void(Driver&)> arrange;
+    std::string message;  // "" for none
+    bool outputFolderExists;
+  };
+  const std::string missingStructure = "' does not exist. Possible causes:\n1. PowerPoint failed to initialize.";
+  const std::vector<Case> cases = {
+      {"no source", [](Driver& t) { t.driver.m_strSourceFile.clear(); }, "Select PowerPoint file", false},
+      {"bad destination",
+       [](Driver& t) {
+         WriteAll(t.root / "file", "x");
+         t.driver.m_strDestination = (t.root / "file").string() + "/";
+       },
+       "Incorrect directory", false},
+      {"missing source", [](Driver& t) { t.driver.m_strSourceFile = (t.root / "in/none.ppt").string(); },
+       "Selected file '", false},
+      {"init fails", [](Driver& t) { t.control.failAt = "initPowerPoint"; },
+       "Could not initializate Powerpoint. \nMake sure that you have PowerPoint installed on your computer and "
+       "Tavelo is well installed",
+       false},
+      {"open fails", [](Driver& t) { t.control.failAt = "openPresentation"; }, "Could not open selected presentation.",
+       false},
+      {"export fails", [](Driver& t) { t.control.failAt = "exportXML"; },
+       "Could not export XML file generated from selected PowerPoint file.", false},
+      {"close fails", [](Driver& t) { t.control.failAt = "closePresentation"; },
+       "Error while tring to close presentation.", true},
+      {"quit fails", [](Driver& t) { t.control.failAt = "quitPowerPoint"; }, "Error while tring to close presentation.",
+       true},
+      {"structure missing", [](Driver& t) { t.control.fixture.clear(); }, "XML file '", true},
+      {"structure unreadable",
+       [](Driver& t) {
+         fs::create_directories(t.root / "bad");
+         WriteAll(t.root / "bad/structure.xml", "<Slides><Slide>");
+         t.control.fixture.clear();
+         fs::create_directories(t.root / "out/talk");
+         fs::copy_file(t.root / "bad/structure.xml", t.root / "out/talk/structure.xml");
+         t.driver.m_bSkipConverting = true;
+       },
+       "", true},
+      {"walk error",
+       [](Driver& t) {
+         fs::create_directories(t.root / "out/talk");
+         WriteAll(t.root / "out/talk/structure.xml", "<Slides><Slide><Object/><Object name='obj1'/></Slide></Slides>");
+         t.driver.m_bSkipConverting = true;
+       },
+       "Errors occurred. Please contact Tavelo support.", true},
+      {"slides.xml cannot be created",
+       [](Driver& t) {
+         t.control.failFor = nullptr;
+         fs::create_directories(t.root / "out/talk/slides.xml");
+         t.port.answer = true;
+       },
+       "Cannot create the following file: '", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "out");
+    fs::remove_all(root / "program/interface.xml");
+    port = RecordingPort();
+    control = FakeExportControl();
+    driver.m_bSkipConverting = false;
+    driver.m_strSourceFile = (root / "in/talk.ppt").string();
+    driver.m_strDestination = (root / "out").string() + "/";
+    c.arrange(*this);
+    driver.OnConvert();
+    EXPECT_NE(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+    if (c.message.empty()) {
+      EXPECT_TRUE(port.messages.empty()) << port.messages[0];
+    } else {
+      ASSERT_EQ(port.messages.size(), 1u);
+      EXPECT_EQ(port.messages[0].substr(0, c.message.size()), c.message);
+    }
+    EXPECT_TRUE(port.buttonsEnabled);
+    EXPECT_EQ(fs::exists(Out()), c.outputFolderExists);
+    EXPECT_FALSE(fs::exists(root / "out/talk.html")) << "no forwarding page after a failure";
+    EXPECT_FALSE(fs::exists(Out() / "main.swf"));
+  }
+}
+
+TEST_F(Driver, ExistingOutputFolderIsReusedOnlyWhenTheUserSaysYes) {
+  fs::create_directories(Out());
+  WriteAll(Out() / "mine.txt", "keep");
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(port.questions.size(), 1u);
+  EXPECT_EQ(port.questions[0].substr(0, 9), "Directory");
+  EXPECT_TRUE(control.calls.empty());
+  EXPECT_EQ(port.disabledTimes, 0);
+  port.answer = true;
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_EQ(ReadAll(Out() / "mine.txt"), "keep") << "clean-up removes only what the conversion wrote";
+}
+
+TEST_F(Driver, FolderRunGoesOnAfterAFailingFile) {
+  WriteAll(root / "in/another.PPT", "b");
+  WriteAll(root / "in/notes.txt", "not a presentation");
+  driver.m_bBatchMode = true;
+  driver.m_strSourceFolder = (root / "in").string() + "/";
+  control.failFor = [](const std::string& source) { return source.find("another") != std::string::npos; };
+  driver.OnConvert();
+  EXPECT_EQ(port.messages, std::vector<std::string>{"Conversions successfully completed."});
+  EXPECT_TRUE(port.questions.empty());
+  EXPECT_EQ(driver.FailedConversions(), 1);
+  EXPECT_TRUE(fs::exists(Out() / "Slide1.swf"));
+  EXPECT_FALSE(fs::exists(root / "out/another/Slide1.swf"));
+}
+
+TEST_F(Driver, DefaultSlideDurationComesFromTheProgramFolder) {
+  for (auto [settings, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"<interface><slideDuration>5</slideDuration></interface>", "<sound>5</sound>"},
+           {"<interface><slideDuration></slideDuration></interface>", "<sound>10</sound>"}}) {
+    fs::remove_all(root / "out");
+    WriteAll(root / "program/interface.xml", settings);
+    port = RecordingPort();
+    port.answer = false;
+    driver.OnConvert();
+    const std::string slides = ReadAll(Out() / "slides.xml");
+    EXPECT_NE(slides.find(expected), std::string::npos) << slides;
+    EXPECT_EQ(ReadAll(Out() / "interface.xml"), settings) << "the program folder's file is copied as it is";
+  }
+}
+
+TEST_F(Driver, StructureWithoutSlides) {
+  control.fixture.clear();
+  fs::create_directories(Out());
+  WriteAll(Out() / "structure.xml", "<Slides><PageSetup><SlideWidth>720</SlideWidth></PageSetup></Slides>");
+  driver.m_bSkipConverting = true;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_EQ(ReadAll(Out() / "slides.xml"), "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
+  EXPECT_FALSE(fs::exists(Out() / "Slide1.swf"));
+}
+
+TEST_F(Driver, ExportedFolderModeNamesThePageAfterTheFolder) {
+  const fs::path exported = root / "My talk's 'deck'";
+  fs::copy(kFixtures / "basic", exported, fs::copy_options::recursive);
+  fs::rename(exported / "structure.xml", exported / "Structure.xml");
+  WriteAll(exported / "notes.txt", "the user's own file");
+  WriteAll(root / "program/interface.xml", "<interface><slideDuration>7</slideDuration></interface>");
+  driver.m_strCommandLine = exported.string();
+  port.answer = true;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_TRUE(control.calls.empty());
+  const std::string page = ReadAll(root / "My talk's 'deck'.html");
+  EXPECT_NE(page.find("document.location='My%20talk%27s%20%27deck%27/index.html'"), std::string::npos) << page;
+  EXPECT_FALSE(fs::exists(exported / ".html"));
+  EXPECT_NE(ReadAll(exported / "slides.xml").find("<sound>7</sound>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(exported / "Structure.xml"));
+  EXPECT_TRUE(fs::exists(exported / "notes.txt"));
+  ASSERT_EQ(port.questions.size(), 1u);
+  EXPECT_EQ(port.questions[0].substr(0, 61), "Conversion successfully completed. \nPresentation Flash size: ");
+  EXPECT_EQ(port.opened, exported.string() + "/index.html");
+  EXPECT_TRUE(port.closed);
+}
+
+TEST_F(Driver, UnwritableProgramFolderStillGivesTheOutputASettingsFile) {
+  // A link into a missing folder: the settings file is absent and cannot be created, even as root.
+  fs::create_symlink(root / "nowhere/interface.xml", root / "program/interface.xml");
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_EQ(ReadAll(Out() / "interface.xml").size(), 359u);
+}
+
+}  // namespace
