@@ -30,7 +30,7 @@ StructureDocument SmallPresentation() {
   D::AppendRecord(root, kPageSetup, {FormatInt16(720), FormatInt16(540)});
 
   const pugi::xml_node master = D::AppendElement(root, kSlideMaster);
-  D::AppendFill(D::AppendElement(master, kBackground), Fill{.type = 1, .foreColor = 255});
+  D::AppendFill(D::AppendElement(master, kBackground), Fill{.type = 1, .foreColor = 255, .pictureFileName = {}});
   const pugi::xml_node shape = D::AppendRecord(
       D::AppendObject(master, 1), kAutoShape,
       {"autoshape1", "10", "20", "100", "50", FormatNumber(0), *AutoShapeTypeWord(1), "", "100", FormatVisible(true),
@@ -41,7 +41,8 @@ StructureDocument SmallPresentation() {
                                                     .gradientStyle = 1,
                                                     .gradientVariant = 1,
                                                     .presetGradientType = 6,
-                                                    .gradientDegree = 0.25});
+                                                    .gradientDegree = 0.25,
+                                                    .pictureFileName = {}});
 
   const pugi::xml_node title = D::AppendElement(root, kTitleMaster);
   D::AppendFill(D::AppendElement(title, kBackground), Fill{.type = 6, .pictureFileName = "image1.jpg"});

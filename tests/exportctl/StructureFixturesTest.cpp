@@ -58,7 +58,9 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
         EXPECT_STREQ(child.name(), kDefaultSpacing);
         EXPECT_FALSE(child.next_sibling());
       } else if (std::strcmp(e.name(), kParagraph) == 0) {
-        if (child) EXPECT_STREQ(child.name(), kBullet);
+        if (child) {
+          EXPECT_STREQ(child.name(), kBullet);
+        }
       } else if (std::strcmp(e.name(), kSlide) != 0) {
         EXPECT_FALSE(child) << "unexpected " << child.name();
       }
@@ -68,12 +70,15 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
         EXPECT_TRUE(fs::exists(MediaPath(folder, src))) << src;
       }
     }
-    if (std::strcmp(e.name(), kObject) == 0) EXPECT_EQ(std::string(e.attribute("name").value()).rfind("obj", 0), 0u);
+    if (std::strcmp(e.name(), kObject) == 0) {
+      EXPECT_EQ(std::string(e.attribute("name").value()).rfind("obj", 0), 0u);
+    }
     if ((std::strcmp(e.name(), kBackground) == 0 || std::strcmp(e.name(), kBackgroundStyle) == 0)) {
       const std::string type = e.child_value(kType);
       EXPECT_FALSE(type.empty());
-      if (type == "FillPicture" && e.child(kSrcElement).first_child())
+      if (type == "FillPicture" && e.child(kSrcElement).first_child()) {
         EXPECT_TRUE(fs::exists(MediaPath(folder, e.child_value(kSrcElement))));
+      }
     }
     CheckRecords(e, folder, kinds);
   }
@@ -106,8 +111,9 @@ TEST(StructureFixtures, FollowTheElementTree) {
       ASSERT_STREQ(n.name(), kSlide);
       const std::string shown = n.child_value(kDisplayMaster);
       // Normal mode appends "1" to the master's name; template mode names the template.
-      if (shown.rfind("False", 0) != 0)
+      if (shown.rfind("False", 0) != 0) {
         EXPECT_TRUE(masters.count(shown) || masters.count(shown.substr(0, shown.size() - 1))) << shown;
+      }
     }
     EXPECT_GT(slides, 0);
     CheckRecords(root, folder, kinds);
