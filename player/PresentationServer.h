@@ -1,0 +1,56 @@
+// Shows a finished presentation folder in the browser: a loopback HTTP server over the folder
+// (browsers load Ruffle's WebAssembly only over http) and the desktop's "open" for its address.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tavelo::player {
+
+// Content type sent for a file, by its extension (case-insensitive); application/octet-stream otherwise.
+std::string ContentTypeFor(const std::filesystem::path& file);
+
+// The file that a decoded request path names inside root, or nothing when the path is malformed, leaves
+// root (dot segments, symbolic links) or names no regular file. "/" names root's index.html.
+std::optional<std::filesystem::path> ResolveRequestPath(const std::filesystem::path& root,
+                                                         const std::string& requestPath);
+
+// Serves one folder on 127.0.0.1 from a background thread. Only GET and HEAD of files inside the folder.
+class PresentationServer {
+public:
+    explicit PresentationServer(std::filesystem::path folder);
+    ~PresentationServer();
+    PresentationServer(const PresentationServer&) = delete;
+    PresentationServer& operator=(const PresentationServer&) = delete;
+
+    // Binds 127.0.0.1 on `port` (0: a free port chosen by the system) and starts serving.
+    // Throws std::runtime_error when the folder is missing or the port cannot be bound.
+    void Start(int port = 0);
+    void Stop();
+    bool IsRunning() const;
+    int Port() const;
+    // The page that plays the presentation: http://127.0.0.1:<port>/index.html
+    std::string Url() const;
+    // Seconds since the last request (or since Start when none came yet).
+    double SecondsSinceLastRequest() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Opens a URL with the desktop's default browser. Returns false when the opener could not be started.
+bool OpenInBrowser(const std::string& url);
+
+// Replaces what OpenInBrowser runs (tests); an empty function restores xdg-open.
+void SetBrowserOpener(std::function<bool(const std::string&)> opener);
+
+// Starts the executable player on a presentation folder as a process of its own, detached from the
+// caller, so that the presentation keeps playing after the caller ends. False when it cannot start.
+bool LaunchPresentationPlayer(const std::filesystem::path& executable, const std::filesystem::path& folder,
+                              std::string* error = nullptr);
+
+}  // namespace tavelo::player

@@ -1,0 +1,249 @@
+// Text frames and page numbers: one text field per frame, formatted run by run.
+
+// Bullet characters of the symbol fonts, which browsers do not have, as their Unicode look-alikes.
+function tvBulletChar(code, font) {
+    var f = String(font).toLowerCase();
+    if (code >= 0xF000) code -= 0xF000;
+    if (f.indexOf("wingdings") >= 0) {
+        if (code == 167) return String.fromCharCode(0x25AA);
+        if (code == 216) return String.fromCharCode(0x27A2);
+        if (code == 252) return String.fromCharCode(0x2713);
+        if (code == 113) return String.fromCharCode(0x2751);
+        if (code == 110) return String.fromCharCode(0x25A0);
+        if (code == 108) return String.fromCharCode(0x25CF);
+        if (code == 118) return String.fromCharCode(0x2756);
+        if (code == 117) return String.fromCharCode(0x25C6);
+        return String.fromCharCode(0x2022);
+    }
+    if (f.indexOf("symbol") >= 0) {
+        if (code == 183) return String.fromCharCode(0x2022);
+        if (code == 168) return String.fromCharCode(0x2663);
+        if (code == 169) return String.fromCharCode(0x2666);
+        if (code == 170) return String.fromCharCode(0x2665);
+        if (code == 171) return String.fromCharCode(0x2660);
+        return String.fromCharCode(0x2022);
+    }
+    if (code < 32) return String.fromCharCode(0x2022);
+    return String.fromCharCode(code);
+}
+
+function tvRoman(n) {
+    var vals = [1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1];
+    var syms = ["m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"];
+    var s = "";
+    for (var i = 0; i < vals.length; i++) {
+        while (n >= vals[i]) {
+            s += syms[i];
+            n -= vals[i];
+        }
+    }
+    return s;
+}
+
+function tvAlpha(n) {
+    var s = "";
+    while (n > 0) {
+        n--;
+        s = String.fromCharCode(97 + (n % 26)) + s;
+        n = Math.floor(n / 26);
+    }
+    return s;
+}
+
+// The text of a numbered bullet in one of the numbering styles.
+function tvNumberText(style, n) {
+    var st = String(style);
+    var body = String(n);
+    if (st.indexOf("AlphaLC") >= 0) body = tvAlpha(n);
+    else if (st.indexOf("AlphaUC") >= 0) body = tvAlpha(n).toUpperCase();
+    else if (st.indexOf("RomanLC") >= 0) body = tvRoman(n);
+    else if (st.indexOf("RomanUC") >= 0) body = tvRoman(n).toUpperCase();
+    if (st.indexOf("ParenBoth") >= 0) return "(" + body + ")";
+    if (st.indexOf("ParenRight") >= 0) return body + ")";
+    if (st.indexOf("Plain") >= 0) return body;
+    if (st.indexOf("Dash") >= 0) return body + "-";
+    return body + ".";
+}
+
+// Extra space between lines, from a spacing in lines (up to 10) or in points.
+function tvLeading(spacing, size) {
+    var sw = tvNum(spacing, 1);
+    var lead;
+    if (sw <= 10) lead = size * (1.2 * sw - 1.15);
+    else lead = sw - size * 1.15;
+    return Math.max(0, Math.round(lead));
+}
+
+function tvRunFormat(word, linkable) {
+    var f = new TextFormat();
+    f.font = (word.pFont == undefined || String(word.pFont).length == 0) ? "Arial" : String(word.pFont);
+    f.size = Math.max(1, Math.round(tvNum(word.pSize, 18)));
+    f.bold = tvIsTrue(word.pBold);
+    f.italic = tvIsTrue(word.pItalic);
+    f.underline = tvIsTrue(word.pUnderline);
+    f.color = tvColor(word.pColorRGB, 0);
+    var link = String(word.pHyperlink);
+    if (linkable && word.pHyperlink != undefined && link.length > 0 && link != "False" && link != "false") {
+        f.url = link;
+        f.target = "_blank";
+    }
+    return f;
+}
+
+function tvHasLink(paragraphs) {
+    for (var i = 0; i < paragraphs.length; i++) {
+        var words = paragraphs[i].words;
+        for (var j = 0; j < words.length; j++) {
+            var link = String(words[j].pHyperlink);
+            if (words[j].pHyperlink != undefined && link.length > 0 && link != "False" && link != "false") return true;
+        }
+    }
+    return false;
+}
+
+function tvSetParagraph(f, align, block, indent, leading, stops) {
+    f.align = align;
+    f.blockIndent = block;
+    f.indent = indent;
+    f.leading = leading;
+    f.tabStops = stops;
+}
+
+function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    if (paragraphs == undefined || typeof(paragraphs) != "object") return undefined;
+    x = tvNum(x, 0);
+    y = tvNum(y, 0);
+    w = Math.max(tvNum(w, 0), 1);
+    h = Math.max(tvNum(h, 0), 1);
+    var linkable = tvHasLink(paragraphs);
+    var stops = new Array();
+    if (tabStops != undefined && typeof(tabStops) == "object") {
+        for (var s = 0; s < tabStops.length; s++) stops.push(Math.round(tvNum(tabStops[s], 0)));
+    }
+    var step = tvNum(defaultSpacing, 0);
+    var last = stops.length > 0 ? stops[stops.length - 1] : 0;
+    if (step >= 4) {
+        for (var p = last + step; p < w + 2 * step && stops.length < 64; p += step) stops.push(Math.round(p));
+    }
+    var text = "";
+    var ranges = new Array();
+    var numbers = new Array();
+    var firstAlign = "left";
+    for (var i = 0; i < paragraphs.length; i++) {
+        var para = paragraphs[i];
+        var level = tvClamp(Math.round(tvNum(para.pIndent, 1)), 1, 5);
+        var first = 0;
+        var left = 0;
+        if (ruler != undefined && typeof(ruler) == "object" && ruler[level - 1] != undefined) {
+            first = tvNum(ruler[level - 1].rFirstMargin, 0);
+            left = tvNum(ruler[level - 1].rLeftMargin, 0);
+        }
+        var align = String(para.pAlignment);
+        if (align != "center" && align != "right" && align != "justify") align = "left";
+        if (i == 0) firstAlign = align;
+        var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
+        var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
+        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
+        var pstops = stops;
+        var start = text.length;
+        var bullet = para.pBullet;
+        var btype = (bullet != undefined && typeof(bullet) == "object") ? String(bullet.bType) : "none";
+        if (btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed") {
+            var btext;
+            if (btype == "ppBulletNumbered") {
+                if (numbers[level] == undefined) numbers[level] = tvNum(bullet.bStartValue, 1);
+                else numbers[level]++;
+                btext = tvNumberText(bullet.bStyle, numbers[level]);
+            } else {
+                btext = tvBulletChar(tvNum(bullet.bCharacter, 8226), bullet.bFont);
+            }
+            var bf = new TextFormat();
+            var bfont = String(bullet.bFont).toLowerCase();
+            bf.font = (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont);
+            bf.size = Math.max(1, Math.round(size * tvNum(bullet.bRelativeSize, 1)));
+            bf.color = tvColor(bullet.bColor, words.length > 0 ? tvColor(words[0].pColorRGB, 0) : 0);
+            bf.bold = false;
+            bf.italic = false;
+            bf.underline = false;
+            text += btext + "\t";
+            ranges.push({b: start, e: text.length, f: bf});
+            if (left > first) {
+                pstops = [Math.round(left)].concat(stops);
+            }
+        } else {
+            numbers[level] = undefined;
+        }
+        var lastFormat = undefined;
+        for (var j = 0; j < words.length; j++) {
+            var content = String(words[j].pContent);
+            if (words[j].pContent == undefined || content == "\n") content = "";
+            content = tvReplace(content, "\r\n", "\n");
+            var f = tvRunFormat(words[j], linkable);
+            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f});
+            text += content;
+            lastFormat = f;
+        }
+        if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
+        if (i < paragraphs.length - 1) {
+            ranges.push({b: text.length, e: text.length + 1, f: lastFormat});
+            text += "\n";
+        }
+        // paragraph settings go on every range of the paragraph
+        for (var r = 0; r < ranges.length; r++) {
+            if (ranges[r].b >= start) tvSetParagraph(ranges[r].f, align, Math.round(left), Math.round(first - left), lead, pstops);
+        }
+        if (text.length == start) {
+            var ef = lastFormat;
+            tvSetParagraph(ef, align, Math.round(left), Math.round(first - left), lead, pstops);
+            ranges.push({b: start, e: start, f: ef, empty: true});
+        }
+    }
+    // device fonts are wider or narrower than the original ones: give the frame some room to keep its lines
+    var pad = 4 + Math.round(w * 0.06);
+    var fx = x - 2;
+    if (firstAlign == "center") fx = x - pad / 2 - 2;
+    else if (firstAlign == "right") fx = x - pad - 2;
+    var d = tvDepth(t.clip);
+    var nm = "t" + d;
+    t.clip.createTextField(nm, d, fx, y - 2, w + pad + 4, h + 4);
+    var tf = t.clip[nm];
+    tf.multiline = true;
+    tf.wordWrap = true;
+    tf.selectable = false;
+    tf.html = linkable;
+    tf.embedFonts = false;
+    if (ranges.length > 0) tf.setNewTextFormat(ranges[0].f);
+    tf.text = text;
+    for (var k = 0; k < ranges.length; k++) {
+        if (ranges[k].e > ranges[k].b) tf.setTextFormat(ranges[k].b, ranges[k].e, ranges[k].f);
+    }
+    if (tf.textHeight + 6 > tf._height) tf._height = tf.textHeight + 6;
+    tf.tvName = name;
+    return tf;
+}
+
+function createPageNumber(owner, name, index, x, y, w, h, font, size, bold, italic, underline, color, alignment) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    var d = tvDepth(t.clip);
+    var nm = "t" + d;
+    t.clip.createTextField(nm, d, tvNum(x, 0), tvNum(y, 0), Math.max(tvNum(w, 0), 20), Math.max(tvNum(h, 0), 10));
+    var tf = t.clip[nm];
+    tf.selectable = false;
+    tf.multiline = false;
+    var f = new TextFormat();
+    f.font = (font == undefined || String(font).length == 0) ? "Arial" : String(font);
+    f.size = Math.max(1, Math.round(tvNum(size, 10)));
+    f.bold = tvIsTrue(bold);
+    f.italic = tvIsTrue(italic);
+    f.underline = tvIsTrue(underline);
+    f.color = tvColor(color, 0);
+    var al = String(alignment);
+    f.align = (al == "center" || al == "right") ? al : "left";
+    tf.setNewTextFormat(f);
+    tf.text = String(TV.current + 1);
+    tf.setTextFormat(f);
+    return tf;
+}

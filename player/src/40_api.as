@@ -1,0 +1,243 @@
+// The functions the slide, master and background movies call, and where their drawings go.
+// A slide view has, from the bottom: the master background, the slide's own background, the master
+// (slide master or title master) shapes, the slide's shapes; the loaded movies themselves draw nothing.
+
+// The clip an owner path draws into: {clip, layer, key, rest}, or nothing when no slide is shown.
+function tvTarget(owner) {
+    var v = TV.view;
+    if (v == undefined) return undefined;
+    var s = (owner == undefined) ? "" : String(owner);
+    var dot = s.indexOf(".");
+    var first = dot < 0 ? s : s.substr(0, dot);
+    var rest = dot < 0 ? "" : s.substr(dot + 1);
+    var layer = "slide";
+    if (first == "slideMasterBackground") layer = "bkgd";
+    else if (first == "SlideMaster") layer = "master";
+    else if (first == "TitleMaster") layer = "title";
+    else rest = s;
+    var r = new Object();
+    r.layer = layer;
+    r.rest = rest;
+    r.key = layer + ":" + rest;
+    r.clip = v.reg[r.key];
+    if (r.clip == undefined) r.clip = v[layer];
+    return r;
+}
+
+// Each clip hands out its own depths in drawing order.
+function tvDepth(clip) {
+    if (clip.tvDepth == undefined) clip.tvDepth = 0;
+    clip.tvDepth++;
+    return clip.tvDepth;
+}
+
+function initSlide(width, height) {
+    var w = tvNum(width, 720);
+    var h = tvNum(height, 540);
+    if (w > 0 && h > 0 && (w != TV.slideW || h != TV.slideH)) {
+        TV.slideW = w;
+        TV.slideH = h;
+        tvLayout();
+    }
+    if (TV.view != undefined && !TV.view.started) {
+        TV.view.started = true;
+        TV.view.startTime = getTimer();
+    }
+}
+
+function createObject(owner, ref, index, x, y) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    var d = tvDepth(t.clip);
+    var o = t.clip.createEmptyMovieClip("o" + d, d);
+    o._x = tvNum(x, 0);
+    o._y = tvNum(y, 0);
+    o.tvName = ref;
+    var path = (t.rest.length == 0) ? String(ref) : t.rest + "." + ref;
+    TV.view.reg[t.layer + ":" + path] = o;
+    return o;
+}
+
+// A clip centred on the box, turned and flipped as the shape is; drawings use -w/2..w/2.
+function tvShapeClip(parent, x, y, w, h, rotation, flipH, flipV) {
+    var d = tvDepth(parent);
+    var c = parent.createEmptyMovieClip("s" + d, d);
+    c._x = x + w / 2;
+    c._y = y + h / 2;
+    if (flipH) c._xscale = -100;
+    if (flipV) c._yscale = -100;
+    c._rotation = tvNum(rotation, 0);
+    return c;
+}
+
+function tvAdjustments(text) {
+    var out = new Array();
+    if (text == undefined) return out;
+    var parts = String(text).split(":");
+    for (var i = 0; i < parts.length; i++) {
+        out.push(parts[i].length == 0 ? NaN : Number(parts[i]));
+    }
+    return out;
+}
+
+function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, alphaFill, fillVisible, thickness, rgbLine, lineWeight, lineVisible, adjustments, flip) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    var parent = t.clip;
+    var isBackground = (name == "backgroundSlide");
+    if (isBackground && t.layer == "slide") parent = TV.view.slideBack;
+    x = tvNum(x, 0);
+    y = tvNum(y, 0);
+    w = tvNum(w, 0);
+    h = tvNum(h, 0);
+    var flips = String(flip).split(":");
+    var c = tvShapeClip(parent, x, y, w, h, rotation, tvIsTrue(flips[0]), tvIsTrue(flips[1]));
+    c.tvName = name;
+    var paths = tvShapePaths(type, w, h, tvAdjustments(adjustments));
+    var ox = -w / 2;
+    var oy = -h / 2;
+    var alpha = tvClamp(tvNum(alphaFill, 100), 0, 100);
+    var fillOn = String(fillVisible) != "false";
+    var weight = tvNum(lineWeight, 0);
+    var lineOn = String(lineVisible) != "false" && (weight > 0 || String(lineVisible) == "true");
+    var lineColor = tvColor(rgbLine, 0);
+    var dash = tvDashPattern(thickness);
+    var picture = fillOn && fill != undefined && typeof(fill) == "object" && String(fill.Type) == "FillPicture" &&
+                  fill.src != undefined && String(fill.src).length > 0;
+    if (picture) {
+        var pic = tvLoadInto(c, tvUrl(fill.src), ox, oy, w, h, true);
+        var mask = c.createEmptyMovieClip("shapeMask", tvDepth(c));
+        mask.beginFill(0, 100);
+        for (var m = 0; m < paths.length; m++) {
+            if (paths[m].fill) tvFillPts(mask, paths[m].pts, ox, oy);
+        }
+        mask.endFill();
+        pic.setMask(mask);
+        fillOn = false;
+    }
+    for (var i = 0; i < paths.length; i++) {
+        var p = paths[i];
+        if (p.hole) continue;
+        if (fillOn && p.fill) {
+            c.lineStyle();
+            if (tvBeginFill(c, fill, alpha, ox, oy, w, h)) {
+                tvFillPts(c, p.pts, ox, oy);
+                for (var k = i + 1; k < paths.length && paths[k].hole; k++) tvFillPts(c, paths[k].pts, ox, oy);
+                c.endFill();
+            }
+        }
+        if (lineOn) {
+            for (var q = i; q < paths.length && (q == i || paths[q].hole); q++) {
+                if (paths[q].noStroke) continue;
+                c.lineStyle(weight, lineColor, 100);
+                tvStrokePts(c, paths[q].pts, paths[q].closed, ox, oy, dash, Math.max(weight, 1));
+            }
+        }
+    }
+    if (isBackground) _root.backgroundBack = "";
+    return c;
+}
+
+function tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dash, transparency, weight) {
+    return {color: foreColor, beginLength: bLen, beginStyle: bStyle, beginWidth: bWid, endLength: eLen,
+            endStyle: eStyle, endWidth: eWid, dash: dash, transparency: transparency, weight: weight};
+}
+
+// A line's end points follow its flips: unflipped it runs from the top left to the bottom right.
+function tvFlipPts(pts, flipH, flipV) {
+    for (var i = 0; i < pts.length; i += 2) {
+        if (flipH) pts[i] = -pts[i];
+        if (flipV) pts[i + 1] = -pts[i + 1];
+    }
+    return pts;
+}
+
+function createLine(owner, name, index, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    x = tvNum(x, 0);
+    y = tvNum(y, 0);
+    w = tvNum(w, 0);
+    h = tvNum(h, 0);
+    var c = tvShapeClip(t.clip, x, y, w, h, rotation, false, false);
+    c.tvName = name;
+    var pts = tvFlipPts([-w / 2, -h / 2, w / 2, h / 2], tvIsTrue(flipH), tvIsTrue(flipV));
+    tvDrawLine(c, pts, tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight));
+    return c;
+}
+
+function createConnector(owner, name, index, type, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight, adjustments) {
+    var t = tvTarget(owner);
+    if (t == undefined) return undefined;
+    x = tvNum(x, 0);
+    y = tvNum(y, 0);
+    w = tvNum(w, 0);
+    h = tvNum(h, 0);
+    var c = tvShapeClip(t.clip, x, y, w, h, rotation, false, false);
+    c.tvName = name;
+    var kind = String(type);
+    var adj = tvAdjustments(adjustments);
+    var mx = -w / 2 + tvAdj(adj, 0, 0.5) * w;
+    var pts;
+    if (kind == "elbow") {
+        pts = [-w / 2, -h / 2, mx, -h / 2, mx, h / 2, w / 2, h / 2];
+    } else if (kind == "curve") {
+        pts = [-w / 2, -h / 2];
+        tvQuad(pts, -w / 2, -h / 2, mx, -h / 2, mx, 0);
+        tvQuad(pts, mx, 0, mx, h / 2, w / 2, h / 2);
+    } else {
+        pts = [-w / 2, -h / 2, w / 2, h / 2];
+    }
+    tvFlipPts(pts, tvIsTrue(flipH), tvIsTrue(flipV));
+    tvDrawLine(c, pts, tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight));
+    return c;
+}
+
+// Loads the master background ("bkgd"), slide master ("slide") or title master ("title") movie of
+// the slide being shown. Their scripts come after the first frame's end (behind a stop, or with no
+// frame end at all in slide movies); Ruffle runs them when the movie is played on.
+function loadExtra(kind, file) {
+    var v = TV.view;
+    if (v == undefined || file == undefined || String(file).length == 0) return;
+    var d = tvDepth(v.loaders);
+    var l = v.loaders.createEmptyMovieClip("x" + d, d);
+    l._visible = false;
+    l.loadMovie(tvUrl(file));
+    tvWatch(v.loaders, tvRunExtra, {clip: l, started: getTimer()});
+}
+
+function tvRunExtra(job) {
+    var c = job.clip;
+    if (c == undefined || c._parent == undefined) return true;
+    if (getTimer() - job.started > 60000) return true;
+    var total = c.getBytesTotal();
+    if (total <= 0 || c.getBytesLoaded() < total) return false;
+    if (c._framesloaded < 1) return false;
+    // a slide movie whose script already ran (it has drawn) needs no push
+    if (job.view != undefined && job.view.drawn) return true;
+    // the first pushes can come before the movie's own first frame (and its stop) has run
+    if (job.plays == undefined) job.plays = 0;
+    job.plays++;
+    c.play();
+    return job.plays >= 12;
+}
+
+// Every movie ends by handing over its entry animations (objects it hid, with their order).
+function TryToCreateAnimation(list, ready) {
+    var v = TV.view;
+    if (v == undefined) return;
+    if (list != undefined && typeof(list) == "object") {
+        for (var i = 0; i < list.length; i++) {
+            var a = list[i];
+            if (a == undefined || a.mc == undefined) continue;
+            a.tvSeq = v.animSeq++;
+            v.anims.push(a);
+        }
+        v.anims.sort(tvAnimOrder);
+    }
+    if (!v.drawn) {
+        v.drawn = true;
+        trace("tavelo: slide " + (TV.current + 1) + " drawn");
+    }
+    tvAnimNext();
+}

@@ -1,0 +1,14 @@
+_root.convertedWithTavelo = 'yes';
+_root.initSlide(720,540);
+animations = new Array();
+if(_root.backgroundBack!='') _root.backgroundBack = '';
+ else _root.backgroundBack = {Type:'FillSolid',BackgroundColor:'0xFFFFFF'};
+_root.createAutoShape('','backgroundSlide',-100,0,0,'720','540',0,'Rectangle',_root.backgroundBack,100,'true',Solid,'0x000000',0,'false','');
+_root.loadExtra('bkgd','Background1.swf');
+mc = _root.createObject('','obj1',1,0,0);
+background = {Type:'FillGradient',GradientColorType:'GradientTwoColors',ForeColor:'0x00FF00',BackColor:'0x0000FF',GradientStyle:'GradientVertical',GradientVariant:'1',PresetGradientType:'6'};
+_root.createAutoShape('obj1','autoshape1','1','200','150','320','240','30','5pointStar',background,100,'true','Solid','0x000000','2','true','','0:0');
+mc = _root.createObject('','obj2',2,0,0);
+_root.createConnector('obj2','autoshape2','2','elbow','60','60','150','80','0','','','0xFFFFFF','0x800080','Medium','Oval','Medium','Medium','Stealth','Medium','Dash','Single','-2','0','3','0.5');
+_root.createPageNumber('','pn',2,620,490,80,30,'Arial',18,0,0,0,'0x000000','right');
+_root.TryToCreateAnimation(animations,true);

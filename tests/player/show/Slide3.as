@@ -1,0 +1,17 @@
+_root.convertedWithTavelo = 'yes';
+_root.initSlide(720,540);
+animations = new Array();
+_root.loadExtra('bkgd','Background1.swf');
+mc = _root.createObject('','obj1',1,0,0);
+mc._visible = false;
+animation1 = {mc:mc,AnimationOrder:1,AdvanceMode:'ppAdvanceOnTime',EntryEffect:'ppEffectFlyFromLeft',AfterEffect:'ppAfterEffectNothing',AnimateBackground:'',TextLevelEffect:'ppAnimateLevelNone',AdvanceTime:'0.5'};
+background = {Type:'FillSolid',BackgroundColor:'0x0000FF'};
+_root.createAutoShape('obj1','autoshape1','1','100','100','200','200','0','RoundedRectangle',background,100,'true','Solid','0x00000','0','false','','0:0');
+mc = _root.createObject('','obj2',2,0,0);
+mc._visible = false;
+animation2 = {mc:mc,AnimationOrder:2,AdvanceMode:'ppAdvanceOnClick',EntryEffect:'ppEffectFade',AfterEffect:'ppAfterEffectNothing',AnimateBackground:'',TextLevelEffect:'ppAnimateLevelNone',AdvanceTime:'0'};
+background = {Type:'FillSolid',BackgroundColor:'0xFF8000'};
+_root.createAutoShape('obj2','autoshape2','2','400','100','200','200','0','Diamond',background,100,'true','Solid','0x00000','0','false','','0:0');
+animations.push(animation1);
+animations.push(animation2);
+_root.TryToCreateAnimation(animations,true);
