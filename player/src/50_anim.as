@@ -168,5 +168,7 @@ function tvTweenFinish(v) {
         }
         if (tw.kind == "flash" || String(tw.anim.AfterEffect) == "ppAfterEffectHide") mc._visible = false;
     }
+    v.animShown = (v.animShown == undefined) ? 1 : v.animShown + 1;
+    trace("tavelo: animation " + v.animShown + " shown");
     tvAnimNext();
 }
