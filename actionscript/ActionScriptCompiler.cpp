@@ -21,7 +21,7 @@ Result Compile(std::string_view script, const Options& options) {
         CodeGen generator(assembler, options);
         while (Stmt* statement = parser.ParseNext()) {
             generator.TopLevel(statement);
-            assembler.Flush();
+            assembler.Flush(parser.Position());
             nodes.Reset();
         }
         if (!assembler.Finish(result.bytes, result.diagnostics)) {

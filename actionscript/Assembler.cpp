@@ -182,7 +182,7 @@ Assembler::Item& Assembler::NewItem(ItemType type, uint32_t worstSize) {
 
 void Assembler::PushString(std::string_view s) {
     const uint32_t worst = static_cast<uint32_t>(std::min<size_t>(s.size() + 2, 70000));
-    if (poolFrozen_ && cur_ == &main_) {
+    if (poolFrozen_) {
         // after the pool is fixed, a string outside it lives only until its batch is written
         uint32_t id = Find(s, std::hash<std::string_view>()(s));
         if (id == UINT32_MAX || PoolIndexOf(id) < 0) {
@@ -204,8 +204,9 @@ void Assembler::PushOwned(std::string s) {
         PushString(strings_[id]);
         return;
     }
-    owned_.push_back(std::move(s));
-    PushString(owned_.back());
+    std::deque<std::string>& keep = poolFrozen_ ? batchOwned_ : owned_;
+    keep.push_back(std::move(s));
+    PushString(keep.back());
 }
 
 void Assembler::PushNumber(double value) {
@@ -329,39 +330,70 @@ void Assembler::ChoosePool() {
     }
 }
 
-void Assembler::Flush() {
-    if (cur_ != &main_ || main_.size() < kFlushOps) return;
+void Assembler::Flush(size_t scriptDone) {
+    if (cur_ != &main_) return;
+    if (main_.size() < kFlushOps && prologue_.size() < kFlushOps) return;
     // From here on the pool is fixed: strings met later are pushed in place.
     if (!poolFrozen_) ChoosePool();
+    EmitBatch();
+    // Size the written bytes for the whole script from what the batches so far gave, so that
+    // they are not copied again each time they outgrow their room.
+    if (scriptDone > 0 && scriptDone < scriptSize_) {
+        for (std::vector<uint8_t>* bytes : {&prologueBytes_, &mainBytes_}) {
+            const double projected = static_cast<double>(bytes->size()) * scriptSize_ / scriptDone;
+            const size_t want = static_cast<size_t>(projected * 1.125) + 4096;
+            if (!bytes->empty() && want > bytes->capacity()) bytes->reserve(std::max(want, 2 * bytes->capacity()));
+        }
+    }
+}
+
+void Assembler::EmitBatch() {
+    Emit(prologue_, items_[0], prologueBytes_);
     Emit(main_, items_[1], mainBytes_);
+    prologue_.clear();
+    items_[0].clear();
     main_.clear();
     items_[1].clear();
     batchStrings_.clear();
-    lastLabelAt_[1] = SIZE_MAX;
+    batchOwned_.clear();
+    lastLabelAt_[0] = lastLabelAt_[1] = SIZE_MAX;
 }
 
 bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics) {
     if (!poolFrozen_) ChoosePool();
-    std::vector<uint8_t> prologueBytes;
-    Emit(prologue_, items_[0], prologueBytes);
-    Emit(main_, items_[1], mainBytes_);
-    out.reserve(out.size() + poolBytes_ + 3 + prologueBytes.size() + mainBytes_.size());
+    std::vector<uint8_t> pool;
     if (!pool_.empty()) {
-        out.push_back(action::ConstantPool);
-        Put16(out, static_cast<uint32_t>(poolBytes_));
-        Put16(out, static_cast<uint32_t>(pool_.size()));
-        for (uint32_t id : pool_) PutString(out, strings_[id]);
+        pool.reserve(poolBytes_ + 3);
+        pool.push_back(action::ConstantPool);
+        Put16(pool, static_cast<uint32_t>(poolBytes_));
+        Put16(pool, static_cast<uint32_t>(pool_.size()));
+        for (uint32_t id : pool_) PutString(pool, strings_[id]);
     }
-    // hoisted functions first; nothing jumps between the two parts
-    out.insert(out.end(), prologueBytes.begin(), prologueBytes.end());
-    out.insert(out.end(), mainBytes_.begin(), mainBytes_.end());
+    // the pool, the hoisted functions, the rest; nothing jumps between the parts
+    Emit(prologue_, items_[0], prologueBytes_, pool.size());
+    Emit(main_, items_[1], mainBytes_, pool.size() + prologueBytes_.size());
+    // The larger part becomes the result and takes the others in place rather than being copied.
+    std::vector<uint8_t> whole;
+    if (mainBytes_.size() >= prologueBytes_.size()) {
+        prologueBytes_.insert(prologueBytes_.begin(), pool.begin(), pool.end());
+        mainBytes_.insert(mainBytes_.begin(), prologueBytes_.begin(), prologueBytes_.end());
+        whole.swap(mainBytes_);
+    } else {
+        prologueBytes_.insert(prologueBytes_.begin(), pool.begin(), pool.end());
+        prologueBytes_.insert(prologueBytes_.end(), mainBytes_.begin(), mainBytes_.end());
+        whole.swap(prologueBytes_);
+    }
+    if (out.empty()) out.swap(whole);
+    else out.insert(out.end(), whole.begin(), whole.end());
     diagnostics.insert(diagnostics.end(), diagnostics_.begin(), diagnostics_.end());
     return diagnostics_.empty();
 }
 
-void Assembler::Emit(const std::vector<Op>& ops_, const std::vector<Item>& items, std::vector<uint8_t>& out) {
+void Assembler::Emit(const std::vector<Op>& ops_, const std::vector<Item>& items, std::vector<uint8_t>& out,
+                     size_t headroom) {
     std::vector<Diagnostic>& diagnostics = diagnostics_;
-    std::vector<size_t> offset(ops_.size() + 1);
+    std::vector<size_t>& offset = offsets_;
+    offset.resize(ops_.size() + 1);
     size_t position = 0;
     for (size_t i = 0; i < ops_.size(); ++i) {
         offset[i] = position;
@@ -370,7 +402,9 @@ void Assembler::Emit(const std::vector<Op>& ops_, const std::vector<Item>& items
     offset[ops_.size()] = position;
     auto labelIndex = [&](uint32_t label) { return labels_[label] & ~kPrologueLabel; };
     auto labelOffset = [&](uint32_t label) { return offset[labelIndex(label)]; };
-    out.reserve(out.size() + position);
+    // grows by doubling: reserving just enough for each batch would copy everything written so far
+    const size_t need = out.size() + position + headroom;
+    if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
         const size_t size = OpSize(op, items);

@@ -39,10 +39,10 @@ enum : uint8_t {
 class Assembler {
 public:
     // version5: the Flash 5 push types; otherwise every pushed value is a string.
-    // scriptSize sizes the action list up front so that long scripts are not copied while it grows.
+    // scriptSize lets the written bytes be sized from the first batches, so a long script's
+    // output is not copied again and again while it grows.
     Assembler(bool version5, bool constantPool, size_t scriptSize = 0)
-        : version5_(version5), usePool_(constantPool && version5) {
-        mainBytes_.reserve(scriptSize / 2 + 1024);  // compiled bytes run at about half the text
+        : version5_(version5), usePool_(constantPool && version5), scriptSize_(scriptSize) {
         main_.reserve(kFlushOps + 1024);
         items_[1].reserve(2 * kFlushOps);
     }
@@ -87,8 +87,9 @@ public:
     void SetPrologue(bool on) { cur_ = on ? &prologue_ : &main_; }
 
     // At a top-level statement boundary: writes out what has been collected once it is large,
-    // so a long script never holds all its actions as a list. The first flush fixes the pool.
-    void Flush();
+    // so a long script never holds all its actions (hoisted functions included) as a list.
+    // The first flush fixes the pool. scriptDone: how much of the script has been read.
+    void Flush(size_t scriptDone = 0);
 
     // Appends the actions to out; false (with diagnostics) when an offset or size does not fit.
     bool Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagnostics);
@@ -122,7 +123,9 @@ private:
         return (value & kBatchString) ? batchStrings_[value & ~kBatchString] : strings_[value];
     }
     void ChoosePool();
-    void Emit(const std::vector<Op>& ops, const std::vector<Item>& items, std::vector<uint8_t>& out);
+    void EmitBatch();
+    void Emit(const std::vector<Op>& ops, const std::vector<Item>& items, std::vector<uint8_t>& out,
+              size_t headroom = 0);
     void Error(int line, const std::string& message, std::vector<Diagnostic>& diagnostics);
 
     bool version5_;
@@ -146,11 +149,15 @@ private:
     std::vector<uint64_t> stringSlots_;
     uint32_t Find(std::string_view s, uint64_t hash) const;
     std::deque<std::string> owned_;
+    std::deque<std::string> batchOwned_;  // PushOwned copies that live until their batch is written
     std::vector<int32_t> poolIndex_;
     std::vector<uint32_t> pool_;
     size_t poolBytes_ = 2;
     bool poolFrozen_ = false;
+    size_t scriptSize_;
+    std::vector<uint8_t> prologueBytes_;
     std::vector<uint8_t> mainBytes_;
+    std::vector<size_t> offsets_;  // Emit's op offsets, kept between batches
     std::vector<std::string_view> batchStrings_;
     std::vector<Diagnostic> diagnostics_;
 };

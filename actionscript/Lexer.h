@@ -48,6 +48,9 @@ public:
     // Throws SyntaxError on a malformed token.
     Token Next();
 
+    // Bytes of the source read so far.
+    size_t Position() const { return pos_; }
+
 private:
     [[noreturn]] void Fail(const std::string& message) const;
     void SkipSpaceAndComments(bool& newline);

@@ -18,6 +18,9 @@ public:
     // The next top-level statement, or null at the end of the script. Throws SyntaxError.
     Stmt* ParseNext();
 
+    // Bytes of the source read so far (one token ahead of the statement returned).
+    size_t Position() const { return lexer_.Position(); }
+
 private:
     struct DepthGuard {
         explicit DepthGuard(Parser& p);

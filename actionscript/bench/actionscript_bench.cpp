@@ -1,13 +1,25 @@
 // Compile throughput of the ActionScript compiler.
 //   actionscript_bench [player source files...]
-// Prints MB/s for a 1 MB and a 10 MB script of builder-style statements, the ratio of their
-// compile times (close to 10 when nothing is quadratic), and MB/s over the given player sources.
+// For a 1 MB and a 10 MB script of builder-style statements (and of the player sources repeated,
+// when given) prints the best time of several runs, MB/s, ms per MB, instructions and page faults
+// per MB, and the ratio of the 10 MB time to the 1 MB time: close to 10 when nothing is quadratic.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#ifdef __linux__
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "actionscript/ActionScriptCompiler.h"
 
@@ -44,37 +56,130 @@ std::string BuilderScript(size_t bytes) {
     return s;
 }
 
-// Best of a few runs, in seconds.
-double TimeCompile(const std::string& script, bool& ok) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        actionscript::Result r = actionscript::Compile(script);
-        auto end = std::chrono::steady_clock::now();
-        ok = r.ok;
-        if (!r.ok && !r.diagnostics.empty())
-            std::fprintf(stderr, "%s\n", actionscript::FormatDiagnostic(r.diagnostics[0]).c_str());
-        best = std::min(best, std::chrono::duration<double>(end - start).count());
+// Instructions retired by this thread, where the machine counts them (not in many VMs).
+class InstructionCounter {
+public:
+    InstructionCounter() {
+#ifdef __linux__
+        perf_event_attr attr;
+        std::memset(&attr, 0, sizeof attr);
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+#endif
     }
-    return best;
+    ~InstructionCounter() {
+#ifdef __linux__
+        if (fd_ >= 0) close(fd_);
+#endif
+    }
+    bool Available() const { return fd_ >= 0; }
+    void Start() {
+#ifdef __linux__
+        if (fd_ < 0) return;
+        ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+        ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+#endif
+    }
+    uint64_t Stop() {
+        uint64_t count = 0;
+#ifdef __linux__
+        if (fd_ < 0) return 0;
+        ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+        if (read(fd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) count = 0;
+#endif
+        return count;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+long MinorFaults() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Measure {
+    double seconds = 1e9;     // best run
+    uint64_t instructions = 0;  // fewest
+    long faults = 0;          // of the best run
+    bool ok = true;
+};
+
+// Runs of the two scripts alternate, so that a busy machine slows both alike; each keeps its best.
+void TimePair(const std::string& small, const std::string& large, int runs, InstructionCounter& counter,
+              Measure& m1, Measure& m10) {
+    for (int run = 0; run < runs; ++run) {
+        for (Measure* m : {&m1, &m10}) {
+            const std::string& script = m == &m1 ? small : large;
+            const long faults = MinorFaults();
+            counter.Start();
+            const auto start = std::chrono::steady_clock::now();
+            actionscript::Result r = actionscript::Compile(script);
+            const auto end = std::chrono::steady_clock::now();
+            const uint64_t instructions = counter.Stop();
+            const long faulted = MinorFaults() - faults;
+            if (!r.ok) {
+                m->ok = false;
+                if (!r.diagnostics.empty())
+                    std::fprintf(stderr, "%s\n", actionscript::FormatDiagnostic(r.diagnostics[0]).c_str());
+            }
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            if (seconds < m->seconds) {
+                m->seconds = seconds;
+                m->faults = faulted;
+            }
+            if (instructions && (!m->instructions || instructions < m->instructions)) m->instructions = instructions;
+        }
+    }
+}
+
+void Report(const char* what, const std::string& small, const std::string& large, const Measure& m1,
+            const Measure& m10) {
+    const double mb1 = small.size() / 1048576.0, mb10 = large.size() / 1048576.0;
+    for (int i = 0; i < 2; ++i) {
+        const Measure& m = i ? m10 : m1;
+        const double mb = i ? mb10 : mb1;
+        std::printf("%-20s %6.2f MB  %8.4f s  %7.1f MB/s  %6.2f ms/MB", what, mb, m.seconds, mb / m.seconds,
+                    1000 * m.seconds / mb);
+        if (m.instructions) std::printf("  %7.1f M instr/MB", m.instructions / 1e6 / mb);
+        std::printf("  %6.0f faults/MB\n", m.faults / mb);
+    }
+    std::printf("%-20s time(10 MB) / time(1 MB) = %.2f (linear: %.2f)", what, m10.seconds / m1.seconds, mb10 / mb1);
+    if (m1.instructions && m10.instructions)
+        std::printf(", instructions %.2f", static_cast<double>(m10.instructions) / m1.instructions);
+    std::printf("\n");
+}
+
+std::string Repeated(const std::string& text, size_t bytes) {
+    std::string out;
+    out.reserve(bytes + text.size());
+    while (out.size() < bytes && !text.empty()) out += text;
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string small = BuilderScript(1 << 20);
-    const std::string large = BuilderScript(10 << 20);
-    bool ok1 = false, ok10 = false;
-    const double t1 = TimeCompile(small, ok1);
-    const double t10 = TimeCompile(large, ok10);
-    if (!ok1 || !ok10) {
-        std::fprintf(stderr, "the builder-style script did not compile\n");
-        return 1;
+    constexpr int kRuns = 7;
+    InstructionCounter counter;
+    {
+        const std::string small = BuilderScript(1 << 20);
+        const std::string large = BuilderScript(10 << 20);
+        Measure m1, m10;
+        TimePair(small, large, kRuns, counter, m1, m10);
+        if (!m1.ok || !m10.ok) {
+            std::fprintf(stderr, "the builder-style script did not compile\n");
+            return 1;
+        }
+        Report("builder statements", small, large, m1, m10);
     }
-    const double mb1 = small.size() / 1048576.0, mb10 = large.size() / 1048576.0;
-    std::printf("builder statements  %6.2f MB  %8.3f s  %8.1f MB/s\n", mb1, t1, mb1 / t1);
-    std::printf("builder statements  %6.2f MB  %8.3f s  %8.1f MB/s\n", mb10, t10, mb10 / t10);
-    std::printf("time(10 MB) / time(1 MB) = %.2f (linear: about %.2f)\n", t10 / t1, mb10 / mb1);
 
     if (argc > 1) {
         std::string all;
@@ -86,21 +191,19 @@ int main(int argc, char** argv) {
             }
             std::ostringstream text;
             text << in.rdbuf();
-            bool ok = false;
-            double t = TimeCompile(text.str(), ok);
-            if (!ok) std::fprintf(stderr, "%s did not compile\n", argv[i]);
             all += text.str();
-            std::printf("%-40s %8zu bytes  %8.4f s\n", argv[i], text.str().size(), t);
+            all += '\n';
         }
-        // the sources repeated to about 10 MB, so the time is measurable
-        std::string repeated;
-        while (repeated.size() < (10u << 20) && !all.empty()) repeated += all;
-        // each copy redefines the same functions; wrap copies so they stay valid statements
-        bool ok = false;
-        double t = TimeCompile(repeated, ok);
-        if (ok) std::printf("player sources x%zu   %6.2f MB  %8.3f s  %8.1f MB/s\n", repeated.size() / all.size(),
-                            repeated.size() / 1048576.0, t, repeated.size() / 1048576.0 / t);
-        else std::printf("player sources repeated did not compile as one script\n");
+        // the sources repeated to about 1 MB and 10 MB, so that the times are measurable
+        const std::string small = Repeated(all, 1 << 20), large = Repeated(all, 10 << 20);
+        Measure m1, m10;
+        TimePair(small, large, kRuns, counter, m1, m10);
+        if (!m1.ok || !m10.ok) {
+            std::fprintf(stderr, "the player sources did not compile as one script\n");
+            return 1;
+        }
+        Report("player sources", small, large, m1, m10);
     }
+    if (!counter.Available()) std::printf("(instruction counts: no hardware counter on this machine)\n");
     return 0;
 }

@@ -335,6 +335,34 @@ TEST(ConstantPool, ManyDistinctStringsUseSixteenBitIndices) {
     EXPECT_NE(hex.find("96 02 00 08 "), std::string::npos);  // a constant8 push
 }
 
+TEST(Compiler, LongScriptsKeepHoistedFunctionsFirstAcrossBatches) {
+    // Far more actions than one batch holds, in functions and in statements, interleaved.
+    // Without a pool the bytes are the functions' in order, then the statements'.
+    std::string script, functions, statements;
+    for (int i = 0; i < 12000; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string f = "function f" + n + "(a, b) { if (a) { return a + b + 'k" + n + "'; } return 1.5; }\n";
+        const std::string s = "_root.obj" + n + " = {x: " + n + ", name: 'text " + n + "'}; f" + n + "(1, '2');\n";
+        script += i % 3 ? s + f : f + s;
+        functions += f;
+        statements += s;
+    }
+    Options noPool = Target(5);
+    noPool.constantPool = false;
+    Result whole = Compile(script, noPool);
+    Result f = Compile(functions, noPool), s = Compile(statements, noPool);
+    ASSERT_TRUE(whole.ok && f.ok && s.ok);
+    std::vector<uint8_t> expected = f.bytes;
+    expected.insert(expected.end(), s.bytes.begin(), s.bytes.end());
+    EXPECT_TRUE(whole.bytes == expected);
+
+    // with the pool: the pool, then the same order; every batch reads it
+    Result pooled = Compile(script, Target(5));
+    ASSERT_TRUE(pooled.ok);
+    ASSERT_EQ(pooled.bytes[0], 0x88);
+    EXPECT_LT(pooled.bytes.size(), whole.bytes.size());
+}
+
 TEST(Compiler, KeepsNoStateBetweenCompilesAndRunsInParallel) {
     const std::string good = "for (var i = 0; i < 10; i++) { _root.f(i, 'x' + i, {a: [i, 2.5]}); }";
     const std::vector<uint8_t> expected = Compile(good, Target(5)).bytes;
