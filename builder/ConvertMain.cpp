@@ -1,11 +1,13 @@
 // tavelo-convert: the conversion driver from a terminal. It prints every message the dialog would
 // show, answers its questions from the options, and exits non-zero when the conversion failed.
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "ConversionDriver.h"
 #include "FileSystem.h"
+#include "player/PresentationServer.h"
 
 namespace {
 
@@ -36,10 +38,15 @@ class ConsolePort : public CConversionPort {
     return answer;
   }
   void EnableConvertButtons(bool) override {}
+  // Browsers load the player only over http, so the executable player serves the folder.
   void OpenPresentation(const std::string& path) override {
-    std::cout << "Open: " << path << "\n";
-    std::string command = "'" + ProgramFolder() + "TaveloPresentation' ";
-    (void)command;
+    const std::filesystem::path target(path);
+    const std::filesystem::path player = target.filename() == "TaveloPresentation"
+                                             ? target
+                                             : std::filesystem::path(ProgramFolder()) / "TaveloPresentation";
+    std::string error;
+    if (!tavelo::player::LaunchPresentationPlayer(player, target.parent_path(), &error))
+      std::cout << "Cannot open the presentation: " << error << "\n";
   }
 };
 
