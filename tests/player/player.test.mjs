@@ -37,6 +37,12 @@ function buildShow(name, { interfaceXml, duration }) {
   fs.writeFileSync(path.join(dir, 'slides.xml'), slides, 'latin1');
   fs.writeFileSync(path.join(dir, 'interface.xml'), interfaceXml);
   fs.copyFileSync(path.join(fixture, 'Images', 'pic.jpg'), path.join(dir, 'Images', 'pic.jpg'));
+  fs.mkdirSync(path.join(dir, 'Flash'));
+  execFileSync(path.join(programDir, 'ascompile'), ['--swf-version', '6', '--size', '300x200', path.join(fixture, 'box.as'),
+    path.join(dir, 'Flash', 'box.swf')]);
+  fs.mkdirSync(path.join(dir, 'Sounds'));
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=1', '-ac', '1',
+    '-ar', '22050', '-codec:a', 'libmp3lame', path.join(dir, 'Sounds', 'sound1.mp3')]);
   for (const file of ['main.swf', 'index.html', 'TaveloPresentation']) {
     fs.copyFileSync(path.join(programDir, file), path.join(dir, file));
   }
@@ -96,7 +102,7 @@ async function settle(session, check, name, timeoutMs = 8000) {
 }
 
 function assertQuiet(result) {
-  assert.deepEqual(result.consoleErrors, [], 'no errors in the console');
+  assert.deepEqual(result.consoleErrors, [], `no errors in the console (requests: ${JSON.stringify(result.requests)})`);
   assert.deepEqual(result.consoleWarnings, [], 'no Ruffle warnings in the console');
   assert.ok(result.requests.every((r) => r.status === 200), `every file was found: ${JSON.stringify(result.requests)}`);
 }
@@ -128,11 +134,16 @@ test('the next slides: gradient star, connector, page number, animations on time
     await session.page.mouse.click(300, 400);
     let r = await session.waitFor({ untilTrace: 'tavelo: slide 2 drawn', timeoutMs: 10000 });
     assert.equal(r.timedOut, false, 'a click on the slide shows slide 2');
-    let png = await settle(session, (p) => near(p.pixel(20, 20), [255, 240, 192]) === false && !near(p.pixel(360, 270), [255, 255, 255]), 'slide2');
+    let png = await settle(session, (q) => !near(q.pixel(360, 270), [255, 255, 255]) && near(q.pixel(100, 440), [0, 192, 192]), 'slide2');
     const star = png.pixel(360, 270);
     assert.ok(!near(star, [255, 255, 255]) && star[2] > 60 && star[1] > 60, `gradient star centre ${star}`);
     assert.ok(inkIn(png, 60, 60, 210, 140, [255, 255, 255]) > 100, 'the connector has ink');
     assert.ok(inkIn(png, 620, 490, 700, 520, [255, 255, 255]) > 20, 'the page number has ink');
+    assert.ok(near(png.pixel(550, 50), [32, 32, 32]), `the movie frame ${png.pixel(550, 50)}`);
+    assert.ok(near(png.pixel(605, 90), [255, 255, 255], 40), `the movie frame's play sign ${png.pixel(605, 90)}`);
+    assert.ok(near(png.pixel(100, 440), [0, 192, 192]), `the embedded Flash file ${png.pixel(100, 440)}`);
+    assert.ok(near(png.pixel(230, 440), [255, 255, 255]), `the Flash file is cut to its frame ${png.pixel(230, 440)}`);
+    assert.ok(session.result.requests.some((q) => q.path === 'Sounds/sound1.mp3' && q.status === 200), 'the sound was loaded');
 
     await session.page.keyboard.press('ArrowRight');
     r = await session.waitFor({ untilTrace: 'tavelo: slide 3 drawn', timeoutMs: 10000 });
@@ -170,7 +181,8 @@ test('title bar, notes and navigation of the player window', async () => {
       assert.equal(res.traces.filter((t) => /^tavelo: slide \d of 3$/.test(t)).at(-1), `tavelo: slide ${n} of 3`);
     };
     await expectSlide(2, () => session.page.mouse.click(137, 582));
-    assert.ok(session.result.traces.includes('tavelo: notes Second slide notes'), 'the notes of slide 2');
+    r = await session.waitFor({ untilTrace: 'tavelo: notes Second slide notes', timeoutMs: 5000 });
+    assert.equal(r.timedOut, false, 'the notes of slide 2');
     await expectSlide(3, () => session.page.keyboard.press('End'));
     await expectSlide(2, () => session.page.mouse.click(61, 582));
     await expectSlide(1, () => session.page.keyboard.press('Home'));
@@ -183,6 +195,8 @@ test('title bar, notes and navigation of the player window', async () => {
     const list = await settle(session, (q) => inkIn(q, 6, 58, 200, 74, [0, 0, 0]) > 50, 'show-list');
     assert.ok(inkIn(list, 6, 58, 200, 74, [0, 0, 0]) > 50, 'the slide list shows titles');
     await expectSlide(2, () => session.page.mouse.click(80, 64));
+    // let the slide's movies finish loading, so that no request outlives the session
+    await session.waitFor({ timeoutMs: 1500 });
     assertQuiet(session.snapshot());
   } finally {
     await session.close();
@@ -201,6 +215,7 @@ test('automatic play shows each slide for its duration', async () => {
     assert.ok(after >= 800, `slide 1 stayed about its second (${after} ms, started ${shown - start} ms in)`);
     r = await session.waitFor({ untilTrace: 'tavelo: slide 3 of 3', timeoutMs: 8000 });
     assert.equal(r.timedOut, false, 'slide 3 followed');
+    await session.waitFor({ timeoutMs: 1500 });
     await session.screenshot({ path: path.join(artifacts, 'auto-slide3.png') });
     assertQuiet(session.snapshot());
   } finally {

@@ -11,4 +11,10 @@ _root.createAutoShape('obj1','autoshape1','1','200','150','320','240','30','5poi
 mc = _root.createObject('','obj2',2,0,0);
 _root.createConnector('obj2','autoshape2','2','elbow','60','60','150','80','0','','','0xFFFFFF','0x800080','Medium','Oval','Medium','Medium','Stealth','Medium','Dash','Single','-2','0','3','0.5');
 _root.createPageNumber('','pn',2,620,490,80,30,'Arial',18,0,0,0,'0x000000','right');
+mc = _root.createObject('','obj3',3,0,0);
+_root.createVideo('obj3','Video1',3,'Video/Video1.htm',140,100,540,40);
+mc = _root.createObject('','obj4',4,0,0);
+_root.createFlash('obj4','flash1',4,'Flash\\box.swf',160,120,40,380);
+mc = _root.createObject('','obj5',5,0,0);
+_root.createSound('obj5','sound1',5,'Sounds\\sound1.mp3');
 _root.TryToCreateAnimation(animations,true);
