@@ -215,6 +215,8 @@ function tvRunExtra(job) {
     if (c._framesloaded < 1) return false;
     // a slide movie whose script already ran (it has drawn) needs no push
     if (job.view != undefined && job.view.drawn) return true;
+    // a slide of several frames is no generated one (a Flash file of the user's own, shown as a slide)
+    if (job.view != undefined && c._totalframes != 1) return true;
     // the first pushes can come before the movie's own first frame (and its stop) has run
     if (job.plays == undefined) job.plays = 0;
     job.plays++;

@@ -137,8 +137,8 @@ function tvShowSlide(i) {
     v.started = false;
     v.drawn = false;
     TV.view = v;
+    // generated slide movies show nothing of their own; a Flash file added as a slide shows itself
     var movie = v.loaders.createEmptyMovieClip("slideMovie", tvDepth(v.loaders));
-    movie._visible = false;
     movie.loadMovie("Slide" + (i + 1) + ".swf");
     tvWatch(v.loaders, tvRunExtra, {clip: movie, started: getTimer(), view: v});
     TV.notesText = TV.slides[i].notes;

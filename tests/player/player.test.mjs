@@ -286,3 +286,42 @@ test('the executable player serves its folder on 127.0.0.1 only and the page pla
     child.kill('SIGTERM');
   }
 });
+
+// A presentation converted by tavelo-convert from the hand-written structure fixture "basic".
+test('a converted presentation plays: masters, shapes, text, picture and notes where the fixture puts them',
+  { skip: !process.env.TAVELO_CONVERT && 'tavelo-convert is not built' }, async () => {
+    const dir = path.join(work, 'converted-basic');
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.cpSync(path.join(here, '..', 'fixtures', 'structure', 'basic'), dir, { recursive: true });
+    execFileSync(process.env.TAVELO_CONVERT, [dir], { stdio: 'pipe' });
+    // presentation only: slide points are screen pixels
+    fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Converted', 'false', 'true'));
+    const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
+    try {
+      let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 drawn', timeoutMs: 15000 });
+      assert.equal(r.timedOut, false, `slide 1 drawn: ${r.traces}`);
+      assert.ok(r.traces.includes('tavelo: notes First slide notes'));
+      let png = await settle(session, (q) => isBlue(q.pixel(360, 20)), 'converted-slide1');
+      assert.ok(isBlue(png.pixel(360, 20)), `slide master bar ${png.pixel(360, 20)}`);
+      assert.ok(isRed(png.pixel(200, 175)), `red rectangle ${png.pixel(200, 175)}`);
+      assert.ok(inkIn(png, 100, 300, 500, 360, [255, 255, 255]) > 100, 'the text box has ink');
+
+      await session.page.mouse.click(600, 450);
+      r = await session.waitFor({ untilTrace: 'tavelo: slide 2 drawn', timeoutMs: 10000 });
+      assert.equal(r.timedOut, false, 'slide 2 drawn');
+      png = await settle(session, (q) => isMagenta(q.pixel(360, 270)), 'converted-slide2');
+      assert.ok(isMagenta(png.pixel(360, 270)), `picture ${png.pixel(360, 270)}`);
+      assert.ok(near(png.pixel(50, 50), [255, 255, 0]), `the slide's own yellow background ${png.pixel(50, 50)}`);
+
+      await session.page.mouse.click(600, 450);
+      r = await session.waitFor({ untilTrace: 'tavelo: slide 3 drawn', timeoutMs: 10000 });
+      assert.equal(r.timedOut, false, 'slide 3 drawn');
+      png = await settle(session, (q) => isBlue(q.pixel(360, 20)) && isGreen(q.pixel(330, 230)), 'converted-slide3');
+      assert.ok(isGreen(png.pixel(330, 230)), `green oval ${png.pixel(330, 230)}`);
+      assert.ok(isBlue(png.pixel(360, 20)), `master bar under slide 3 ${png.pixel(360, 20)}`);
+      await session.waitFor({ timeoutMs: 1000 });
+      assertQuiet(session.snapshot());
+    } finally {
+      await session.close();
+    }
+  });
