@@ -783,55 +783,40 @@ void CodeGen::Call(Expr* e, bool want) {
     if (callee->kind == ExprKind::Ident && Builtin(e, want)) return;
     Need5(e->line, "calling a function");
     Arguments(e->list);
+    Callee(callee, A::CallFunction, A::CallMethod);
+    if (!want) out_.Action(A::Pop);
+}
+
+// After the arguments: a plain name goes by name, anything else as an object and a method name
+// (an undefined method name calls or constructs the value itself).
+void CodeGen::Callee(Expr* callee, uint8_t byName, uint8_t byMethod) {
     switch (callee->kind) {
     case ExprKind::Ident:
         out_.PushString(callee->text);
-        out_.Action(A::CallFunction);
+        out_.Action(byName);
         break;
     case ExprKind::Member:
         Value(callee->a);
         out_.PushString(callee->text);
-        out_.Action(A::CallMethod);
+        out_.Action(byMethod);
         break;
     case ExprKind::Index:
         Value(callee->a);
         Value(callee->b);
-        out_.Action(A::CallMethod);
+        out_.Action(byMethod);
         break;
     default:
-        // an undefined method name calls the value itself
         Value(callee);
         out_.PushUndefined();
-        out_.Action(A::CallMethod);
+        out_.Action(byMethod);
         break;
     }
-    if (!want) out_.Action(A::Pop);
 }
 
 void CodeGen::New(Expr* e) {
     Expr* callee = e->a;
     Arguments(e->list);
-    switch (callee->kind) {
-    case ExprKind::Ident:
-        out_.PushString(callee->text);
-        out_.Action(A::NewObject);
-        break;
-    case ExprKind::Member:
-        Value(callee->a);
-        out_.PushString(callee->text);
-        out_.Action(A::NewMethod);
-        break;
-    case ExprKind::Index:
-        Value(callee->a);
-        Value(callee->b);
-        out_.Action(A::NewMethod);
-        break;
-    default:
-        Value(callee);
-        out_.PushUndefined();
-        out_.Action(A::NewMethod);
-        break;
-    }
+    Callee(callee, A::NewObject, A::NewMethod);
 }
 
 // ---------------------------------------------------------------- built-in functions
