@@ -7,22 +7,16 @@
 #include <functional>
 #include <map>
 
+#include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
 
 namespace fs = std::filesystem;
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 namespace {
 
 const fs::path kFixtures = fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/structure";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 struct RecordingPort : CConversionPort {
   std::vector<std::string> messages, questions;

@@ -5,23 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/TestFiles.h"
 #include "builder/OutputFiles.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashHeader.h"
 
 namespace fs = std::filesystem;
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 // A movie as the walker writes it, with a body large enough to span several blocks.
 std::string Movie(size_t filler) {
