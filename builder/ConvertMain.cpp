@@ -26,10 +26,14 @@ class ConsolePort : public CConversionPort {
  public:
   bool yes = false;
   bool open = false;
+  int shown = 0;
   void SetStatusText(const std::string&) override {}
   void SetProgressRange(int, int) override {}
   void SetProgressPosition(int) override {}
-  void ShowMessage(const std::string& text) override { std::cout << text << "\n\n"; }
+  void ShowMessage(const std::string& text) override {
+    ++shown;
+    std::cout << text << "\n\n";
+  }
   bool AskYesNo(const std::string& text) override {
     // The final question is the only one that opens something; --open answers it.
     const bool final = text.find("Do you want to run") != std::string::npos;
@@ -95,5 +99,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   driver.OnConvert();
-  return driver.LastOutcome() == CConversionDriver::Outcome::Succeeded ? 0 : 1;
+  if (driver.LastOutcome() == CConversionDriver::Outcome::Succeeded) return 0;
+  // The dialog says nothing when the structure cannot be read; a terminal should say something.
+  if (port.shown == 0 && driver.LastOutcome() == CConversionDriver::Outcome::Failed)
+    std::cerr << "tavelo-convert: the structure file in " << driver.OutputFolder() << " could not be read\n";
+  return 1;
 }
