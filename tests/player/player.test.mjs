@@ -9,6 +9,9 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
+import {
+  INTERFACE, isRed, isGreen, isBlue, isMagenta, isOrange, isDark, count, near, inkIn, settler, gpuNote, assertQuiet,
+} from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixture = path.join(here, 'show');
@@ -16,11 +19,6 @@ const programDir = process.env.TAVELO_PROGRAM_DIR;
 const makeMovie = process.env.TAVELO_MAKE_SLIDE_MOVIE;
 const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'player-browser');
 const artifacts = path.join(work, 'screenshots');
-
-const INTERFACE = (title, auto, only) => `<interface><titleBar>${title}</titleBar><slider1_R>28</slider1_R>`
-  + '<slider1_G>33</slider1_G><slider1_B>39</slider1_B><slider2_R>0</slider2_R><slider2_G>0</slider2_G>'
-  + '<slider2_B>0</slider2_B><checkPlayer>true</checkPlayer><checkAudio>true</checkAudio><checkNotes>true</checkNotes>'
-  + `<checkAuto>${auto}</checkAuto><checkFullScreen>${only}</checkFullScreen></interface>`;
 
 // An output folder: the fixture's movies and files, the player files of the program folder.
 function buildShow(name, { interfaceXml, duration }) {
@@ -68,44 +66,7 @@ before(async () => {
 
 after(async () => { await harness?.close(); });
 
-const isRed = ([r, g, b]) => r > 200 && g < 70 && b < 70;
-const isGreen = ([r, g, b]) => r < 70 && g > 150 && b < 70;
-const isBlue = ([r, g, b]) => r < 90 && g < 110 && b > 150;
-const isMagenta = ([r, g, b]) => r > 200 && g < 80 && b > 200;
-const isOrange = ([r, g, b]) => r > 200 && g > 90 && g < 170 && b < 60;
-const isDark = ([r, g, b]) => r + g + b < 200;
-const count = (png, is) => {
-  let n = 0;
-  for (let y = 0; y < png.height; y += 2) for (let x = 0; x < png.width; x += 2) if (is(png.pixel(x, y))) n++;
-  return n;
-};
-const near = (p, q, tolerance = 24) => p.slice(0, 3).every((v, i) => Math.abs(v - q[i]) <= tolerance);
-
-function inkIn(png, x0, y0, x1, y1, background) {
-  let ink = 0;
-  for (let y = y0; y < y1; y++) {
-    for (let x = x0; x < x1; x++) if (!near(png.pixel(x, y), background, 40)) ink++;
-  }
-  return ink;
-}
-
-// Takes screenshots until the check passes (masters load after the slide) or the time is up.
-async function settle(session, check, name, timeoutMs = 8000) {
-  const end = Date.now() + timeoutMs;
-  let png;
-  for (;;) {
-    const bytes = await session.screenshot({ path: path.join(artifacts, `${name}.png`) });
-    png = decodePng(bytes);
-    if (check(png) || Date.now() > end) return png;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-}
-
-function assertQuiet(result) {
-  assert.deepEqual(result.consoleErrors, [], `no errors in the console (requests: ${JSON.stringify(result.requests)})`);
-  assert.deepEqual(result.consoleWarnings, [], 'no Ruffle warnings in the console');
-  assert.ok(result.requests.every((r) => r.status === 200), `every file was found: ${JSON.stringify(result.requests)}`);
-}
+const settle = settler(artifacts);
 
 test('each element kind is drawn where and in the colour the slide says, over its master', async () => {
   const session = await harness.openMovie(path.join(probeDir, 'main.swf'), { baseDir: probeDir, width: 720, height: 540 });
@@ -261,8 +222,6 @@ test('the executable player serves its folder on 127.0.0.1 only and the page pla
 
     page = await harness.context.newPage();
     const problems = [];
-    // Chromium's own GPU notes about screenshots of a WebGL canvas are not the page's problems.
-    const gpuNote = (text) => /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message/.test(text);
     page.on('console', (m) => {
       if ((m.type() === 'error' || m.type() === 'warning') && !gpuNote(m.text())) problems.push(m.text());
     });

@@ -1,0 +1,65 @@
+// Helpers shared by the player's browser tests: colour probes over decoded screenshots, waiting
+// for a slide to settle, the player window settings and the check for a quiet console.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { decodePng } from '../browser/png.mjs';
+
+// interface.xml with the given title, automatic play and presentation-only setting ('true'/'false').
+export const INTERFACE = (title, auto, only) => `<interface><titleBar>${title}</titleBar><slider1_R>28</slider1_R>`
+  + '<slider1_G>33</slider1_G><slider1_B>39</slider1_B><slider2_R>0</slider2_R><slider2_G>0</slider2_G>'
+  + '<slider2_B>0</slider2_B><checkPlayer>true</checkPlayer><checkAudio>true</checkAudio><checkNotes>true</checkNotes>'
+  + `<checkAuto>${auto}</checkAuto><checkFullScreen>${only}</checkFullScreen></interface>`;
+
+export const isRed = ([r, g, b]) => r > 200 && g < 70 && b < 70;
+export const isGreen = ([r, g, b]) => r < 70 && g > 150 && b < 70;
+export const isBlue = ([r, g, b]) => r < 90 && g < 110 && b > 150;
+export const isMagenta = ([r, g, b]) => r > 200 && g < 80 && b > 200;
+export const isOrange = ([r, g, b]) => r > 200 && g > 90 && g < 170 && b < 60;
+export const isDark = ([r, g, b]) => r + g + b < 200;
+
+// Samples on a two-pixel grid that pass the test.
+export const count = (png, is) => {
+  let n = 0;
+  for (let y = 0; y < png.height; y += 2) for (let x = 0; x < png.width; x += 2) if (is(png.pixel(x, y))) n++;
+  return n;
+};
+
+export const near = (p, q, tolerance = 24) => p.slice(0, 3).every((v, i) => Math.abs(v - q[i]) <= tolerance);
+
+// Pixels of the box that differ from its background.
+export function inkIn(png, x0, y0, x1, y1, background) {
+  let ink = 0;
+  for (let y = y0; y < y1; y++) {
+    for (let x = x0; x < x1; x++) if (!near(png.pixel(x, y), background, 40)) ink++;
+  }
+  return ink;
+}
+
+// settle(session, check, name, timeoutMs, { steady }): takes screenshots (saved as dir/name.png)
+// until the check passes (masters load after the slide) or the time is up; returns the last one
+// decoded. With steady, the check must also find the stage unchanged since the screenshot before.
+export function settler(dir) {
+  return async (session, check, name, timeoutMs = 8000, { steady = false } = {}) => {
+    const end = Date.now() + timeoutMs;
+    let previous;
+    for (;;) {
+      const bytes = await session.screenshot({ path: path.join(dir, `${name}.png`) });
+      const png = decodePng(bytes);
+      const still = !steady || (previous !== undefined && previous.equals(bytes));
+      if ((still && check(png)) || Date.now() > end) return png;
+      previous = bytes;
+      await new Promise((r) => setTimeout(r, 250));
+    }
+  };
+}
+
+// Chromium's own GPU notes about reading back a WebGL canvas are not the page's problems.
+export const gpuNote = (text) => /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message/.test(text);
+
+export function assertQuiet(result) {
+  const errors = result.consoleErrors.filter((t) => !gpuNote(t));
+  const warnings = result.consoleWarnings.filter((t) => !gpuNote(t));
+  assert.deepEqual(errors, [], `no errors in the console (requests: ${JSON.stringify(result.requests)})`);
+  assert.deepEqual(warnings, [], 'no Ruffle warnings in the console');
+  assert.ok(result.requests.every((r) => r.status === 200), `every file was found: ${JSON.stringify(result.requests)}`);
+}
