@@ -199,6 +199,9 @@ function createConnector(owner, name, index, type, x, y, w, h, rotation, flipH, 
 function loadExtra(kind, file) {
     var v = TV.view;
     if (v == undefined || file == undefined || String(file).length == 0) return;
+    // A slide that shows no master in template mode asks for a background without a number, a
+    // movie the builder never writes.
+    if (String(file) == "Background.swf") return;
     var d = tvDepth(v.loaders);
     var l = v.loaders.createEmptyMovieClip("x" + d, d);
     l._visible = false;

@@ -87,12 +87,6 @@ function probeFault(png, probe) {
 const probesPass = (png, probes) => probes.every((probe) => probeFault(png, probe) === undefined);
 const notBlack = (png) => count(png, ([r, g, b]) => r + g + b > 60) > 0;
 
-// Known faults, each left out of its fixture's quiet-console check and tested on its own below
-// (marked todo) until it is mended. A template-mode slide without its master shapes has the
-// DisplayMaster text "False" with no number, so its movie asks for a Background.swf that the
-// converter never writes.
-const KNOWN_MISSING = { 'template-mode': ['Background.swf'] };
-const heard = {};
 
 let harness;
 before(async () => { harness = await startBrowser(); });
@@ -152,27 +146,10 @@ for (const name of names) {
       }
       // let the last slide's movies and sounds finish loading, so that no request outlives the session
       await session.waitFor({ timeoutMs: 1000 });
-      const result = session.snapshot();
-      heard[name] = result;
-      const known = (q) => q.status === 404 && (KNOWN_MISSING[name] || []).includes(q.path);
-      const knownMisses = result.requests.filter(known).length;
-      // Chromium reports each missing file once in the console
-      const missNote = (t) => /^Failed to load resource: .*404/.test(t);
-      let skipped = 0;
-      assertQuiet({
-        ...result,
-        requests: result.requests.filter((q) => !known(q)),
-        consoleErrors: result.consoleErrors.filter((t) => !(missNote(t) && skipped++ < knownMisses)),
-      });
+      assertQuiet(session.snapshot());
     } finally {
       await session.close();
     }
   });
 }
 
-for (const [name, files] of Object.entries(KNOWN_MISSING)) {
-  test(`converted fixture "${name}" asks for no missing file`, { todo: `known fault: asks for ${files}` }, () => {
-    assert.ok(heard[name], `${name} was played`);
-    assertQuiet(heard[name]);
-  });
-}
