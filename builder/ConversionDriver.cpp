@@ -8,7 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include "ActionCompiler.h"
 #include "ExportFolder.h"
 #include "FileSystem.h"
 #include "OutputFiles.h"
@@ -244,9 +243,7 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   auto watch = std::make_shared<CompileWatch>();
   watch->failed = &m_failedCompiles;
   builder.SetScriptCompiler([watch](const std::string& script, std::ostream& stream) {
-    CActionCompiler compiler;
-    compiler.SetTargetVersion(5);
-    const bool ok = compiler.Compile(script.c_str(), stream);
+    const bool ok = CPresentationBuilder::CompileScript(script, stream);
     if (!ok) watch->pending = true;
     return ok;
   });

@@ -25,12 +25,6 @@ constexpr double kFrameRate = 15.8;
 constexpr uint16_t kMasterFrameCount = 2;
 constexpr uint16_t kSlideFrameCount = 1;
 
-bool CompileScript(const std::string& script, std::ostream& stream) {
-  CActionCompiler compiler;
-  compiler.SetTargetVersion(5);
-  return compiler.Compile(script.c_str(), stream);
-}
-
 // The leading decimal integer of a size text, 0 when there is none.
 int32_t LeadingInteger(std::string_view text) {
   std::size_t i = 0;
@@ -49,6 +43,12 @@ int32_t Twips(int32_t pixels) {
 }
 
 }  // namespace
+
+bool CPresentationBuilder::CompileScript(const std::string& script, std::ostream& stream) {
+  CActionCompiler compiler;
+  compiler.SetTargetVersion(5);
+  return compiler.Compile(script.c_str(), stream);
+}
 
 CPresentationBuilder::CPresentationBuilder(CBuilderPort* port) : m_port(port), m_compileScript(CompileScript) {}
 

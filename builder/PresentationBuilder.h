@@ -39,6 +39,8 @@ class CPresentationBuilder {
   bool HasConvertError() const { return g_bConvertError != 0; }
 
   void SetScriptCompiler(ScriptCompiler compiler) { m_compileScript = std::move(compiler); }
+  // The compiler used unless another is set: ours, for SWF 5.
+  static bool CompileScript(const std::string& script, std::ostream& stream);
   void SetMovieObserver(MovieObserver observer) { m_movieObserver = std::move(observer); }
 
   // Working state of one conversion, named as the converter has always named it.

@@ -12,7 +12,6 @@
 
 #include <pugixml.hpp>
 
-#include "ActionCompiler.h"
 #include "ConversionDriver.h"
 #include "OutputFiles.h"
 #include "PresentationBuilder.h"
@@ -119,9 +118,7 @@ void Split(const fs::path& folder) {
   Clock::time_point lastCompileEnd = Clock::now();
   builder.SetScriptCompiler([&](const std::string& script, std::ostream& stream) {
     const auto start = Clock::now();
-    CActionCompiler compiler;
-    compiler.SetTargetVersion(5);
-    const bool ok = compiler.Compile(script.c_str(), stream);
+    const bool ok = CPresentationBuilder::CompileScript(script, stream);
     lastCompileEnd = Clock::now();
     compile += Seconds(lastCompileEnd - start);
     return ok;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "FileSystem.h"
 #include "player/PresentationServer.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +38,6 @@ bool ParseWhole(const std::string& text, long low, long high, long& value) {
     return value >= low && value <= high;
 }
 
-fs::path ProgramFolder() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path();
-    return self.parent_path();
-}
 
 }  // namespace
 
