@@ -677,14 +677,7 @@ void CodeGen::Assign(Expr* e, bool want) {
     Value(target->a);
     Value(target->b);
     if (compound) {
-        // duplicate the pair (o, k) through register 0: o k -> o k o k
-        out_.StoreRegister(0);
-        out_.Action(A::Pop);
-        out_.Action(A::PushDuplicate);
-        out_.PushRegister(0);
-        out_.Action(A::StackSwap);
-        out_.PushRegister(0);
-        out_.Action(A::GetMember);
+        KeepPairAndGetMember();
         Value(e->b);
         ArithmeticAction(e->line, arithmetic);
     } else {
@@ -753,13 +746,7 @@ void CodeGen::Update(Expr* e, bool want) {
         out_.Action(A::GetMember);
     } else {
         Value(target->b);
-        out_.StoreRegister(0);
-        out_.Action(A::Pop);
-        out_.Action(A::PushDuplicate);
-        out_.PushRegister(0);
-        out_.Action(A::StackSwap);
-        out_.PushRegister(0);
-        out_.Action(A::GetMember);
+        KeepPairAndGetMember();
     }
     if (postValue) out_.Action(A::ToNumber);
     if (postValue) out_.StoreRegister(0);
@@ -811,6 +798,17 @@ void CodeGen::Callee(Expr* callee, uint8_t byName, uint8_t byMethod) {
         out_.Action(byMethod);
         break;
     }
+}
+
+// o k -> o k o[k]: the pair stays for the store that follows, duplicated through register 0.
+void CodeGen::KeepPairAndGetMember() {
+    out_.StoreRegister(0);
+    out_.Action(A::Pop);
+    out_.Action(A::PushDuplicate);
+    out_.PushRegister(0);
+    out_.Action(A::StackSwap);
+    out_.PushRegister(0);
+    out_.Action(A::GetMember);
 }
 
 void CodeGen::New(Expr* e) {

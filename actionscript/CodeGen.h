@@ -50,6 +50,7 @@ private:
     void Call(Expr* e, bool want);
     void New(Expr* e);
     void Callee(Expr* callee, uint8_t byName, uint8_t byMethod);
+    void KeepPairAndGetMember();
     void Arguments(Span<Expr*> args);
     bool Builtin(Expr* e, bool want);
     void Frame(Expr* frame, bool play);
