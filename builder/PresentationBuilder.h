@@ -84,6 +84,8 @@ class CPresentationBuilder {
                 const std::string& objectIndex);
   void OnBackground(pugi::xml_node node, const std::string& ownerPath);
   void BackgroundToScript(pugi::xml_node fill);
+  // A fill description as object-literal fields: Type and the values its kind uses.
+  static std::string FillFields(pugi::xml_node fill, bool withPicture);
   void OnDisplayMaster(pugi::xml_node node);
   void OnNotes(pugi::xml_node node);
   void OnAnimation(pugi::xml_node node);

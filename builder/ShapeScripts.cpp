@@ -40,29 +40,9 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
   std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = "Rectangle",
                     alphaFill = "100", fillVisible, thickness = "Solid", rgbLine = "0x00000", lineWeight = "0",
                     lineVisible, adjustments, flip = "0:0";
-  std::string fillType, backgroundColor, gradientColorType, foreColor, backColor, gradientStyle, gradientVariant,
-      presetGradientType;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && std::string_view(child.name()) == "BackgroundStyle") {
-      builder::ReadNamedValues(child, {{"Type", &fillType},
-                                       {"BackgroundColor", &backgroundColor},
-                                       {"GradientColorType", &gradientColorType},
-                                       {"ForeColor", &foreColor},
-                                       {"BackColor", &backColor},
-                                       {"GradientStyle", &gradientStyle},
-                                       {"GradientVariant", &gradientVariant},
-                                       {"PresetGradientType", &presetGradientType}});
-      std::string statement = "background = {Type:'" + EscapeScriptText(fillType);
-      if (fillType == "FillSolid") {
-        statement += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
-      } else if (fillType == "FillGradient") {
-        statement += "',GradientColorType:'" + EscapeScriptText(gradientColorType) + "',ForeColor:'" +
-                     EscapeScriptText(foreColor) + "',BackColor:'" + EscapeScriptText(backColor) +
-                     "',GradientStyle:'" + EscapeScriptText(gradientStyle) + "',GradientVariant:'" +
-                     EscapeScriptText(gradientVariant) + "',PresetGradientType:'" +
-                     EscapeScriptText(presetGradientType);
-      }
-      m_strScript += statement + "'};\n";
+      m_strScript += "background = {" + FillFields(child, false) + "};\n";
       continue;
     }
     for (const builder::NamedValue& v : {builder::NamedValue{"Name", &name}, {"PosX", &posX}, {"PosY", &posY},

@@ -10,7 +10,7 @@
 using builder::EscapeScriptText;
 using builder::MendScriptText;
 
-void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
+std::string CPresentationBuilder::FillFields(pugi::xml_node fill, bool withPicture) {
   std::string type, backgroundColor, src, gradientColorType, foreColor, backColor, gradientStyle,
       gradientVariant, presetGradientType;
   builder::ReadNamedValues(fill, {{"Type", &type},
@@ -22,21 +22,25 @@ void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
                                   {"GradientStyle", &gradientStyle},
                                   {"GradientVariant", &gradientVariant},
                                   {"PresetGradientType", &presetGradientType}});
-  std::string statement =
-      "if(_root.backgroundBack!='') _root.backgroundBack = '';\n else _root.backgroundBack = {Type:'" +
-      EscapeScriptText(type);
+  std::string fields = "Type:'" + EscapeScriptText(type);
   if (type == "FillSolid") {
-    statement += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
-  } else if (type == "FillPicture") {
+    fields += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
+  } else if (type == "FillPicture" && withPicture) {
     // The export control writes picture paths with their backslashes already doubled.
-    statement += "',src:'" + MendScriptText(src);
+    fields += "',src:'" + MendScriptText(src);
   } else if (type == "FillGradient") {
-    statement += "',GradientColorType:'" + EscapeScriptText(gradientColorType) + "',ForeColor:'" +
-                 EscapeScriptText(foreColor) + "',BackColor:'" + EscapeScriptText(backColor) +
-                 "',GradientStyle:'" + EscapeScriptText(gradientStyle) + "',GradientVariant:'" +
-                 EscapeScriptText(gradientVariant) + "',PresetGradientType:'" + EscapeScriptText(presetGradientType);
+    fields += "',GradientColorType:'" + EscapeScriptText(gradientColorType) + "',ForeColor:'" +
+              EscapeScriptText(foreColor) + "',BackColor:'" + EscapeScriptText(backColor) + "',GradientStyle:'" +
+              EscapeScriptText(gradientStyle) + "',GradientVariant:'" + EscapeScriptText(gradientVariant) +
+              "',PresetGradientType:'" + EscapeScriptText(presetGradientType);
   }
-  statement += "'};\n";
+  return fields + "'";
+}
+
+void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
+  const std::string statement =
+      "if(_root.backgroundBack!='') _root.backgroundBack = '';\n else _root.backgroundBack = {" +
+      FillFields(fill, true) + "};\n";
   (m_bInMaster == 1 ? m_strBackgroundScript : m_strScript) += statement;
 }
 
