@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -23,24 +22,16 @@ namespace {
 const char kErrorsOccurred[] = "Errors occurred. Please contact Tavelo support.";
 const char kCannotCreate[] = "Cannot create the following file: '";
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 // The structure file of a folder, whatever the letter case of its name; the usual name when
 // there is none.
 std::string FindStructureFile(const std::string& outputFolder, const char* usualName) {
-  std::error_code ec;
-  for (fs::directory_iterator it(outputFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == "structure.xml" && it->is_regular_file(ec))
-      return outputFolder + it->path().filename().string();
-  }
-  return outputFolder + usualName;
+  const std::string found = FindStructureXml(outputFolder);
+  return found.empty() ? outputFolder + usualName : found;
 }
 
 bool IsPresentationFile(const fs::path& p) {
-  const std::string ext = Lower(p.extension().string());
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
 }
 
@@ -61,12 +52,6 @@ std::string UrlSegment(const std::string& text) {
   return out;
 }
 
-// Counts compile failures per movie: the walker tells of each movie after compiling its scripts.
-struct CompileWatch {
-  bool pending = false;
-  std::vector<std::string>* failed = nullptr;
-};
-
 }  // namespace
 
 std::string ForwardingPageText(const std::string& baseName) {
@@ -77,7 +62,10 @@ std::string ForwardingPageText(const std::string& baseName) {
 }
 
 CConversionDriver::CConversionDriver(CConversionPort& port, CExportControlPort& exportControl)
-    : m_strProgramFolder(ProgramFolder()), m_port(port), m_exportControl(exportControl) {}
+    : m_strProgramFolder(ProgramFolder()),
+      m_compileScript(CPresentationBuilder::CompileScript),
+      m_port(port),
+      m_exportControl(exportControl) {}
 
 void CConversionDriver::OnConvert() {
   if (!m_bBatchMode) {
@@ -199,7 +187,7 @@ void CConversionDriver::Convert() {
   m_outcome = Outcome::Succeeded;
 
   std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_masterCount, m_slideCount);
-  CleanUp(m_masterCount, m_slideCount);
+  CleanUp();
 
   if (!m_bBatchMode) {
     if (!m_failedCompiles.empty()) {
@@ -240,16 +228,16 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   builder.m_strCommandLine = m_strCommandLine;
   builder.g_nTotalSlides = static_cast<int16_t>(g_nTotalSlides);
 
-  auto watch = std::make_shared<CompileWatch>();
-  watch->failed = &m_failedCompiles;
-  builder.SetScriptCompiler([watch](const std::string& script, std::ostream& stream) {
-    const bool ok = CPresentationBuilder::CompileScript(script, stream);
-    if (!ok) watch->pending = true;
+  // The walker tells of each movie after compiling its scripts: a failed compile names that movie.
+  bool failedCompile = false;
+  builder.SetScriptCompiler([this, &failedCompile](const std::string& script, std::ostream& stream) {
+    const bool ok = m_compileScript(script, stream);
+    failedCompile = failedCompile || !ok;
     return ok;
   });
-  builder.SetMovieObserver([watch](const std::string& fileName, const std::string&) {
-    if (watch->pending) watch->failed->push_back(fileName);
-    watch->pending = false;
+  builder.SetMovieObserver([this, &failedCompile](const std::string& fileName, const std::string&) {
+    if (failedCompile) m_failedCompiles.push_back(fileName);
+    failedCompile = false;
   });
 
   builder.BeginConversion(document.document_element());
@@ -308,11 +296,11 @@ void CConversionDriver::CopyPlayerFiles() {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
 }
 
-void CConversionDriver::CleanUp(int /*masterCount*/, int slideCount) {
+void CConversionDriver::CleanUp() {
   // Only what this conversion wrote: the script dumps and the export control's log.
   std::error_code ec;
   std::vector<std::string> names = {"Script.txt", "TitleMasterScript.txt", folder::kLogFileName};
-  for (int k = 1; k <= slideCount; ++k) names.push_back("movie" + std::to_string(k) + ".txt");
+  for (int k = 1; k <= m_slideCount; ++k) names.push_back("movie" + std::to_string(k) + ".txt");
   for (const auto& name : names) fs::remove(m_outputFolder + name, ec);
   DeleteStructureXml(m_outputFolder);
 }

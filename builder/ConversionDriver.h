@@ -4,6 +4,8 @@
 // the two ports below.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +76,9 @@ class CConversionDriver {
   // The slide total the export control reported (OnTotalSlides), for the walker's progress.
   int g_nTotalSlides = 0;
 
+  // The script compiler the walk uses (ours unless a test sets another).
+  std::function<bool(const std::string&, std::ostream&)> m_compileScript;
+
   // How the last Convert ended, and the output folder it worked on.
   Outcome LastOutcome() const { return m_outcome; }
   const std::string& OutputFolder() const { return m_outputFolder; }
@@ -85,7 +90,7 @@ class CConversionDriver {
   bool LoadAndWalk(const std::string& structurePath);
   bool WriteFiles(const std::string& baseName, const std::string& pageFolder);
   void CopyPlayerFiles();
-  void CleanUp(int masterCount, int slideCount);
+  void CleanUp();
 
   CConversionPort& m_port;
   CExportControlPort& m_exportControl;

@@ -115,14 +115,19 @@ void DeleteFilesByExtension(const std::string& folder, const std::string& extens
   }
 }
 
-void DeleteStructureXml(const std::string& outputFolder) {
+std::string FindStructureXml(const std::string& folder) {
   std::error_code ec;
-  for (fs::directory_iterator it(outputFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == "structure.xml" && it->is_regular_file(ec)) {
-      std::error_code removeError;
-      fs::remove(it->path(), removeError);
-    }
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == "structure.xml" && it->is_regular_file(ec))
+      return folder + it->path().filename().string();
   }
+  return "";
+}
+
+void DeleteStructureXml(const std::string& outputFolder) {
+  const std::string path = FindStructureXml(outputFolder);
+  std::error_code ec;
+  if (!path.empty()) fs::remove(path, ec);
 }
 
 uint64_t FileSize(const std::string& path) {

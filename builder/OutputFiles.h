@@ -19,6 +19,9 @@ std::vector<std::string> CompressAllMovies(const std::string& outputFolder, int 
 // Deletes every file of the folder whose extension is `extension` (no point), letter case ignored.
 void DeleteFilesByExtension(const std::string& folder, const std::string& extension);
 
+// The folder's structure file, whatever the letter case of its name; "" when there is none.
+std::string FindStructureXml(const std::string& folder);
+
 // Deletes the output folder's structure file, whatever the letter case of its name.
 void DeleteStructureXml(const std::string& outputFolder);
 

@@ -9,6 +9,7 @@
 
 #include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
+#include "builder/PresentationBuilder.h"
 
 namespace fs = std::filesystem;
 using testfiles::ReadAll;
@@ -277,6 +278,21 @@ TEST_F(Driver, ExportedFolderModeNamesThePageAfterTheFolder) {
   EXPECT_EQ(port.questions[0].substr(0, 61), "Conversion successfully completed. \nPresentation Flash size: ");
   EXPECT_EQ(port.opened, exported.string() + "/index.html");
   EXPECT_TRUE(port.closed);
+}
+
+TEST_F(Driver, MoviesThatDidNotCompileAreNamedAndTheConversionGoesOn) {
+  // A compiler that rejects the script of the slide with "Hello world" on it.
+  driver.m_compileScript = [](const std::string& script, std::ostream& stream) {
+    const bool ok = script.find("Hello world") == std::string::npos;
+    return CPresentationBuilder::CompileScript(ok ? script : "", stream) && ok;
+  };
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(port.messages[0], "The script of these movies did not compile; they show nothing:\nSlide1.swf");
+  EXPECT_TRUE(fs::exists(Out() / "Slide2.swf"));
+  EXPECT_EQ(port.questions.size(), 1u) << "the report still follows";
 }
 
 TEST_F(Driver, UnwritableProgramFolderStillGivesTheOutputASettingsFile) {
