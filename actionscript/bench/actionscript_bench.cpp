@@ -166,19 +166,26 @@ std::string Repeated(const std::string& text, size_t bytes) {
 
 }  // namespace
 
+// Times both sizes and prints the comparison; false when a script did not compile.
+bool MeasureAndReport(const char* what, const std::string& small, const std::string& large, int runs,
+                      InstructionCounter& counter) {
+    Measure m1, m10;
+    TimePair(small, large, runs, counter, m1, m10);
+    if (!m1.ok || !m10.ok) {
+        std::fprintf(stderr, "the %s did not compile\n", what);
+        return false;
+    }
+    Report(what, small, large, m1, m10);
+    return true;
+}
+
 int main(int argc, char** argv) {
     constexpr int kRuns = 7;
     InstructionCounter counter;
     {
         const std::string small = BuilderScript(1 << 20);
         const std::string large = BuilderScript(10 << 20);
-        Measure m1, m10;
-        TimePair(small, large, kRuns, counter, m1, m10);
-        if (!m1.ok || !m10.ok) {
-            std::fprintf(stderr, "the builder-style script did not compile\n");
-            return 1;
-        }
-        Report("builder statements", small, large, m1, m10);
+        if (!MeasureAndReport("builder statements", small, large, kRuns, counter)) return 1;
     }
 
     if (argc > 1) {
@@ -196,13 +203,7 @@ int main(int argc, char** argv) {
         }
         // the sources repeated to about 1 MB and 10 MB, so that the times are measurable
         const std::string small = Repeated(all, 1 << 20), large = Repeated(all, 10 << 20);
-        Measure m1, m10;
-        TimePair(small, large, kRuns, counter, m1, m10);
-        if (!m1.ok || !m10.ok) {
-            std::fprintf(stderr, "the player sources did not compile as one script\n");
-            return 1;
-        }
-        Report("player sources", small, large, m1, m10);
+        if (!MeasureAndReport("player sources", small, large, kRuns, counter)) return 1;
     }
     if (!counter.Available()) std::printf("(instruction counts: no hardware counter on this machine)\n");
     return 0;
