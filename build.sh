@@ -21,6 +21,9 @@ PACKAGES=(
   nodejs npm chromium xvfb xauth
   python3 python3-yaswfp locales
   sox libsox-fmt-all mpg123 ffmpeg
+  libmpg123-dev libjpeg-dev libssl-dev libcrypt-dev imagemagick
+  libreoffice-impress-nogui libreoffice-dev libreofficekit-dev python3-uno
+  fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()
@@ -35,8 +38,8 @@ for p in "${PACKAGES[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get update -qq -o DPkg::Lock::Timeout=600
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 fi
 
 # Pinned npm packages (Ruffle, the browser driver), exactly as the lock file says.
