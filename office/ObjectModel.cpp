@@ -1217,9 +1217,22 @@ std::string TextRange::Text() const {
 void TextRange::SetText(const std::string& text) {
   Enter(h_, "TextRange.Text");
   TextFrameData& frame = FrameOf(h_, "TextRange.Text");
-  Span span = Clamp(h_, detail::Flatten(frame));
-  detail::ReplaceText(frame, span.start, span.length, text);
-  h_.length = static_cast<int>(detail::CodePoints(text).size());
+  detail::FlatText flat = detail::Flatten(frame);
+  Span span = Clamp(h_, flat);
+  // Only what changes is replaced, so the characters kept keep their format.
+  std::vector<std::string> now = detail::CodePoints(text);
+  int keepFront = 0, keepBack = 0;
+  int oldLength = span.length, newLength = static_cast<int>(now.size());
+  auto oldAt = [&](int i) -> const std::string& { return flat.chars[static_cast<std::size_t>(span.start - 1 + i)].ch; };
+  while (keepFront < oldLength && keepFront < newLength && oldAt(keepFront) == now[static_cast<std::size_t>(keepFront)])
+    ++keepFront;
+  while (keepBack < oldLength - keepFront && keepBack < newLength - keepFront &&
+         oldAt(oldLength - 1 - keepBack) == now[static_cast<std::size_t>(newLength - 1 - keepBack)])
+    ++keepBack;
+  std::string middle;
+  for (int i = keepFront; i < newLength - keepBack; ++i) middle += now[static_cast<std::size_t>(i)];
+  detail::ReplaceText(frame, span.start + keepFront, oldLength - keepFront - keepBack, middle);
+  h_.length = newLength;
   h_.start = span.start;
   // The program lays the new text out again.
   frame.boundWidth.reset();
