@@ -129,7 +129,9 @@ Handle ForBackground(const Handle& base, const std::shared_ptr<ShapeData>& backg
 
 DeckData& Deck(const Handle& h) { return *h.deck->data; }
 
-int ToPixels(float points) { return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))); }
+int ToPixels(float points) {
+  return static_cast<int>(std::clamp(std::lround(points * 96.0 / 72.0), 1L, 1L << 30));
+}
 
 // Scale 0 takes the object's own size; one scale alone keeps the proportions.
 std::pair<int, int> PictureSize(float width, float height, int scaleWidth, int scaleHeight) {
@@ -138,9 +140,15 @@ std::pair<int, int> PictureSize(float width, float height, int scaleWidth, int s
   int w = scaleWidth > 0 ? scaleWidth : 0;
   int h = scaleHeight > 0 ? scaleHeight : 0;
   if (w == 0 && h == 0) return {ToPixels(width), ToPixels(height)};
-  if (w == 0) w = std::max(1, static_cast<int>(std::lround(h * width / height)));
-  if (h == 0) h = std::max(1, static_cast<int>(std::lround(w * height / width)));
-  return {std::min(w, 20000), std::min(h, 20000)};
+  if (w == 0) w = static_cast<int>(std::min(std::lround(h * width / height), 1L << 30));
+  if (h == 0) h = static_cast<int>(std::min(std::lround(w * height / width), 1L << 30));
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+// The program refuses pictures larger than this on either side.
+constexpr int kLargestPicture = 10000;
+void CheckPictureSize(std::string_view member, std::pair<int, int> size) {
+  if (size.first > kLargestPicture || size.second > kLargestPicture) Fail(member, "the picture is too large");
 }
 
 template <class Call>
@@ -559,7 +567,9 @@ office::Shapes Slide::Shapes() const {
 office::Shape Slide::Background() const {
   Enter(h_, "Slide.Background");
   CheckSlide(h_, "Slide.Background");
-  if (!h_.slide->background) h_.slide->background = NewBackground(MasterOf(Deck(h_), *h_.slide).get());
+  // A slide that follows its master shows the master's background as its own.
+  if (!h_.slide->background || h_.slide->followMasterBackground == msoTrue)
+    h_.slide->background = NewBackground(MasterOf(Deck(h_), *h_.slide).get());
   return Make<office::Shape>(ForBackground(h_, h_.slide->background));
 }
 int Slide::DisplayMasterShapes() const {
@@ -612,6 +622,7 @@ void Slide::Export(const std::string& fileName, const std::string& filterName, i
   if (fileName.empty()) Fail("Slide.Export", "no file name");
   const PageSetupData& page = Deck(h_).pageSetup;
   auto [w, h] = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
+  CheckPictureSize("Slide.Export", {w, h});
   Produce("Slide.Export", [&] { h_.session->backend->GetRenderer().RenderSlide(Deck(h_), *h_.slide, fileName, w, h); });
 }
 void Slide::Delete() {
@@ -930,6 +941,7 @@ void Shape::Export(const std::string& fileName, int filter, int scaleWidth, int 
     height = Deck(h_).pageSetup.slideHeight;
   }
   auto [w, h] = PictureSize(width, height, scaleWidth, scaleHeight);
+  CheckPictureSize("Shape.Export", {w, h});
   Produce("Shape.Export", [&] { h_.session->backend->GetRenderer().RenderShape(Deck(h_), *h_.shape, fileName, w, h); });
 }
 

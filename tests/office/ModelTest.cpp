@@ -98,6 +98,10 @@ TEST(OfficeModel, ValuesAreThePrograms) {
   EXPECT_EQ(first.DisplayMasterShapes(), msoTrue);
   EXPECT_EQ(deck.Designs().Item(1).SlideMaster().Background().Fill().ForeColor().RGB(), RGB(0, 0, 128));
   EXPECT_EQ(first.ColorScheme().Colors(ppAccent2).RGB(), RGB(0, 102, 204));
+  // A slide that follows its master shows the master's background; one that does not, its own.
+  deck.TitleMaster().Background().Fill().ForeColor().SetRGB(RGB(0, 96, 0));
+  EXPECT_EQ(first.Background().Fill().ForeColor().RGB(), RGB(0, 96, 0));
+  EXPECT_EQ(deck.Slides().Item(2).Background().Fill().ForeColor().RGB(), RGB(255, 255, 0));
 
   Slide second = deck.Slides().Item(2);
   Shape sound = second.Shapes().Item(2);
@@ -154,6 +158,7 @@ TEST(OfficeModel, MembersFailWhereTheProgramsDo) {
       {"Shapes.Title", [&] { second.Shapes().Title(); }},
       {"Shapes.Paste", [&] { first.Shapes().Paste(); }},
       {"Slide.Export", [&] { first.Export("/tmp/never.gif", "gif"); }},
+      {"Slide.Export", [&] { first.Export("/tmp/never.jpg", "jpg", 40000, 0); }},
       {"Shape.Export", [&] { red.Export("/tmp/never.png", ppShapeFormatPNG); }},
       {"Presentations.Open", [&] { program.app.Presentations().Open("/decks/missing.ppt"); }},
       {"PageSetup.SlideWidth", [&] { deck.PageSetup().SetSlideWidth(10); }},
