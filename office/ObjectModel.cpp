@@ -621,8 +621,9 @@ void Slide::Export(const std::string& fileName, const std::string& filterName, i
   if (filter != "jpg" && filter != "jpeg") Fail("Slide.Export", "the filter is not installed");
   if (fileName.empty()) Fail("Slide.Export", "no file name");
   const PageSetupData& page = Deck(h_).pageSetup;
-  auto [w, h] = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
-  CheckPictureSize("Slide.Export", {w, h});
+  const auto size = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
+  CheckPictureSize("Slide.Export", size);
+  const int w = size.first, h = size.second;
   Produce("Slide.Export", [&] { h_.session->backend->GetRenderer().RenderSlide(Deck(h_), *h_.slide, fileName, w, h); });
 }
 void Slide::Delete() {
@@ -940,8 +941,9 @@ void Shape::Export(const std::string& fileName, int filter, int scaleWidth, int 
     width = Deck(h_).pageSetup.slideWidth;
     height = Deck(h_).pageSetup.slideHeight;
   }
-  auto [w, h] = PictureSize(width, height, scaleWidth, scaleHeight);
-  CheckPictureSize("Shape.Export", {w, h});
+  const auto size = PictureSize(width, height, scaleWidth, scaleHeight);
+  CheckPictureSize("Shape.Export", size);
+  const int w = size.first, h = size.second;
   Produce("Shape.Export", [&] { h_.session->backend->GetRenderer().RenderShape(Deck(h_), *h_.shape, fileName, w, h); });
 }
 
@@ -972,6 +974,13 @@ std::string LinkFormat::SourceFullName() const {
 namespace {
 void CheckGradient(const Handle& h, std::string_view member) {
   if (h.shape->fill.type != msoFillGradient) Fail(member, "the fill is not a gradient");
+}
+void MakeGradient(FillData& fill, int colorType, int style, int variant) {
+  fill.type = msoFillGradient;
+  fill.visible = msoTrue;
+  fill.gradientColorType = colorType;
+  fill.gradientStyle = style;
+  fill.gradientVariant = variant;
 }
 ColorFormat MakeColor(const Handle& base, std::shared_ptr<const detail::ColorSlot> slot) {
   Handle h = Part(base);
@@ -1046,23 +1055,13 @@ void Fill::OneColorGradient(int style, int variant, float degree) {
   Enter(h_, "Fill.OneColorGradient");
   if (style < 1 || style > 7 || variant < 1 || variant > 4 || !(degree >= 0 && degree <= 1))
     Fail("Fill.OneColorGradient", "the value is out of range");
-  FillData& fill = h_.shape->fill;
-  fill.type = msoFillGradient;
-  fill.visible = msoTrue;
-  fill.gradientColorType = msoGradientOneColor;
-  fill.gradientStyle = style;
-  fill.gradientVariant = variant;
-  fill.gradientDegree = degree;
+  MakeGradient(h_.shape->fill, msoGradientOneColor, style, variant);
+  h_.shape->fill.gradientDegree = degree;
 }
 void Fill::TwoColorGradient(int style, int variant) {
   Enter(h_, "Fill.TwoColorGradient");
   if (style < 1 || style > 7 || variant < 1 || variant > 4) Fail("Fill.TwoColorGradient", "the value is out of range");
-  FillData& fill = h_.shape->fill;
-  fill.type = msoFillGradient;
-  fill.visible = msoTrue;
-  fill.gradientColorType = msoGradientTwoColors;
-  fill.gradientStyle = style;
-  fill.gradientVariant = variant;
+  MakeGradient(h_.shape->fill, msoGradientTwoColors, style, variant);
 }
 
 OleColor ColorFormat::RGB() const {
