@@ -35,6 +35,7 @@ TEST(OfficeFailures, ANamedMemberFailsWhereAsked) {
       {{"ColorFormat.RGB", "Picture 4", 0, "refused"}, "ooox"},
       {{"ColorFormat.RGB", "Rect 2", 2, "refused"}, "oooo"},  // Rect 2 reads its colour once
       {{"Shape.Line", "", 0, "refused"}, "oooo"},
+      {{"*", "Rounded 3", 0, "the program has died"}, "ooxo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failure.member + " " + c.failure.owner + " " + std::to_string(c.failure.occurrence));

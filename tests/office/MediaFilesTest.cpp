@@ -122,6 +122,23 @@ TEST_F(MediaFiles, SoundsExportAsPlayableWav) {
   EXPECT_EQ(read, "1 2 22050 33075\n");
 }
 
+TEST_F(MediaFiles, ASoundWithAFileOfItsOwnExportsThatFile) {
+  fs::path mp3 = folder / "tone.mp3";
+  Output("ffmpeg -v error -f lavfi -i sine=frequency=660:duration=2 -b:a 64k '" + mp3.string() + "'");
+  ASSERT_TRUE(fs::exists(mp3));
+  DeckBuilder built("/decks/mp3.ppt");
+  ShapeData sound = SoundShape("Sound 1", 10, 10, 0, "/media/tone.mp3", ppSoundMIDI);
+  sound.sound->mediaFile = mp3.string();
+  built.Add(built.AddSlide(), sound);
+  program.backend->AddDeck("/decks/mp3.ppt", built.Build());
+  Presentation opened = program.app.Presentations().Open("/decks/mp3.ppt");
+  SoundFormat format = opened.Slides().Item(1).Shapes().Item(1).SoundFormat();
+  EXPECT_EQ(format.Type(), ppSoundMIDI);
+  fs::path exported = folder / "sound1.mp3";
+  format.Export(exported.string());
+  EXPECT_EQ(testfiles::ReadAll(exported), testfiles::ReadAll(mp3));
+}
+
 TEST_F(MediaFiles, AFileThatCannotBeWrittenFailsTheMember) {
   fs::path missing = folder / "no such folder";
   try {
