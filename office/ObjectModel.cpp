@@ -237,14 +237,14 @@ struct TextColorSlot : detail::ColorSlot {
   void Set(OleColor color) const override {
     if (!shape->textFrame) return;
     TextFrameData& frame = *shape->textFrame;
-    detail::FlatText flat = detail::Flatten(frame);
-    auto [first, last] = flat.ParagraphsOf(start, length);
     if (bullet) {
-      for (int p = first; p <= last; ++p) frame.paragraphs[static_cast<std::size_t>(p)].format.bullet.font.color = color;
+      detail::FlatText flat = detail::Flatten(frame);
+      auto [first, last] = flat.ParagraphsOf(start, length);
+      for (int p = first; p <= last; ++p)
+        frame.paragraphs[static_cast<std::size_t>(p)].format.bullet.font.color = color;
       return;
     }
-    // Recolour whole runs the range touches; ranges the control colours are whole runs.
-    for (const RunData* run : flat.RunsOf(start, length)) const_cast<RunData*>(run)->font.color = color;
+    detail::RestyleText(frame, start, length, [color](RunData& run) { run.font.color = color; });
   }
 };
 

@@ -79,6 +79,19 @@ TEST_F(TextOfSlide, SettingTextKeepsTheFormatAround) {
   EXPECT_EQ(split.Paragraphs(2, 0).ParagraphFormat().Bullet().Visible(), msoTrue);
 }
 
+TEST_F(TextOfSlide, RecolouringARangeLeavesTheRestOfItsRun) {
+  text.Characters(5, 3).Font().Color().SetRGB(RGB(0, 255, 0));
+  TextRange again = shape.TextFrame().TextRange();
+  EXPECT_EQ(again.Text(), "one two three site\rsecond\vline");
+  EXPECT_EQ(again.Characters(4, 1).Font().Color().RGB(), RGB(0, 0, 0));
+  EXPECT_EQ(again.Characters(5, 3).Font().Color().RGB(), RGB(0, 255, 0));
+  EXPECT_EQ(again.Characters(8, 1).Font().Color().RGB(), RGB(0, 0, 0));
+  EXPECT_EQ(again.Characters(9, 1).Font().Color().RGB(), RGB(255, 0, 0));
+  text.Paragraphs(1, 1).ParagraphFormat().Bullet().Font().Color().SetRGB(RGB(9, 9, 9));
+  EXPECT_EQ(again.Paragraphs(1, 0).ParagraphFormat().Bullet().Font().Color().RGB(), RGB(9, 9, 9));
+  EXPECT_EQ(again.Paragraphs(2, 0).ParagraphFormat().Bullet().Font().Color().RGB(), RGB(0, 0, 0));
+}
+
 TEST_F(TextOfSlide, RulerAndFrame) {
   TextFrame frame = shape.TextFrame();
   EXPECT_FLOAT_EQ(frame.MarginLeft(), 7.2f);
