@@ -16,6 +16,13 @@ class StructureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure the user is told about in its own words: a file that cannot be written, a structure
+// beyond what a movie or the walk can hold.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A text node of the document (character data).
 bool IsTextNode(pugi::xml_node node);
 
