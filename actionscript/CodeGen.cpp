@@ -455,13 +455,32 @@ void CodeGen::Binary(int line, T op, Expr* a, Expr* b) {
         else { Value(b); Value(a); }
         out_.Action(A::StringLess);
         return;
-    case T::Add: Value(a); Value(b); out_.Action(A::StringAdd); return;
     default:
-        Value(a);
-        Value(b);
-        ArithmeticAction(line, op);
+        ChainedOperation(line, op, a, b);
         return;
     }
+}
+
+// a op b, where a may itself be a long chain of such operations ('piece' + 'piece' + ...): the
+// chain's left spine is walked with a loop, so its length costs no stack.
+void CodeGen::ChainedOperation(int line, T op, Expr* a, Expr* b) {
+    std::vector<Expr*> spine;
+    Expr* first = a;
+    while (first->kind == ExprKind::Binary && IsChainedOperator(static_cast<T>(first->op))) {
+        spine.push_back(first);
+        first = first->a;
+    }
+    const auto operation = [this](int opLine, T opKind) {
+        if (opKind == T::Add) out_.Action(A::StringAdd);
+        else ArithmeticAction(opLine, opKind);
+    };
+    Value(first);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        Value((*it)->b);
+        operation((*it)->line, static_cast<T>((*it)->op));
+    }
+    Value(b);
+    operation(line, op);
 }
 
 // ---------------------------------------------------------------- expressions

@@ -45,6 +45,7 @@ private:
     void Binary(int line, T op, Expr* a, Expr* b);
     bool NegatedCompare(int line, T op, Expr* a, Expr* b);
     void ArithmeticAction(int line, T op);
+    void ChainedOperation(int line, T op, Expr* a, Expr* b);
     void Assign(Expr* e, bool want);
     void Update(Expr* e, bool want);
     void Call(Expr* e, bool want);
