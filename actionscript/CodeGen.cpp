@@ -513,6 +513,14 @@ void CodeGen::Expression(Expr* e, bool want) {
         }
         return;
     case ExprKind::Ident:
+        if (int property = TellTargetProperty(e->text); property >= 0) {
+            // Inside tellTarget a bare property name is the target's property, undefined when
+            // there is no such clip, not a variable of that name.
+            out_.PushString("");
+            out_.PushInt(property);
+            out_.Action(A::GetProperty);
+            break;
+        }
         out_.PushString(e->text);
         out_.Action(A::GetVariable);
         break;
@@ -850,6 +858,17 @@ uint8_t CodeGen::Method(Span<Expr*> args, size_t index) {
         return 0;
     }
     Fail(m->line, "the method must be \"GET\" or \"POST\"");
+}
+
+int CodeGen::TellTargetProperty(std::string_view name) const {
+    for (size_t i = scopes_.size(); i-- > 0;) {
+        if (scopes_[i].kind == ScopeKind::With) return -1;  // the with object's member comes first
+        if (scopes_[i].kind != ScopeKind::TellTarget) continue;
+        for (size_t k = 0; k < sizeof kProperties / sizeof kProperties[0]; ++k)
+            if (name == kProperties[k]) return static_cast<int>(k);
+        return -1;
+    }
+    return -1;
 }
 
 void CodeGen::PropertyIndex(Expr* e) {

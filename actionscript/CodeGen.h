@@ -58,6 +58,8 @@ private:
     void Level(Expr* level);
     uint8_t Method(Span<Expr*> args, size_t index);
     void PropertyIndex(Expr* e);
+    // The property number of a bare name read directly inside tellTarget; -1 otherwise.
+    int TellTargetProperty(std::string_view name) const;
     bool DottedPath(Expr* e, std::string& path) const;
     bool VariablePath(Expr* e, std::string& path) const;
     void PushUndefinedValue();
