@@ -65,6 +65,10 @@ FreshFile::~FreshFile() {
   if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
 }
 
+void FreshFile::SetMode(mode_t mode) {
+  if (m_fd >= 0 && m_error.empty() && ::fchmod(m_fd, mode) != 0) m_error = Cause(errno);
+}
+
 bool FreshFile::Write(const void* data, std::size_t size) {
   if (m_fd < 0 || !m_error.empty()) return false;
   const char* p = static_cast<const char*>(data);
@@ -106,6 +110,7 @@ std::string CopyFileReplacing(const std::string& from, const std::string& to) {
   mode_t mode = 0666;
   if (::fstat(in, &status) == 0) mode = status.st_mode & 07777;
   FreshFile out(to, mode);
+  out.SetMode(mode);  // an executable stays one, whatever the umask
   char block[65536];
   std::string error;
   for (;;) {
@@ -119,10 +124,7 @@ std::string CopyFileReplacing(const std::string& from, const std::string& to) {
   }
   ::close(in);
   if (!error.empty()) return error;
-  error = out.Commit();
-  // The umask may have narrowed the bits; the copy keeps the source's (an executable stays one).
-  if (error.empty()) ::chmod(to.c_str(), mode);
-  return error;
+  return out.Commit();
 }
 
 std::string CopyFolderReplacing(const std::string& from, const std::string& to, std::string& failedPath) {

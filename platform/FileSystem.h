@@ -28,6 +28,8 @@ class FreshFile {
   FreshFile(const FreshFile&) = delete;
   FreshFile& operator=(const FreshFile&) = delete;
 
+  // Gives the file exactly these permission bits, whatever the umask.
+  void SetMode(mode_t mode);
   // False once any write failed; later writes do nothing.
   bool Write(const void* data, std::size_t size);
   // Closes the file and moves it over the path. "" on success, else the first failure's cause.

@@ -33,7 +33,7 @@ struct WalkOptions {
   std::string commandLine;  // not empty: the exported-folder mode
   bool finish = true;       // run FinishLastSlide after a successful walk
   int16_t totalSlides = 0;
-  CPresentationBuilder::FileWriter writer;  // unset: files on disk
+  CPresentationBuilder::FileWriter writer = nullptr;  // unset: files on disk
 };
 
 std::string FixturePath(const std::string& name);
