@@ -22,12 +22,7 @@ namespace folder = tavelo::exportfolder;
 namespace {
 
 const char kErrorsOccurred[] = "Errors occurred. Please contact Tavelo support.";
-const char kCannotCreate[] = "Cannot create the following file: '";
-
-// The message for a file that could not be written, with the system's cause.
-std::string CannotCreate(const std::string& path, const std::string& cause) {
-  return kCannotCreate + path + "'\n" + cause;
-}
+using builder::CannotCreateMessage;
 
 // The slide total of a structure: its Slide elements under the document element.
 int CountSlides(pugi::xml_node root) {
@@ -291,13 +286,13 @@ bool CConversionDriver::WriteFiles(const std::string& baseName, const std::strin
   const std::string slidesPath = m_outputFolder + "slides.xml";
   std::string error = m_writeFile(slidesPath, m_slidesXml);
   if (!error.empty()) {
-    Stop(Outcome::Failed, CannotCreate(slidesPath, error));
+    Stop(Outcome::Failed, CannotCreateMessage(slidesPath, error));
     return false;
   }
   const std::string pagePath = pageFolder + baseName + ".html";
   error = m_writeFile(pagePath, ForwardingPageText(baseName));
   if (!error.empty()) {
-    Stop(Outcome::Failed, CannotCreate(pagePath, error));
+    Stop(Outcome::Failed, CannotCreateMessage(pagePath, error));
     return false;
   }
   const std::string programSettings = m_strProgramFolder + tavelo::kInterfaceFileName;
@@ -308,7 +303,7 @@ bool CConversionDriver::WriteFiles(const std::string& baseName, const std::strin
     const std::string outputSettings = m_outputFolder + tavelo::kInterfaceFileName;
     error = m_writeFile(outputSettings, std::string(tavelo::kDefaultInterfaceXml));
     if (!error.empty()) {
-      Stop(Outcome::Failed, CannotCreate(outputSettings, error));
+      Stop(Outcome::Failed, CannotCreateMessage(outputSettings, error));
       return false;
     }
   }
@@ -324,7 +319,7 @@ bool CConversionDriver::CopyPlayerFiles() {
     if (!fs::exists(m_strProgramFolder + name, ec)) continue;
     const std::string error = m_copyFile(m_strProgramFolder + name, m_outputFolder + name);
     if (!error.empty()) {
-      Stop(Outcome::Failed, CannotCreate(m_outputFolder + name, error));
+      Stop(Outcome::Failed, CannotCreateMessage(m_outputFolder + name, error));
       return false;
     }
   }
@@ -333,7 +328,7 @@ bool CConversionDriver::CopyPlayerFiles() {
     std::string failedPath;
     const std::string error = CopyFolderReplacing(m_strProgramFolder + "ruffle", m_outputFolder + "ruffle", failedPath);
     if (!error.empty()) {
-      Stop(Outcome::Failed, CannotCreate(failedPath, error));
+      Stop(Outcome::Failed, CannotCreateMessage(failedPath, error));
       return false;
     }
   }

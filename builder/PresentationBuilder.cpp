@@ -49,8 +49,6 @@ double SizeValue(const std::string& text) {
   return value;
 }
 
-const char kCannotCreate[] = "Cannot create the following file: '";
-
 int32_t Twips(int32_t pixels) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 20, INT32_MIN, INT32_MAX));
 }
@@ -372,7 +370,7 @@ void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t 
   header.Write(movie);
   movie.write(body.data(), static_cast<std::streamsize>(body.size()));
   const std::string error = m_writeFile(path, movie.view());
-  if (!error.empty()) throw builder::ConversionError(kCannotCreate + path + "'\n" + error);
+  if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
   m_writtenMovies.push_back(fileName);
   if (m_movieObserver) m_movieObserver(fileName, script);
 }
@@ -380,5 +378,5 @@ void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t 
 void CPresentationBuilder::WriteScriptFile(const std::string& fileName) const {
   const std::string path = g_strOutputFolder + fileName;
   const std::string error = m_writeFile(path, m_strScript);
-  if (!error.empty()) throw builder::ConversionError(kCannotCreate + path + "'\n" + error);
+  if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
 }

@@ -23,6 +23,9 @@ class ConversionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The message for a file of the output that could not be written: its path and the cause.
+std::string CannotCreateMessage(const std::string& path, const std::string& cause);
+
 // A text node of the document (character data).
 bool IsTextNode(pugi::xml_node node);
 
