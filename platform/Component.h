@@ -176,6 +176,13 @@ class CComponentLayer : public CComponentRegistrar {
 
   CKeyStore& Store() { return m_store; }
 
+  // The host's message loop, run once whenever a component lets pending messages through (the
+  // host repaints and shows progress in the middle of a long call). Nothing by default.
+  std::function<void()> messagePump;
+  void PumpMessages() {
+    if (messagePump) messagePump();
+  }
+
  private:
   void* Load(const std::string& libraryPath, std::string* error);
 
