@@ -129,7 +129,9 @@ std::string Bare(std::string_view id) {
   return keystorefile::Fold(id);
 }
 std::string ClassKey(const std::string& classId) {
-  return std::string(HKEY_CLASSES_ROOT) + "\\CLSID\\{" + Bare(classId) + "}";
+  std::string id = Bare(classId);
+  for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return std::string(HKEY_CLASSES_ROOT) + "\\CLSID\\{" + id + "}";
 }
 }  // namespace
 
