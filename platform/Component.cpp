@@ -180,8 +180,8 @@ void* CComponentLayer::Load(const std::string& libraryPath, std::string* error) 
   void* handle = ::dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     if (error) {
-      const char* text = ::dlerror();
-      *error = "cannot load " + key + (text ? std::string(": ") + text : std::string());
+      const char* text = ::dlerror();  // names the library already
+      *error = text ? std::string(text) : "cannot load " + key;
     }
     return nullptr;
   }

@@ -134,13 +134,14 @@ std::optional<RegTree> Parse(std::string_view text) {
       if (!key || !Fields(line, 4, f)) return std::nullopt;
       auto name = Unescape(f[1]);
       auto data = Unescape(f[3]);
-      if (!name || !data || f[2].size() > 9) return std::nullopt;
-      uint32_t type = 0;
+      if (!name || !data || f[2].size() > 10) return std::nullopt;
+      uint64_t type = 0;
       for (char c : f[2]) {
         if (c < '0' || c > '9') return std::nullopt;
-        type = type * 10 + static_cast<uint32_t>(c - '0');
+        type = type * 10 + static_cast<uint64_t>(c - '0');
       }
-      RegValue value{*name, type, *data};
+      if (type > UINT32_MAX) return std::nullopt;
+      RegValue value{*name, static_cast<uint32_t>(type), *data};
       if (!key->values.try_emplace(Fold(*name), std::move(value)).second) return std::nullopt;
     } else {
       return std::nullopt;

@@ -145,7 +145,7 @@ TEST_F(CorvaneControl, UnregisteringRemovesOnlyItsOwnEntries) {
   EXPECT_FALSE(layer->CreateObject(kCorvaneProgId));
   std::string error;
   EXPECT_FALSE(layer->RegisterLibrary((dir / "none.so").string(), &error));
-  EXPECT_NE(error.find("cannot load"), std::string::npos);
+  EXPECT_NE(error.find("none.so"), std::string::npos);
   EXPECT_FALSE(layer->RegisterLibrary("libCorvane.so", &error));  // never from the search path
 }
 
