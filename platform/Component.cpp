@@ -217,30 +217,29 @@ std::unique_ptr<CDispatchObject> CComponentLayer::CreateObject(const std::string
   return std::unique_ptr<CDispatchObject>(object);
 }
 
-bool CComponentLayer::RegisterLibrary(const std::string& libraryPath, std::string* error) {
+bool CComponentLayer::CallRegistrationEntry(const std::string& libraryPath, const char* entryName,
+                                            std::string* error) {
   void* handle = Load(libraryPath, error);
   if (!handle) return false;
-  auto entry = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, "DllRegisterServer"));
+  // Both entries have the same form.
+  auto entry = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, entryName));
   if (!entry) {
-    if (error) *error = libraryPath + " has no register entry";
+    if (error) *error = libraryPath + " has no " + entryName;
     return false;
   }
   if (entry(this) != S_OK) {
-    if (error) *error = libraryPath + " could not register its classes";
+    if (error) *error = libraryPath + ": " + entryName + " failed";
     return false;
   }
   return true;
 }
 
+bool CComponentLayer::RegisterLibrary(const std::string& libraryPath, std::string* error) {
+  return CallRegistrationEntry(libraryPath, "DllRegisterServer", error);
+}
+
 bool CComponentLayer::UnregisterLibrary(const std::string& libraryPath, std::string* error) {
-  void* handle = Load(libraryPath, error);
-  if (!handle) return false;
-  auto entry = reinterpret_cast<DllUnregisterServerFn>(::dlsym(handle, "DllUnregisterServer"));
-  if (!entry) {
-    if (error) *error = libraryPath + " has no unregister entry";
-    return false;
-  }
-  return entry(this) == S_OK;
+  return CallRegistrationEntry(libraryPath, "DllUnregisterServer", error);
 }
 
 std::vector<std::string> CComponentLayer::EnsureRegistered(const std::string& folder,

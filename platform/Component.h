@@ -185,6 +185,7 @@ class CComponentLayer : public CComponentRegistrar {
 
  private:
   void* Load(const std::string& libraryPath, std::string* error);
+  bool CallRegistrationEntry(const std::string& libraryPath, const char* entryName, std::string* error);
 
   CKeyStore& m_store;
   std::map<std::string, void*> m_libraries;  // loaded once, kept for the process's life
