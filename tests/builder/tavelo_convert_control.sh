@@ -22,4 +22,14 @@ cp -r "$fixture" "$work/Deck" || exit 1
 "$convert" --yes "$work/Deck" > "$work/out2.txt" 2> "$work/err2.txt" || { cat "$work/out2.txt" "$work/err2.txt"; echo "conversion failed"; exit 1; }
 grep -q "has been reset" "$work/err2.txt" || { cat "$work/err2.txt"; echo "the reset was not mentioned"; exit 1; }
 [ -f "$work/config/tavelo/registry.damaged" ] || { echo "the damaged store was not kept"; exit 1; }
+
+# Components registered from another folder are registered again from the program's own.
+program=$(dirname "$(readlink -f "$convert")")
+printf 'tavelo key store 1\nkey HKEY_CLASSES_ROOT\\CLSID\\{A861DD2B-BBCF-4C33-872D-8E957D6D7200}\\InprocServer32\nvalue %% 1 /elsewhere/libVantrel6.so%%00\nend\n' \
+  > "$work/config/tavelo/registry"
+"$convert" "$work/missing.ppt" "$work/out3" > "$work/out3.txt" 2> "$work/err3.txt"
+grep -q "does not exist" "$work/out3.txt" || { cat "$work/out3.txt" "$work/err3.txt"; echo "the control was not reached"; exit 1; }
+grep -q "/elsewhere/" "$work/config/tavelo/registry" && { echo "the other folder's registration stayed"; exit 1; }
+grep -q "$program/libVantrel6.so" "$work/config/tavelo/registry" || { echo "not registered from $program"; exit 1; }
+grep -q "$program/libCorvane.so" "$work/config/tavelo/registry" || { echo "Corvane not registered"; exit 1; }
 echo "tavelo-convert without a control: ok"
