@@ -34,7 +34,8 @@ std::string CopyWithExtension(const std::string& source, const std::string& dest
   const std::string name = FileName(source);
   const size_t dot = name.find_last_of('.');
   const std::string target = destinationStem + (dot == std::string::npos ? std::string() : name.substr(dot));
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open: a pipe named as the source is refused below, not waited on.
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
   if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (in >= 0) ::close(in);

@@ -1,6 +1,7 @@
 #include "Mp3Info.h"
 
 #include <mpg123.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,7 +42,9 @@ CMp3Info::~CMp3Info() {
 
 bool CMp3Info::Open(const std::string& fileName) {
   auto* h = static_cast<mpg123_handle*>(m_handle);
-  if (!h || fileName.empty()) return false;
+  // Regular files only: the library would wait forever on a pipe.
+  struct stat st {};
+  if (!h || fileName.empty() || ::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   m_fileName = fileName;
   long rate = 0;
   int channels = 0, encoding = 0;

@@ -189,8 +189,9 @@ void CVantrel6Ctrl::writeLog(const std::string& text) {
     exists = CorvaneFileExists(path) != 0;
   } catch (...) {
   }
-  // A link planted in place of the log is not written through.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exists ? O_APPEND : O_TRUNC), 0666);
+  // A link planted in place of the log is not written through, nor a pipe waited on.
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (exists ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) return;
   const std::string line = text + "\r\n";
   size_t done = 0;

@@ -271,7 +271,8 @@ std::string CKeyStore::DefaultPath() {
 }
 
 bool CKeyStore::ReadFile(RegTree& tree, bool underLock) {
-  const int fd = ::open(m_filePath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a pipe planted in its place must not hold the program up.
+  const int fd = ::open(m_filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) {
       tree.clear();
@@ -285,7 +286,7 @@ bool CKeyStore::ReadFile(RegTree& tree, bool underLock) {
   }
   struct stat st {};
   std::string text;
-  const bool read = ::fstat(fd, &st) == 0 && ReadAll(fd, text);
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, text);
   ::close(fd);
   if (!read) {
     m_state = LoadState::Unreadable;

@@ -97,6 +97,10 @@ TEST_F(CorvaneControl, CopyKeepsTheSourceExtension) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "Video/Video2.avi").c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0044, 0u);  // readable like any new file, not private
+  // A pipe named as the source is refused at once.
+  ASSERT_EQ(::mkfifo((dir / "pipe.avi").c_str(), 0600), 0);
+  EXPECT_THROW(Call(corvane::kCopyFile, {CVariant::Text((dir / "pipe.avi").string()), CVariant::Text(stem + "p")}),
+               CDispatchException);
   // A missing source is a dispatch error; nothing is left behind.
   EXPECT_THROW(Call(corvane::kCopyFile, {CVariant::Text((dir / "none.avi").string()), CVariant::Text(stem + "c")}),
                CDispatchException);

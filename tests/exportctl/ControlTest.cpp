@@ -2,6 +2,7 @@
 // layer from the program folder, called by dispatch identifier in the conversion's order over a
 // deck of the in-memory presentation program, its events and its error log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -248,6 +249,9 @@ TEST(ControlLog, ShortTextsAndUnknownFoldersWriteNothing) {
   fs::create_symlink(dir / "elsewhere", dir / "log.txt");
   control.writeLog("not here");
   EXPECT_EQ(ReadAll(dir / "elsewhere"), "keep");
+  fs::remove(dir / "log.txt");
+  ASSERT_EQ(::mkfifo((dir / "log.txt").c_str(), 0600), 0);
+  control.writeLog("nobody reads this pipe");  // answers at once
 }
 
 // ---- module helpers and the property page
@@ -364,7 +368,8 @@ TEST_F(Control, Mp3DurationAgreesWithFfprobeAndWorksAfterQuitting) {
     const std::string whole = ReadAll(at(name));
     WriteAll(at(std::string("half-") + name), whole.substr(0, whole.size() / 2));
   }
-  for (const std::string& path : {at("missing.mp3"), at("empty.mp3"), at("text.mp3"), at("noise.mp3"), at("ours.wav"),
+  ASSERT_EQ(::mkfifo(at("pipe.mp3").c_str(), 0600), 0);  // a pipe is not waited on
+  for (const std::string& path : {at("pipe.mp3"), at("missing.mp3"), at("empty.mp3"), at("text.mp3"), at("noise.mp3"), at("ours.wav"),
                                   at("half-ours.mp3"), at("half-vbr.mp3"), sounds.string(), std::string()})
     EXPECT_EQ(duration(path), "0") << path;
   // No events, and no log line for any of them.

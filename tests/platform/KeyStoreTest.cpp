@@ -162,11 +162,18 @@ TEST_F(KeyStoreFolder, AnUnwritableConfigFolderKeepsChangesForTheSession) {
 }
 
 TEST_F(KeyStoreFolder, AnUnreadableStoreIsReported) {
-  fs::create_directories(dir / "tavelo/registry");  // a folder cannot be read as a file
-  CKeyStore store(file);
-  EXPECT_EQ(store.State(), CKeyStore::LoadState::Unreadable);
-  EXPECT_FALSE(store.Problem().empty());
-  EXPECT_FALSE(store.KeyExists("HKEY_CURRENT_USER"));
+  fs::create_directories(dir / "tavelo");
+  for (const char* kind : {"folder", "pipe"}) {
+    fs::remove_all(file);
+    if (kind == std::string("folder"))
+      fs::create_directories(file);  // a folder cannot be read as a file
+    else
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // nor is a pipe waited on
+    CKeyStore store(file);
+    EXPECT_EQ(store.State(), CKeyStore::LoadState::Unreadable) << kind;
+    EXPECT_FALSE(store.Problem().empty()) << kind;
+    EXPECT_FALSE(store.KeyExists("HKEY_CURRENT_USER")) << kind;
+  }
 }
 
 TEST_F(KeyStoreFolder, TwoProcessesWritingAtOnceLoseNothing) {
