@@ -253,6 +253,11 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string&
 
 CKeyStore::CKeyStore(std::string filePath) : m_filePath(std::move(filePath)) { Refresh(); }
 
+CKeyStore::Stamp CKeyStore::StampOf(const struct stat& st) {
+  return Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+               static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 std::string CKeyStore::DefaultPath() {
   std::string base;
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -293,8 +298,7 @@ bool CKeyStore::ReadFile(RegTree& tree, bool underLock) {
     m_problem = ErrnoText("The settings store " + m_filePath + " cannot be read") + "; settings are kept for this session only.";
     return false;
   }
-  m_stamp = Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  m_stamp = StampOf(st);
   if (auto parsed = keystorefile::Parse(text)) {
     tree = std::move(*parsed);
     if (m_state != LoadState::Reset) m_state = LoadState::Loaded;
@@ -321,46 +325,41 @@ bool CKeyStore::ReadFile(RegTree& tree, bool underLock) {
 }
 
 void CKeyStore::Refresh() {
-  if (!m_writeProblem.empty()) return;  // unsaved changes live only in memory now
   struct stat st {};
-  if (m_stamp && ::stat(m_filePath.c_str(), &st) == 0) {
-    const Stamp now{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                    static_cast<uint64_t>(st.st_size),
-                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    if (now == *m_stamp) return;
-  }
+  if (m_stamp && ::stat(m_filePath.c_str(), &st) == 0 && StampOf(st) == *m_stamp) return;
   RegTree tree;
-  if (ReadFile(tree, false)) m_tree = std::move(tree);
+  if (!ReadFile(tree, false)) return;
+  for (const Mutation& m : m_pending) m(tree);  // what could not be saved yet still holds here
+  m_tree = std::move(tree);
 }
 
-long CKeyStore::Change(const std::function<long(RegTree&)>& change) {
+long CKeyStore::Change(Mutation change) {
   std::error_code ec;
-  const fs::path folder = fs::path(m_filePath).parent_path();
-  fs::create_directories(folder, ec);
+  fs::create_directories(fs::path(m_filePath).parent_path(), ec);
   FileLock lock(m_filePath);
-  if (lock.Held() && m_writeProblem.empty()) {
-    RegTree latest;
-    if (ReadFile(latest, true)) m_tree = std::move(latest);
+  // The change applies to the file as it is now, with this process's unsaved changes replayed.
+  RegTree next;
+  bool current = false;
+  if (lock.Held() && ReadFile(next, true)) {
+    for (const Mutation& m : m_pending) m(next);
+    current = true;
+  } else {
+    next = m_tree;
   }
-  RegTree next = m_tree;
   const long status = change(next);
   if (status != ERROR_SUCCESS) return status;
   m_tree = std::move(next);
-  if (!lock.Held()) {
-    m_writeProblem = "The settings store " + m_filePath + " cannot be written (" + lock.Error() + ").";
+  m_pending.push_back(std::move(change));
+  std::string error = lock.Held() ? std::string() : lock.Error();
+  if (!current && error.empty()) error = m_problem;
+  if (error.empty() && ReplaceFile(m_filePath, keystorefile::Write(m_tree), error)) {
+    m_pending.clear();
+    m_writeProblem.clear();
+    struct stat st {};
+    if (::stat(m_filePath.c_str(), &st) == 0) m_stamp = StampOf(st);
     return ERROR_SUCCESS;
   }
-  std::string error;
-  if (!ReplaceFile(m_filePath, keystorefile::Write(m_tree), error)) {
-    m_writeProblem = "The settings store " + m_filePath + " cannot be written (" + error + ").";
-    return ERROR_SUCCESS;
-  }
-  m_writeProblem.clear();
-  struct stat st {};
-  if (::stat(m_filePath.c_str(), &st) == 0)
-    m_stamp = Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                    static_cast<uint64_t>(st.st_size),
-                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  m_writeProblem = "The settings store " + m_filePath + " cannot be written (" + error + ").";
   return ERROR_SUCCESS;
 }
 
@@ -426,7 +425,7 @@ long CKeyStore::CreateKey(std::string_view path) {
   if (p.empty()) return ERROR_INVALID_PARAMETER;
   Refresh();
   if (m_tree.count(Fold(p))) return ERROR_SUCCESS;
-  return Change([&](RegTree& tree) {
+  return Change([p](RegTree& tree) {
     MakeKey(tree, p);
     return ERROR_SUCCESS;
   });
@@ -435,10 +434,10 @@ long CKeyStore::CreateKey(std::string_view path) {
 long CKeyStore::SetValue(std::string_view path, std::string_view name, uint32_t type, std::string_view data) {
   const std::string p = NormalPath(path);
   if (p.empty()) return ERROR_INVALID_PARAMETER;
-  return Change([&](RegTree& tree) {
+  return Change([p, value = RegValue{std::string(name), type, std::string(data)}](RegTree& tree) {
     const auto key = tree.find(Fold(p));
     if (key == tree.end()) return ERROR_FILE_NOT_FOUND;
-    key->second.values[Fold(name)] = RegValue{std::string(name), type, std::string(data)};
+    key->second.values[Fold(value.name)] = value;
     return ERROR_SUCCESS;
   });
 }
@@ -446,17 +445,17 @@ long CKeyStore::SetValue(std::string_view path, std::string_view name, uint32_t 
 long CKeyStore::DeleteValue(std::string_view path, std::string_view name) {
   const std::string p = NormalPath(path);
   if (p.empty()) return ERROR_INVALID_PARAMETER;
-  return Change([&](RegTree& tree) {
+  return Change([p, n = Fold(name)](RegTree& tree) {
     const auto key = tree.find(Fold(p));
     if (key == tree.end()) return ERROR_FILE_NOT_FOUND;
-    return key->second.values.erase(Fold(name)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return key->second.values.erase(n) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
 }
 
 long CKeyStore::DeleteKey(std::string_view path) {
   const std::string p = NormalPath(path);
   if (p.empty()) return ERROR_INVALID_PARAMETER;
-  return Change([&](RegTree& tree) {
+  return Change([p](RegTree& tree) {
     const std::string folded = Fold(p);
     const auto key = tree.find(folded);
     if (key == tree.end()) return ERROR_FILE_NOT_FOUND;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 // Value types and status codes, as the registry's callers know them.
 inline constexpr uint32_t REG_NONE = 0;
 inline constexpr uint32_t REG_SZ = 1;
@@ -90,8 +92,9 @@ class CKeyStore {
   std::function<void(const std::string&)> trace;
 
  private:
+  using Mutation = std::function<long(RegTree&)>;
   void Refresh();
-  long Change(const std::function<long(RegTree&)>& change);
+  long Change(Mutation change);
   bool ReadFile(RegTree& tree, bool underLock);
 
   std::string m_filePath;
@@ -105,5 +108,8 @@ class CKeyStore {
     int64_t mtimeNs = 0;
     bool operator==(const Stamp&) const = default;
   };
+  static Stamp StampOf(const struct stat& st);
   std::optional<Stamp> m_stamp;
+  // Changes made while the file could not be written, replayed on what is read and saved later.
+  std::vector<Mutation> m_pending;
 };

@@ -161,6 +161,28 @@ TEST_F(KeyStoreFolder, AnUnwritableConfigFolderKeepsChangesForTheSession) {
   EXPECT_EQ(ReadAll(dir / "tavelo"), "not a folder");
 }
 
+TEST_F(KeyStoreFolder, UnsavedChangesAreSavedLaterBesideOtherProcesses) {
+  WriteAll(dir / "tavelo", "not a folder");
+  CKeyStore first(file);
+  first.CreateKey("HKEY_CURRENT_USER\\Software\\Tavelo");
+  first.SetValue("HKEY_CURRENT_USER\\Software\\Tavelo", "Early", REG_SZ, "1");
+  ASSERT_FALSE(first.Saved());
+  fs::remove(dir / "tavelo");
+  CKeyStore second(file);
+  second.CreateKey("HKEY_CURRENT_USER\\Other");
+  second.SetValue("HKEY_CURRENT_USER\\Other", "Theirs", REG_SZ, "2");
+  ASSERT_TRUE(second.Saved());
+  // The first store still sees its own change and, from now on, the other one's.
+  EXPECT_TRUE(first.GetValue("HKEY_CURRENT_USER\\Software\\Tavelo", "Early"));
+  EXPECT_TRUE(first.GetValue("HKEY_CURRENT_USER\\Other", "Theirs"));
+  first.SetValue("HKEY_CURRENT_USER\\Software\\Tavelo", "Late", REG_SZ, "3");
+  EXPECT_TRUE(first.Saved());
+  CKeyStore fresh(file);
+  EXPECT_TRUE(fresh.GetValue("HKEY_CURRENT_USER\\Software\\Tavelo", "Early"));
+  EXPECT_TRUE(fresh.GetValue("HKEY_CURRENT_USER\\Software\\Tavelo", "Late"));
+  EXPECT_TRUE(fresh.GetValue("HKEY_CURRENT_USER\\Other", "Theirs"));
+}
+
 TEST_F(KeyStoreFolder, AnUnreadableStoreIsReported) {
   fs::create_directories(dir / "tavelo");
   for (const char* kind : {"folder", "pipe"}) {
