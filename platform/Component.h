@@ -34,8 +34,9 @@ inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u)
 inline constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201u);
 
 // A dispatch call that failed: unknown member, wrong argument count or type, or a failure inside
-// the component. Wrappers catch it.
-class CDispatchException : public std::runtime_error {
+// the component. Wrappers catch it; it crosses from component libraries into their host, so its
+// type is one for every module.
+class __attribute__((visibility("default"))) CDispatchException : public std::runtime_error {
  public:
   CDispatchException(HRESULT code, const std::string& text) : std::runtime_error(text), m_code(code) {}
   HRESULT Code() const { return m_code; }

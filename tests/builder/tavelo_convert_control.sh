@@ -2,7 +2,8 @@
 # tavelo-convert without its export control: a copy of the program in a folder that holds no
 # component libraries says the control cannot be created and exits non-zero; its settings store
 # gets nothing that points elsewhere. A damaged settings store is reset, said so, and the
-# exported-folder mode still converts.
+# exported-folder mode still converts. The program's own components replace a registration from
+# elsewhere; an unwritable config folder does not stop it.
 set -u
 convert=$1 fixture=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/program" "$work/config/tavelo" || exit 1
@@ -32,4 +33,10 @@ grep -q "does not exist" "$work/out3.txt" || { cat "$work/out3.txt" "$work/err3.
 grep -q "/elsewhere/" "$work/config/tavelo/registry" && { echo "the other folder's registration stayed"; exit 1; }
 grep -q "$program/libVantrel6.so" "$work/config/tavelo/registry" || { echo "not registered from $program"; exit 1; }
 grep -q "$program/libCorvane.so" "$work/config/tavelo/registry" || { echo "Corvane not registered"; exit 1; }
+
+# A config folder that cannot be written: the program goes on and still reaches its control.
+echo "a file, not a folder" > "$work/blocked"
+XDG_CONFIG_HOME="$work/blocked" "$convert" "$work/missing.ppt" "$work/out4" > "$work/out4.txt" 2> "$work/err4.txt"
+grep -q "does not exist" "$work/out4.txt" || { cat "$work/out4.txt" "$work/err4.txt"; echo "no start without a writable store"; exit 1; }
+grep -q "cannot be written" "$work/err4.txt" || { cat "$work/err4.txt"; echo "the unwritable store was not mentioned"; exit 1; }
 echo "tavelo-convert without a control: ok"
