@@ -54,6 +54,8 @@ struct FontData {
   int italic = msoFalse;
   int underline = msoFalse;
   OleColor color = RGB(0, 0, 0);
+
+  bool operator==(const FontData&) const = default;
 };
 
 // One action setting (mouse click or mouse over).
@@ -61,6 +63,8 @@ struct ActionData {
   int action = ppActionNone;
   std::string address;     // Hyperlink.Address
   std::string subAddress;  // Hyperlink.SubAddress
+
+  bool operator==(const ActionData&) const = default;
 };
 
 // A run of text of one format. Texts are UTF-8; a vertical tab (11) is a line break inside a
