@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,15 +29,31 @@ WorkerReply failed(std::string kind, std::string error) {
     return r;
 }
 
+// Writing to a worker that has died must fail the call, not end our process with SIGPIPE: the
+// signal is blocked in this thread for the write and a pending one is taken away afterwards.
 bool writeAll(int fd, const std::string& bytes) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool ok = true;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    if (!ok && !sigismember(&previous, SIGPIPE)) {
+        timespec zero{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &zero) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
 }
 
 using Clock = std::chrono::steady_clock;

@@ -3,6 +3,7 @@
 #include "UnoRead.h"
 
 #include <com/sun/star/animations/XAnimate.hpp>
+#include <com/sun/star/animations/XCommand.hpp>
 #include <com/sun/star/animations/XAnimationNode.hpp>
 #include <com/sun/star/animations/XAnimationNodeSupplier.hpp>
 #include <com/sun/star/animations/XIterateContainer.hpp>
@@ -378,6 +379,7 @@ void effectTarget(const Reference<animations::XAnimationNode>& node, const Shape
     if (depth > 8 || out.find("shape")) return;
     uno::Any target;
     if (Reference<animations::XAnimate> a{node, UNO_QUERY}; a.is()) target = a->getTarget();
+    else if (Reference<animations::XCommand> cmd{node, UNO_QUERY}; cmd.is()) target = cmd->getTarget();
     else if (Reference<animations::XIterateContainer> it{node, UNO_QUERY}; it.is()) {
         target = it->getTarget();
         out.set("iterateType", static_cast<int>(it->getIterateType()));
