@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,24 @@ std::string logTail(const std::string& profile) {
     return all;
 }
 
+// Profiles left by a process that was killed (its worker dies with it, but cannot clean up):
+// each names its owner's pid, and a folder whose owner is gone is removed.
+void removeStaleProfiles(const std::string& base) {
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& dir = it->path();
+        if (dir.filename().string().rfind("tavelo-office-", 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::ifstream in(dir / "owner");
+        long owner = 0;
+        if (!(in >> owner) || owner <= 0) continue;
+        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        std::error_code rm;
+        fs::remove_all(dir, rm);
+    }
+}
+
 }  // namespace
 
 std::string defaultWorkerProgram() {
@@ -106,6 +125,11 @@ WorkerReply WorkerClient::start(int timeoutMs) {
     std::string tmpl = base + "/tavelo-office-XXXXXX";
     if (!::mkdtemp(tmpl.data())) return failed("start", std::string("cannot make a profile folder: ") + std::strerror(errno));
     profile_ = tmpl + "/";
+    {
+        std::ofstream owner(profile_ + "owner");
+        owner << ::getpid() << "\n";
+    }
+    removeStaleProfiles(base);
     std::error_code ec;
     fs::create_directories(profile_ + "user", ec);
     fs::path seed = fs::path(program_).parent_path() / "office-profile.xcu";

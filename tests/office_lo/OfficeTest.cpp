@@ -334,11 +334,14 @@ TEST_F(OfficeTest, TheWorkerEndsWhenItsParentIsKilled) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(goneWithin(worker, std::chrono::seconds(10)));
-    // The profile of a killed parent is left; it holds nothing but the office's settings.
+    // The killed parent's profile is removed by the next start of a worker.
     std::string profile = got.substr(got.find('\n') + 1);
     profile.pop_back();
-    std::error_code ec;
-    if (!profile.empty()) fs::remove_all(profile, ec);
+    ASSERT_FALSE(profile.empty());
+    EXPECT_TRUE(fs::exists(profile));
+    WorkerClient next(kWorker);
+    ASSERT_TRUE(next.start().ok);
+    EXPECT_FALSE(fs::exists(profile));
 }
 
 }  // namespace
