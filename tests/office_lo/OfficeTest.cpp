@@ -225,6 +225,26 @@ TEST_F(OfficeTest, ThroughTheObjectModel) {
     SetDefaultBackendFactory({});
 }
 
+TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
+    fs::path dir = testfiles::FreshFolder("office_lo", "odd names");
+    fs::path odd = dir / "a deck, 'quoted' \"twice\" \xc3\xa9t\xc3\xa9 #1%20.pptx";
+    fs::copy_file(decksFolder() / "shp-shapes.pptx", odd);
+    fs::path big = dir / "five hundred \xe2\x80\x94 slides.odp";
+    fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/slides500.odp", big);
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load(odd.string());
+    EXPECT_EQ(deck->fullName, odd.string());
+    EXPECT_EQ(deck->slides.size(), 2u);
+    fs::path jpg = dir / "slide \xc3\xa9 'one'.jpg";
+    backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 200, 150);
+    EXPECT_TRUE(isJpeg(jpg));
+    auto many = backend.Load(big.string());
+    ASSERT_EQ(many->slides.size(), 500u);
+    EXPECT_EQ(FrameText(*many->slides[499]->shapes.at(0)->textFrame), "Slide 500 of 500");
+    backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150);
+    EXPECT_TRUE(isJpeg(jpg));
+}
+
 TEST_F(OfficeTest, BadInputIsAClearErrorAndTheOfficeGoesOn) {
     fs::path dir = testfiles::FreshFolder("office_lo", "bad input \xc3\xa9 'q\"");
     std::string pptx = testfiles::ReadAll(decksFolder() / "shp-shapes.pptx");
