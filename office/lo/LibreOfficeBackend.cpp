@@ -78,13 +78,17 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     }
 }
 
-void LibreOfficeBackend::RenderSlide(const DeckData&, const SlideData& slide, const std::string& path, int widthPx,
-                                     int heightPx) {
+void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
+                                     int widthPx, int heightPx) {
     std::lock_guard lock(mutex_);
     if (!slide.backendKey.empty()) return Render(slide.backendKey, path, widthPx, heightPx, "Slide.Export");
-    // A slide made here (a scratch slide holding one pasted shape) is drawn as that shape.
+    // A slide made here: a scratch slide holding a pasted shape is drawn as that shape; an added
+    // slide without shapes (a template picture) as its master.
     for (const auto& shape : slide.shapes)
         if (!shape->backendKey.empty()) return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export");
+    const auto& master = MasterOf(deck, slide);
+    if (slide.shapes.empty() && master && !master->backendKey.empty())
+        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export");
     throw OfficeError("Slide.Export", "the slide holds nothing from a presentation file");
 }
 

@@ -209,6 +209,12 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     scratch->slides.push_back(slide);
     backend.GetRenderer().RenderSlide(*scratch, *slide, (out / "pasted.jpg").string(), 100, 100);
     EXPECT_TRUE(isJpeg(out / "pasted.jpg"));
+    // A slide added to an opened deck, without shapes, is drawn as its master (a template picture).
+    auto added = std::make_shared<SlideData>();
+    backend.GetRenderer().RenderSlide(*pictures, *added, (out / "template.jpg").string(), 160, 120);
+    EXPECT_TRUE(isJpeg(out / "template.jpg"));
+    EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10),
+                 OfficeError);
 }
 
 // The application as the export control sees it: LibreOffice has no title master.
