@@ -65,8 +65,8 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     EnsureOpen(key->file, member);
     WireNode req("render");
     req.set("page", key->pageKind).set("index", key->pageIndex);
-    // A background is drawn as its page.
-    if (key->shapePath != "background") req.set("shape", key->shapePath);
+    // A background range gives its picture, or its page where it is no picture.
+    req.set("shape", key->shapePath);
     std::error_code ec;
     fs::path target = fs::absolute(path, ec);
     req.set("path", target.lexically_normal().string());

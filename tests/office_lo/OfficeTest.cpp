@@ -93,6 +93,21 @@ bool isJpeg(const fs::path& p) {
            static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
+// Width and height from a JPEG's frame header, or 0 x 0.
+std::pair<int, int> jpegSize(const fs::path& p) {
+    std::string b = testfiles::ReadAll(p);
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    for (std::size_t i = 2; i + 9 < b.size();) {
+        if (at(i) != 0xFF) return {0, 0};
+        unsigned marker = at(i + 1);
+        std::size_t len = (at(i + 2) << 8) | at(i + 3);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+            return {(at(i + 7) << 8) | at(i + 8), (at(i + 5) << 8) | at(i + 6)};
+        i += 2 + len;
+    }
+    return {0, 0};
+}
+
 class OfficeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,6 +230,23 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     EXPECT_TRUE(isJpeg(out / "template.jpg"));
     EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10),
                  OfficeError);
+}
+
+TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
+    fs::path out = testfiles::FreshFolder("office_lo", "background");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/picture-background.pptx").string());
+    const SlideData& slide = *deck->slides.at(0);
+    EXPECT_EQ(slide.followMasterBackground, msoFalse);
+    EXPECT_EQ(slide.background->fill.type, msoFillPicture);
+    backend.GetRenderer().RenderShape(*deck, *slide.background, (out / "background.jpg").string(), 320, 240);
+    EXPECT_EQ(jpegSize(out / "background.jpg"), std::make_pair(64, 48));
+    backend.GetRenderer().RenderSlide(*deck, slide, (out / "slide.jpg").string(), 320, 180);
+    EXPECT_EQ(jpegSize(out / "slide.jpg"), std::make_pair(320, 180));
+    // The master's plain background is drawn with its page.
+    const auto& master = deck->designs.at(0).slideMaster;
+    backend.GetRenderer().RenderShape(*deck, *master->background, (out / "master.jpg").string(), 160, 90);
+    EXPECT_EQ(jpegSize(out / "master.jpg"), std::make_pair(160, 90));
 }
 
 // The application as the export control sees it: LibreOffice has no title master.

@@ -11,7 +11,11 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/GraphicExportFilter.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -229,17 +233,46 @@ WireNode doRead(Worker& w) {
     return deck;
 }
 
+// A page's background picture as the file it fills with; false when the background is no picture.
+bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, const OUString& url) {
+    Props pp(page);
+    Reference<beans::XPropertySet> bg;
+    if (!pp.get("Background", bg) || !bg.is()) return false;
+    Props b(bg);
+    drawing::FillStyle style = drawing::FillStyle_NONE;
+    Reference<graphic::XGraphic> graphic;
+    if (!b.get("FillStyle", style) || style != drawing::FillStyle_BITMAP) return false;
+    Reference<awt::XBitmap> bitmap;
+    if (b.get("FillBitmap", bitmap)) graphic.set(bitmap, UNO_QUERY);
+    if (!graphic.is()) return false;
+    Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
+    provider->storeGraphic(graphic, props({prop("URL", uno::Any(url)), prop("MimeType", uno::Any(OUString("image/jpeg")))}));
+    return true;
+}
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
+    std::string shapePath = req.text("shape");
+    bool background = shapePath == "background";
+    if (background) shapePath.clear();
     Reference<uno::XInterface> obj = findPageObject(w.doc, req.text("page", "slide"),
-                                                    static_cast<int>(req.integer("index", -1)), req.text("shape"), error);
+                                                    static_cast<int>(req.integer("index", -1)), shapePath, error);
     Reference<lang::XComponent> source(obj, UNO_QUERY);
     if (!source.is()) return failure("argument", error.empty() ? "nothing to render" : error);
     std::string path = req.text("path");
     OUString url = ustr(fileUrl(path));
     if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
     auto t0 = std::chrono::steady_clock::now();
+    ::unlink(path.c_str());
+    // A background picture is its own file; any other background is drawn with its page.
+    if (background && storeBackgroundPicture(w, obj, url)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+        WireNode ok("ok");
+        ok.set("renderMs", msSince(t0));
+        return ok;
+    }
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
     Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
@@ -251,7 +284,6 @@ WireNode doRender(Worker& w, const WireNode& req) {
     }
     Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
                                                 prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
-    ::unlink(path.c_str());
     if (!filter->filter(args)) return failure("render", "the office did not draw the picture");
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
