@@ -48,7 +48,7 @@ class Backend {
   virtual void Enter(std::string_view member, std::string_view owner);
 };
 
-// The application of a backend: PowerPoint.Application as the export control creates it.
+// The presentation program started on a backend, as the export control creates it.
 Application StartApplication(std::shared_ptr<Backend> backend);
 
 // Which presentation program a new application runs on, for the whole process. A factory set with

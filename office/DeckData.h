@@ -158,7 +158,8 @@ struct SoundData {
   int type = ppSoundWAV;
   std::string sourceFullName;  // the file it was inserted from, empty when unknown
   std::string mediaFile;       // the sound's bytes as the backend keeps them, where it has a file
-  // What the in-memory backend writes on Export: a tone of this length and pitch.
+  // What the in-memory backend writes on Export when there is no media file: a tone of this length
+  // and pitch.
   double seconds = 1.0;
   double toneHz = 440.0;
   int sampleRate = 22050;

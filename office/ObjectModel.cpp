@@ -129,7 +129,9 @@ Handle ForBackground(const Handle& base, const std::shared_ptr<ShapeData>& backg
 
 DeckData& Deck(const Handle& h) { return *h.deck->data; }
 
-int ToPixels(float points) { return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))); }
+int ToPixels(float points) {
+  return static_cast<int>(std::clamp(std::lround(points * 96.0 / 72.0), 1L, 1L << 30));
+}
 
 // Scale 0 takes the object's own size; one scale alone keeps the proportions.
 std::pair<int, int> PictureSize(float width, float height, int scaleWidth, int scaleHeight) {
@@ -138,9 +140,15 @@ std::pair<int, int> PictureSize(float width, float height, int scaleWidth, int s
   int w = scaleWidth > 0 ? scaleWidth : 0;
   int h = scaleHeight > 0 ? scaleHeight : 0;
   if (w == 0 && h == 0) return {ToPixels(width), ToPixels(height)};
-  if (w == 0) w = std::max(1, static_cast<int>(std::lround(h * width / height)));
-  if (h == 0) h = std::max(1, static_cast<int>(std::lround(w * height / width)));
-  return {std::min(w, 20000), std::min(h, 20000)};
+  if (w == 0) w = static_cast<int>(std::min(std::lround(h * width / height), 1L << 30));
+  if (h == 0) h = static_cast<int>(std::min(std::lround(w * height / width), 1L << 30));
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+// The program refuses pictures larger than this on either side.
+constexpr int kLargestPicture = 10000;
+void CheckPictureSize(std::string_view member, std::pair<int, int> size) {
+  if (size.first > kLargestPicture || size.second > kLargestPicture) Fail(member, "the picture is too large");
 }
 
 template <class Call>
@@ -229,14 +237,14 @@ struct TextColorSlot : detail::ColorSlot {
   void Set(OleColor color) const override {
     if (!shape->textFrame) return;
     TextFrameData& frame = *shape->textFrame;
-    detail::FlatText flat = detail::Flatten(frame);
-    auto [first, last] = flat.ParagraphsOf(start, length);
     if (bullet) {
-      for (int p = first; p <= last; ++p) frame.paragraphs[static_cast<std::size_t>(p)].format.bullet.font.color = color;
+      detail::FlatText flat = detail::Flatten(frame);
+      auto [first, last] = flat.ParagraphsOf(start, length);
+      for (int p = first; p <= last; ++p)
+        frame.paragraphs[static_cast<std::size_t>(p)].format.bullet.font.color = color;
       return;
     }
-    // Recolour whole runs the range touches; ranges the control colours are whole runs.
-    for (const RunData* run : flat.RunsOf(start, length)) const_cast<RunData*>(run)->font.color = color;
+    detail::RestyleText(frame, start, length, [color](RunData& run) { run.font.color = color; });
   }
 };
 
@@ -559,7 +567,9 @@ office::Shapes Slide::Shapes() const {
 office::Shape Slide::Background() const {
   Enter(h_, "Slide.Background");
   CheckSlide(h_, "Slide.Background");
-  if (!h_.slide->background) h_.slide->background = NewBackground(MasterOf(Deck(h_), *h_.slide).get());
+  // A slide that follows its master shows the master's background as its own.
+  if (!h_.slide->background || h_.slide->followMasterBackground == msoTrue)
+    h_.slide->background = NewBackground(MasterOf(Deck(h_), *h_.slide).get());
   return Make<office::Shape>(ForBackground(h_, h_.slide->background));
 }
 int Slide::DisplayMasterShapes() const {
@@ -611,7 +621,9 @@ void Slide::Export(const std::string& fileName, const std::string& filterName, i
   if (filter != "jpg" && filter != "jpeg") Fail("Slide.Export", "the filter is not installed");
   if (fileName.empty()) Fail("Slide.Export", "no file name");
   const PageSetupData& page = Deck(h_).pageSetup;
-  auto [w, h] = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
+  const auto size = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
+  CheckPictureSize("Slide.Export", size);
+  const int w = size.first, h = size.second;
   Produce("Slide.Export", [&] { h_.session->backend->GetRenderer().RenderSlide(Deck(h_), *h_.slide, fileName, w, h); });
 }
 void Slide::Delete() {
@@ -929,7 +941,9 @@ void Shape::Export(const std::string& fileName, int filter, int scaleWidth, int 
     width = Deck(h_).pageSetup.slideWidth;
     height = Deck(h_).pageSetup.slideHeight;
   }
-  auto [w, h] = PictureSize(width, height, scaleWidth, scaleHeight);
+  const auto size = PictureSize(width, height, scaleWidth, scaleHeight);
+  CheckPictureSize("Shape.Export", size);
+  const int w = size.first, h = size.second;
   Produce("Shape.Export", [&] { h_.session->backend->GetRenderer().RenderShape(Deck(h_), *h_.shape, fileName, w, h); });
 }
 
@@ -960,6 +974,13 @@ std::string LinkFormat::SourceFullName() const {
 namespace {
 void CheckGradient(const Handle& h, std::string_view member) {
   if (h.shape->fill.type != msoFillGradient) Fail(member, "the fill is not a gradient");
+}
+void MakeGradient(FillData& fill, int colorType, int style, int variant) {
+  fill.type = msoFillGradient;
+  fill.visible = msoTrue;
+  fill.gradientColorType = colorType;
+  fill.gradientStyle = style;
+  fill.gradientVariant = variant;
 }
 ColorFormat MakeColor(const Handle& base, std::shared_ptr<const detail::ColorSlot> slot) {
   Handle h = Part(base);
@@ -1034,23 +1055,13 @@ void Fill::OneColorGradient(int style, int variant, float degree) {
   Enter(h_, "Fill.OneColorGradient");
   if (style < 1 || style > 7 || variant < 1 || variant > 4 || !(degree >= 0 && degree <= 1))
     Fail("Fill.OneColorGradient", "the value is out of range");
-  FillData& fill = h_.shape->fill;
-  fill.type = msoFillGradient;
-  fill.visible = msoTrue;
-  fill.gradientColorType = msoGradientOneColor;
-  fill.gradientStyle = style;
-  fill.gradientVariant = variant;
-  fill.gradientDegree = degree;
+  MakeGradient(h_.shape->fill, msoGradientOneColor, style, variant);
+  h_.shape->fill.gradientDegree = degree;
 }
 void Fill::TwoColorGradient(int style, int variant) {
   Enter(h_, "Fill.TwoColorGradient");
   if (style < 1 || style > 7 || variant < 1 || variant > 4) Fail("Fill.TwoColorGradient", "the value is out of range");
-  FillData& fill = h_.shape->fill;
-  fill.type = msoFillGradient;
-  fill.visible = msoTrue;
-  fill.gradientColorType = msoGradientTwoColors;
-  fill.gradientStyle = style;
-  fill.gradientVariant = variant;
+  MakeGradient(h_.shape->fill, msoGradientTwoColors, style, variant);
 }
 
 OleColor ColorFormat::RGB() const {
@@ -1217,9 +1228,22 @@ std::string TextRange::Text() const {
 void TextRange::SetText(const std::string& text) {
   Enter(h_, "TextRange.Text");
   TextFrameData& frame = FrameOf(h_, "TextRange.Text");
-  Span span = Clamp(h_, detail::Flatten(frame));
-  detail::ReplaceText(frame, span.start, span.length, text);
-  h_.length = static_cast<int>(detail::CodePoints(text).size());
+  detail::FlatText flat = detail::Flatten(frame);
+  Span span = Clamp(h_, flat);
+  // Only what changes is replaced, so the characters kept keep their format.
+  std::vector<std::string> now = detail::CodePoints(text);
+  int keepFront = 0, keepBack = 0;
+  int oldLength = span.length, newLength = static_cast<int>(now.size());
+  auto oldAt = [&](int i) -> const std::string& { return flat.chars[static_cast<std::size_t>(span.start - 1 + i)].ch; };
+  while (keepFront < oldLength && keepFront < newLength && oldAt(keepFront) == now[static_cast<std::size_t>(keepFront)])
+    ++keepFront;
+  while (keepBack < oldLength - keepFront && keepBack < newLength - keepFront &&
+         oldAt(oldLength - 1 - keepBack) == now[static_cast<std::size_t>(newLength - 1 - keepBack)])
+    ++keepBack;
+  std::string middle;
+  for (int i = keepFront; i < newLength - keepBack; ++i) middle += now[static_cast<std::size_t>(i)];
+  detail::ReplaceText(frame, span.start + keepFront, oldLength - keepFront - keepBack, middle);
+  h_.length = newLength;
   h_.start = span.start;
   // The program lays the new text out again.
   frame.boundWidth.reset();

@@ -341,7 +341,8 @@ class TextFrame {
 class TextRange {
   TAVELO_OFFICE_HANDLE(TextRange)
   std::string Text() const;
-  void SetText(const std::string& text);  // the new text takes the format of the range's start
+  // Characters kept keep their format; new ones take the format of the first one they replace.
+  void SetText(const std::string& text);
   int Start() const;
   int Length() const;
   // Characters of a Characters() range, paragraphs of a Paragraphs() range, else 1.

@@ -98,39 +98,36 @@ std::string FlatText::TextOf(int start, int length) const {
   return text;
 }
 
-void ReplaceText(TextFrameData& frame, int start, int length, std::string_view text) {
-  struct Editable {
-    std::string ch;
-    RunData style;
-    ParagraphFormatData format;
-  };
+namespace {
+// One character with its format, for edits; the last one stands for the text's end and carries
+// the last paragraph's format.
+struct Editable {
+  std::string ch;
+  RunData style;
+  ParagraphFormatData format;
+};
+
+RunData StyleOf(const RunData& run) {
+  RunData style = run;
+  style.text.clear();
+  return style;
+}
+
+std::vector<Editable> Explode(const TextFrameData& frame) {
   FlatText flat = Flatten(frame);
-  auto styleOf = [](const RunData* run) {
-    RunData style = *run;
-    style.text.clear();
-    return style;
-  };
   std::vector<Editable> chars;
+  chars.reserve(flat.chars.size() + 1);
   for (const TextChar& c : flat.chars)
-    chars.push_back({c.ch, styleOf(c.run), *flat.paragraphFormat[static_cast<std::size_t>(c.paragraph)]});
-  // The text's end carries the last paragraph's format.
-  const ParagraphData* lastParagraph = frame.paragraphs.empty() ? nullptr : &frame.paragraphs.back();
-  Editable end{"", lastParagraph && !lastParagraph->runs.empty() ? styleOf(&lastParagraph->runs.back()) : RunData{},
-               lastParagraph ? lastParagraph->format : ParagraphFormatData{}};
+    chars.push_back({c.ch, StyleOf(*c.run), *flat.paragraphFormat[static_cast<std::size_t>(c.paragraph)]});
+  const ParagraphData* last = frame.paragraphs.empty() ? nullptr : &frame.paragraphs.back();
+  chars.push_back({"", last && !last->runs.empty() ? StyleOf(last->runs.back()) : RunData{},
+                   last ? last->format : ParagraphFormatData{}});
+  return chars;
+}
 
-  int from = std::clamp(start - 1, 0, static_cast<int>(chars.size()));
-  int count = std::clamp(length, 0, static_cast<int>(chars.size()) - from);
-  const Editable& model = from < static_cast<int>(chars.size()) ? chars[static_cast<std::size_t>(from)]
-                          : from > 0                             ? chars[static_cast<std::size_t>(from) - 1]
-                                                                 : end;
-  RunData style = model.style;
-  ParagraphFormatData format = model.format;
-  std::vector<Editable> inserted;
-  for (auto& point : CodePoints(text)) inserted.push_back({std::move(point), style, format});
-  chars.erase(chars.begin() + from, chars.begin() + from + count);
-  chars.insert(chars.begin() + from, inserted.begin(), inserted.end());
-  chars.push_back(end);
-
+// Paragraphs end at each mark and at the end; a paragraph takes its format from where it ends, and
+// characters of one format make one run.
+void Rebuild(TextFrameData& frame, const std::vector<Editable>& chars) {
   std::vector<ParagraphData> paragraphs;
   ParagraphData current;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -150,6 +147,32 @@ void ReplaceText(TextFrameData& frame, int start, int length, std::string_view t
     current = ParagraphData{};
   }
   frame.paragraphs = std::move(paragraphs);
+}
+}  // namespace
+
+void ReplaceText(TextFrameData& frame, int start, int length, std::string_view text) {
+  std::vector<Editable> chars = Explode(frame);
+  int size = static_cast<int>(chars.size()) - 1;  // without the end
+  int from = std::clamp(start - 1, 0, size);
+  int count = std::clamp(length, 0, size - from);
+  // New text takes the format of the first character it replaces, else of the one before it.
+  const Editable& model = from < size ? chars[static_cast<std::size_t>(from)]
+                          : from > 0  ? chars[static_cast<std::size_t>(from) - 1]
+                                      : chars.back();
+  std::vector<Editable> inserted;
+  for (auto& point : CodePoints(text)) inserted.push_back({std::move(point), model.style, model.format});
+  chars.erase(chars.begin() + from, chars.begin() + from + count);
+  chars.insert(chars.begin() + from, inserted.begin(), inserted.end());
+  Rebuild(frame, chars);
+}
+
+void RestyleText(TextFrameData& frame, int start, int length, const std::function<void(RunData&)>& change) {
+  std::vector<Editable> chars = Explode(frame);
+  int size = static_cast<int>(chars.size()) - 1;
+  int from = std::clamp(start - 1, 0, size);
+  int to = std::clamp(start - 1 + length, from, size);
+  for (int i = from; i < to; ++i) change(chars[static_cast<std::size_t>(i)].style);
+  Rebuild(frame, chars);
 }
 
 std::pair<float, float> EstimateBounds(const FlatText& flat, int start, int length) {

@@ -1,6 +1,7 @@
 // A text frame's paragraphs seen as one run of characters, as text ranges address them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,8 @@ FlatText Flatten(const TextFrameData& frame);
 std::vector<std::string> CodePoints(std::string_view text);
 // Replaces length characters from start (from 1) by text; "\r" in text starts a paragraph.
 void ReplaceText(TextFrameData& frame, int start, int length, std::string_view text);
+// Changes the format of length characters from start.
+void RestyleText(TextFrameData& frame, int start, int length, const std::function<void(RunData&)>& change);
 // Width and height the program would lay the range out in, when it does not say itself.
 std::pair<float, float> EstimateBounds(const FlatText& flat, int start, int length);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "OfficeError.h"
 
@@ -150,8 +151,13 @@ class MemoryRenderer : public Renderer {
     WriteJpeg(path, widthPx, heightPx, canvas.Pixels());
   }
 
+  // A sound with a file of its own (an MP3 a test made, say) exports that file; else a tone.
   void ExportSound(const SoundData& sound, const std::string& path) override {
-    WriteToneWav(path, sound.seconds, sound.toneHz, sound.sampleRate);
+    if (sound.mediaFile.empty()) {
+      WriteToneWav(path, sound.seconds, sound.toneHz, sound.sampleRate);
+      return;
+    }
+    std::filesystem::copy_file(sound.mediaFile, path, std::filesystem::copy_options::overwrite_existing);
   }
 };
 
@@ -231,7 +237,8 @@ void MemoryBackend::Enter(std::string_view member, std::string_view owner) {
   calls_.emplace_back(member);
   for (std::size_t i = 0; i < failures_.size(); ++i) {
     const Failure& failure = failures_[i];
-    if (failure.member != member || (!failure.owner.empty() && failure.owner != owner)) continue;
+    if ((failure.member != member && failure.member != "*") || (!failure.owner.empty() && failure.owner != owner))
+      continue;
     int seen = ++matches_[i];
     if (failure.occurrence == 0 || failure.occurrence == seen) throw OfficeError(member, failure.reason);
   }

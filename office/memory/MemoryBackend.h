@@ -16,7 +16,7 @@ namespace tavelo::office::memory {
 
 // A member that fails as the program would: "Shape.Fill", "Slide.Export", "ColorFormat.RGB" ...
 struct Failure {
-  std::string member;
+  std::string member;  // "*" stands for every member, as when the program has died
   std::string owner;   // only for objects of the shape (or slide) of this name; empty: any
   int occurrence = 0;  // only the n-th matching call (from 1); 0: every matching call
   std::string reason = "the presentation program refused the call";
