@@ -384,7 +384,10 @@ FontData fontOf(const WireNode& run) {
     return f;
 }
 
-ParagraphData mapParagraph(const WireNode& p) {
+// What a slide-number field shows: its slide's number, and on a master the program's mark for it.
+std::string slideNumberText(int slideNumber) { return slideNumber > 0 ? std::to_string(slideNumber) : "\u2039#\u203a"; }
+
+ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
     ParagraphData para;
     auto& fmt = para.format;
     fmt.alignment = alignmentOf(p.integer("adjust"));
@@ -396,6 +399,7 @@ ParagraphData mapParagraph(const WireNode& p) {
         run.text = r->text("text");
         // A line break inside a paragraph is a vertical tab in the program's text.
         std::replace(run.text.begin(), run.text.end(), '\n', '\v');
+        if (r->text("field") == "pageNumber") run.text = slideNumberText(slideNumber);
         run.font = fontOf(*r);
         if (r->text("field") == "url") {
             std::string url = r->text("url");
@@ -436,7 +440,7 @@ ParagraphData mapParagraph(const WireNode& p) {
     return para;
 }
 
-TextFrameData mapText(const WireNode& t) {
+TextFrameData mapText(const WireNode& t, int slideNumber) {
     TextFrameData frame;
     frame.marginLeft = PointsFrom100thMm(static_cast<double>(t.integer("left")));
     frame.marginRight = PointsFrom100thMm(static_cast<double>(t.integer("right")));
@@ -451,7 +455,7 @@ TextFrameData mapText(const WireNode& t) {
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
     std::array<bool, 5> levelSeen{};
     for (const WireNode* p : t.all("para")) {
-        frame.paragraphs.push_back(mapParagraph(*p));
+        frame.paragraphs.push_back(mapParagraph(*p, slideNumber));
         int level = frame.paragraphs.back().format.indentLevel;
         if (level <= 5 && !levelSeen[level - 1]) {
             levelSeen[level - 1] = true;
@@ -602,7 +606,8 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
                   s->type == msoFreeform || s->type == msoCallout;
     if (framed && s->connector != msoTrue) {
-        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t);
+        int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
+        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, slideNumber);
         else s->textFrame = TextFrameData{};
         if (s->textFrame->paragraphs.empty()) s->textFrame->paragraphs.emplace_back().runs.emplace_back();
         // An empty placeholder shows its prompt in the office; the program counts it as empty.

@@ -195,6 +195,9 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     WireNode& master = deck.add(WireNode("master"));
     master.set("name", "Default");
     master.add(WireNode("background")).set("fillStyle", 1).set("fillColor", std::int64_t{0x0000FF});
+    WireNode& masterNumber = master.add(WireNode("shape"));
+    masterNumber.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
+    masterNumber.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
     WireNode& slide = deck.add(WireNode("slide"));
     slide.set("name", "Slide 1").set("master", "Default").set("layout", 20);
 
@@ -229,6 +232,10 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     turned.set("rotateAngle", std::int64_t{9000});
     turned.set("m11", 0.0).set("m12", 100.0).set("m13", 950.0).set("m21", -200.0).set("m22", 0.0).set("m23", 1100.0);
 
+    WireNode& number = slide.add(WireNode("shape"));
+    number.set("id", "3").set("type", "com.sun.star.drawing.TextShape");
+    number.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
+
     slide.add(WireNode("notes")).set("text", "first\nsecond");
     slide.add(WireNode("effect")).set("shape", "0").set("presetClass", "1").set("nodeType", "1").set("click", 1)
         .set("presetId", "ooo-entrance-fly-in").set("presetSubType", "from-left");
@@ -248,7 +255,10 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     EXPECT_EQ(s.layout, ppLayoutBlank);
     EXPECT_EQ(s.followMasterBackground, msoTrue);
     EXPECT_EQ(s.background->fill.foreColor, RGB(0, 0, 255));
-    ASSERT_EQ(s.shapes.size(), 3u);
+    ASSERT_EQ(s.shapes.size(), 4u);
+    // The slide-number field shows the slide's number, on a master the program's mark.
+    EXPECT_EQ(FrameText(*s.shapes[3]->textFrame), "1");
+    EXPECT_EQ(FrameText(*d->designs[0].slideMaster->shapes.at(0)->textFrame), "\xe2\x80\xb9#\xe2\x80\xba");
 
     const ShapeData& b = *s.shapes[0];
     EXPECT_EQ(b.type, msoAutoShape);
