@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -151,8 +152,18 @@ WorkerReply WorkerClient::start(int timeoutMs) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const char* argv[] = {program_.c_str(), "--profile", profileArg.c_str(), "--parent", parent.c_str(), nullptr};
+    // The office's temporary files go into the profile too, so that they go with it: the worker
+    // ends with _exit, which leaves the office's own clean-up undone.
+    fs::create_directories(profile_ + "tmp", ec);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+    env.push_back("TMPDIR=" + profile_ + "tmp");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, program_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    int rc = ::posix_spawn(&pid, program_.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
