@@ -1,33 +1,70 @@
 // ascompile: compiles an ActionScript file into a one-frame SWF movie.
 //   ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "actionscript/ActionScriptCompiler.h"
-#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashHeader.h"
 
 namespace {
 
-class CompiledActions : public FlashActionRecord {
- public:
-  explicit CompiledActions(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  std::ostream& Write(std::ostream& out) override {
-    return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+// The whole file in one read where it can be sized (a pipe or a device is read to its end).
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  size_t size = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<size_t>(st.st_size);
+  text.resize(size);
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(std::max<size_t>(text.size() * 2, 64 * 1024));
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      close(fd);
+      text.resize(got);
+      errno = error;
+      return n == 0;
+    }
+    got += static_cast<size_t>(n);
   }
-  std::istream& Read(std::istream& in) override { return in; }
+}
 
- private:
-  const std::vector<uint8_t>& bytes_;
-};
+// Writes every part, continuing after short writes.
+bool WriteAll(int fd, iovec* parts, int count) {
+  while (count > 0) {
+    const ssize_t n = writev(fd, parts, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    size_t done = static_cast<size_t>(n);
+    while (count > 0 && done >= parts->iov_len) {
+      done -= parts->iov_len;
+      ++parts;
+      --count;
+    }
+    if (count > 0) {
+      parts->iov_base = static_cast<char*>(parts->iov_base) + done;
+      parts->iov_len -= done;
+    }
+  }
+  return true;
+}
 
 int Usage(const char* message) {
   if (message) std::cerr << "ascompile: " << message << "\n";
@@ -87,50 +124,63 @@ int main(int argc, char** argv) {
   if (input.empty() || output.empty()) return Usage("an input and an output file are needed");
   if (swfVersion < 0) swfVersion = grammar;
 
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(input, text)) {
     std::cerr << "ascompile: cannot read " << input << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
   actionscript::Options options;
   options.targetVersion = grammar;
   options.utf8Strings = swfVersion >= 6;
-  actionscript::Result result = actionscript::Compile(text.str(), options);
+  const actionscript::Result result = actionscript::Compile(text, options);
+  text = std::string();
   if (!result.ok) {
     for (const actionscript::Diagnostic& d : result.diagnostics)
       std::cerr << input << ":" << d.line << ": error: " << d.message << "\n";
     return 1;
   }
 
-  std::ostringstream body;
-  FlashTagBackgroundColor background(0, 0, 0);
-  background.Write(body);
-  FlashTagDoAction doAction;
-  CompiledActions actions(result.bytes);
-  doAction.AddAction(&actions);
-  doAction.Write(body);
-  FlashTagShowFrame showFrame;
-  showFrame.Write(body);
-  FlashTagEnd end;
-  end.Write(body);
-  const std::string bytes = body.str();
+  // The compiled actions go to the file as they are; only the few bytes around them are composed.
+  const uint32_t doActionLength = static_cast<uint32_t>(result.bytes.size() + 1);
+  std::ostringstream tagsBefore;
+  FlashTagBackgroundColor(0, 0, 0).Write(tagsBefore);
+  WriteTagHeader(tagsBefore, FlashTagHeader(12, doActionLength));
+  std::ostringstream tagsAfter;
+  tagsAfter.put(0);  // ActionEnd
+  FlashTagShowFrame().Write(tagsAfter);
+  FlashTagEnd().Write(tagsAfter);
+  const std::string before = tagsBefore.str();
+  const std::string after = tagsAfter.str();
+  const uint64_t bodyLength = before.size() + result.bytes.size() + after.size();
+  if (bodyLength > UINT32_MAX - 64) {
+    std::cerr << "ascompile: the compiled movie of " << input << " is too large for a SWF file\n";
+    return 1;
+  }
+  std::ostringstream head;
+  FlashHeader(static_cast<uint8_t>(swfVersion), static_cast<uint32_t>(bodyLength), width * 20, height * 20, rate, 1)
+      .Write(head);
+  const std::string header = head.str();
 
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
     std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  FlashHeader header(static_cast<uint8_t>(swfVersion), static_cast<uint32_t>(bytes.size()), width * 20,
-                     height * 20, rate, 1);
-  header.Write(out);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "ascompile: cannot write " << output << "\n";
-    std::remove(output.c_str());
+  iovec parts[4] = {
+      {const_cast<char*>(header.data()), header.size()},
+      {const_cast<char*>(before.data()), before.size()},
+      {const_cast<uint8_t*>(result.bytes.data()), result.bytes.size()},
+      {const_cast<char*>(after.data()), after.size()},
+  };
+  struct stat st;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool written = WriteAll(fd, parts, 4);
+  const int writeError = errno;
+  if (close(fd) != 0 || !written) {
+    std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(written ? errno : writeError) << "\n";
+    // A movie cut short goes; a device or a pipe named as the output is never removed.
+    if (regular) std::remove(output.c_str());
     return 2;
   }
   return 0;
