@@ -205,6 +205,77 @@ ByteRange ParseByteRange(const std::string& header, uint64_t size) {
 
 namespace {
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a request target with its %XX escapes decoded and the query left off.
+std::optional<std::string> DecodeTargetPath(std::string_view target) {
+    const std::string_view raw = target.substr(0, target.find('?'));
+    std::string path;
+    path.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '%') {
+            path += raw[i];
+            continue;
+        }
+        if (i + 2 >= raw.size()) return std::nullopt;
+        const int high = HexValue(raw[i + 1]);
+        const int low = HexValue(raw[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+const std::string* RequestHead::Field(std::string_view name) const {
+    for (const auto& [n, v] : fields) {
+        if (n == name) return &v;
+    }
+    return nullptr;
+}
+
+std::optional<RequestHead> ReadRequestHead(std::string_view head) {
+    RequestHead req;
+    size_t lineEnd = head.find("\r\n");
+    const std::string_view first = head.substr(0, lineEnd);
+    const size_t sp1 = first.find(' ');
+    const size_t sp2 = first.rfind(' ');
+    if (sp1 == std::string_view::npos || sp2 == sp1) return std::nullopt;
+    req.method = first.substr(0, sp1);
+    req.version = first.substr(sp2 + 1);
+    if (req.version != "HTTP/1.1" && req.version != "HTTP/1.0") return std::nullopt;
+    std::optional<std::string> path = DecodeTargetPath(first.substr(sp1 + 1, sp2 - sp1 - 1));
+    if (!path) return std::nullopt;
+    req.path = std::move(*path);
+    size_t start = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+    while (start < head.size()) {
+        lineEnd = head.find("\r\n", start);
+        if (lineEnd == std::string_view::npos) lineEnd = head.size();
+        const std::string_view line = head.substr(start, lineEnd - start);
+        start = lineEnd + 2;
+        if (line.empty()) break;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+        req.fields.emplace_back(Lower(std::string(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    }
+    return req;
+}
+
+namespace {
+
 using Clock = std::chrono::steady_clock;
 
 const size_t kMaxRequestHead = 16 * 1024;
@@ -246,79 +317,6 @@ bool SendAll(int fd, const char* data, size_t size, std::chrono::milliseconds st
         return false;
     }
     return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The path of a request target with its %XX escapes decoded and the query left off.
-std::optional<std::string> DecodeTargetPath(const std::string& target) {
-    const std::string raw = target.substr(0, target.find('?'));
-    std::string path;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '%') {
-            path += raw[i];
-            continue;
-        }
-        if (i + 2 >= raw.size()) return std::nullopt;
-        const int high = HexValue(raw[i + 1]);
-        const int low = HexValue(raw[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        path += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return path;
-}
-
-struct Request {
-    std::string method;
-    std::string target;
-    std::string version;
-    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
-
-    const std::string* Header(const std::string& name) const {
-        for (const auto& [n, v] : headers) {
-            if (n == name) return &v;
-        }
-        return nullptr;
-    }
-};
-
-std::string Trim(const std::string& text) {
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-    return text.substr(a, b - a);
-}
-
-std::optional<Request> ParseRequestHead(const std::string& head) {
-    Request req;
-    size_t lineEnd = head.find("\r\n");
-    const std::string first = head.substr(0, lineEnd);
-    const size_t sp1 = first.find(' ');
-    const size_t sp2 = first.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1) return std::nullopt;
-    req.method = first.substr(0, sp1);
-    req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
-    req.version = first.substr(sp2 + 1);
-    if (req.version != "HTTP/1.1" && req.version != "HTTP/1.0") return std::nullopt;
-    size_t start = lineEnd + 2;
-    while (start < head.size()) {
-        lineEnd = head.find("\r\n", start);
-        if (lineEnd == std::string::npos) lineEnd = head.size();
-        const std::string line = head.substr(start, lineEnd - start);
-        start = lineEnd + 2;
-        if (line.empty()) break;
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0) return std::nullopt;
-        req.headers.emplace_back(Lower(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-    }
-    return req;
 }
 
 const char* ReasonFor(int status) {
@@ -521,25 +519,23 @@ struct PresentationServer::Impl {
 
     // Answers one request; true when the connection may carry another.
     bool Serve(Connection& c, const std::string& head) {
-        const std::optional<Request> parsed = ParseRequestHead(head);
+        const std::optional<RequestHead> parsed = ReadRequestHead(head);
         if (!parsed) return Answer(c.fd, 400, false);
-        const Request& req = *parsed;
-        const std::string* connection = req.Header("connection");
+        const RequestHead& req = *parsed;
+        const std::string* connection = req.Field("connection");
         bool keepAlive = req.version == "HTTP/1.1";
         if (connection && Lower(*connection) == "close") keepAlive = false;
         if (connection && Lower(*connection) == "keep-alive") keepAlive = true;
-        const std::string* host = req.Header("host");
+        const std::string* host = req.Field("host");
         if (!host || !IsOwnHost(*host, port)) return Answer(c.fd, 403, false);
         // A body is never expected; one that came could not be told from the next request.
-        const std::string* length = req.Header("content-length");
-        if (req.Header("transfer-encoding") || (length && *length != "0")) return Answer(c.fd, 400, false);
+        const std::string* length = req.Field("content-length");
+        if (req.Field("transfer-encoding") || (length && *length != "0")) return Answer(c.fd, 400, false);
         if (req.method != "GET" && req.method != "HEAD") {
             return Answer(c.fd, 405, keepAlive, "Allow: GET, HEAD\r\n");
         }
         lastRequestMs = NowMs();
-        const std::optional<std::string> path = DecodeTargetPath(req.target);
-        if (!path) return Answer(c.fd, 400, false);
-        const std::optional<fs::path> file = ResolveRequestPath(folder, *path);
+        const std::optional<fs::path> file = ResolveRequestPath(folder, req.path);
         if (!file) return Answer(c.fd, 404, keepAlive);
         const int in = open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat st {};
@@ -548,7 +544,7 @@ struct PresentationServer::Impl {
             return Answer(c.fd, 404, keepAlive);
         }
         const uint64_t size = static_cast<uint64_t>(st.st_size);
-        const std::string* rangeHeader = req.Header("range");
+        const std::string* rangeHeader = req.Field("range");
         const ByteRange range = rangeHeader ? ParseByteRange(*rangeHeader, size) : ByteRange{};
         if (range.kind == ByteRange::Kind::Unsatisfiable) {
             close(in);

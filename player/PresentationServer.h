@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavelo::player {
 
@@ -19,6 +22,20 @@ std::string ContentTypeFor(const std::filesystem::path& file);
 // root (dot segments, symbolic links) or names no regular file. "/" names root's index.html.
 std::optional<std::filesystem::path> ResolveRequestPath(const std::filesystem::path& root,
                                                          const std::string& requestPath);
+
+// One request head as a client sent it, up to its blank line: the method, the path with its %XX
+// escapes decoded and its query left off, the version, and the header fields (names in lower case).
+struct RequestHead {
+    std::string method;
+    std::string path;
+    std::string version;
+    std::vector<std::pair<std::string, std::string>> fields;
+    // The value of the first field of that name (lower case), or nothing.
+    const std::string* Field(std::string_view name) const;
+};
+// Nothing when the head is malformed (no request line, an unknown version, a field without a name,
+// a broken escape).
+std::optional<RequestHead> ReadRequestHead(std::string_view head);
 
 // True when a request's Host header names this server: 127.0.0.1:<port> or localhost:<port>. Any other
 // name may be a domain that an outside page has rebound to the loopback address.

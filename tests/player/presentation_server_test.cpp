@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 using tavelo::player::ContentTypeFor;
 using tavelo::player::PresentationServer;
+using tavelo::player::ReadRequestHead;
 using tavelo::player::ResolveRequestPath;
 
 namespace {
@@ -74,6 +75,23 @@ TEST(ResolveRequestPath, OnlyFilesInsideTheFolder) {
                              "/main.swf/"};
     for (const char* path : refused) EXPECT_FALSE(ResolveRequestPath(folder.show(), path).has_value()) << path;
     EXPECT_FALSE(ResolveRequestPath(folder.show(), std::string("/main.swf\0x", 11)).has_value());
+}
+
+TEST(ReadRequestHead, RequestLineFieldsAndEscapes) {
+    const auto get = ReadRequestHead("GET /Images/a%20b.jpg?t=1 HTTP/1.1\r\nHost:  127.0.0.1:80 \r\nRANGE: bytes=1-\r\n");
+    ASSERT_TRUE(get.has_value());
+    EXPECT_EQ(get->method, "GET");
+    EXPECT_EQ(get->path, "/Images/a b.jpg");
+    EXPECT_EQ(get->version, "HTTP/1.1");
+    ASSERT_NE(get->Field("host"), nullptr);
+    EXPECT_EQ(*get->Field("host"), "127.0.0.1:80");
+    ASSERT_NE(get->Field("range"), nullptr);
+    EXPECT_EQ(*get->Field("range"), "bytes=1-");
+    EXPECT_EQ(get->Field("cookie"), nullptr);
+    EXPECT_EQ(ReadRequestHead("GET /%2e%2e/x HTTP/1.0\r\n")->path, "/../x");  // refused later, by the path check
+    const char* malformed[] = {"", "GET", "GET /", "GET / HTTP/2\r\n", "GET /%zz HTTP/1.1\r\n", "GET /%2 HTTP/1.1\r\n",
+                               "GET / HTTP/1.1\r\n: empty name\r\n", "GET / HTTP/1.1\r\nno colon\r\n"};
+    for (const char* head : malformed) EXPECT_FALSE(ReadRequestHead(head).has_value()) << head;
 }
 
 TEST(PresentationServer, ServesTheFolderOnLoopback) {
