@@ -390,6 +390,12 @@ struct Assembler::Placement {
     void Check(bool fits, int line, const char* message) const {
         if (!fits) diagnostics.push_back(Diagnostic{line, message});
     }
+    // The length of the block the action opens, up to its end label.
+    size_t Block(const Op& op, const char* tooLong) const {
+        const size_t body = LabelOffset(op.a) - Next();
+        Check(body <= 65535, op.line, tooLong);
+        return body;
+    }
 };
 
 template <class Out>
@@ -482,27 +488,15 @@ void Assembler::Payload(const Op& op, const std::vector<Item>& items, const Plac
         out.U8(static_cast<uint32_t>(count));
         break;
     }
-    case Kind::Function: {
+    case Kind::Function:
         out.Str(strings_[params_[op.b + op.c]]);
         out.U16(op.c);
         for (uint32_t k = 0; k < op.c; ++k) out.Str(strings_[params_[op.b + k]]);
-        size_t body = 0;
-        if constexpr (Out::kPlaced) {
-            body = at->LabelOffset(op.a) - at->Next();
-            at->Check(body <= 65535, op.line, "a function body is longer than 65535 bytes");
-        }
-        out.U16(static_cast<uint32_t>(body));
+        out.U16(Out::kPlaced ? static_cast<uint32_t>(at->Block(op, "a function body is longer than 65535 bytes")) : 0);
         break;
-    }
-    case Kind::With: {
-        size_t body = 0;
-        if constexpr (Out::kPlaced) {
-            body = at->LabelOffset(op.a) - at->Next();
-            at->Check(body <= 65535, op.line, "a 'with' block is longer than 65535 bytes");
-        }
-        out.U16(static_cast<uint32_t>(body));
+    case Kind::With:
+        out.U16(Out::kPlaced ? static_cast<uint32_t>(at->Block(op, "a 'with' block is longer than 65535 bytes")) : 0);
         break;
-    }
     }
 }
 
