@@ -1,0 +1,134 @@
+// Every action our compiler writes, and every DoAction of the player movies, reads back into
+// records that write the same bytes again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actionscript/ActionScriptCompiler.h"
+#include "support/TestFiles.h"
+#include "swf/FlashAction.h"
+#include "swf/FlashActionRecords.h"
+#include "swf/FlashHeader.h"
+
+namespace {
+
+struct RoundTrip {
+  size_t records = 0;
+  size_t keptAsRead = 0;
+  size_t withoutClass = 0;
+  std::string writtenBack;
+  bool ok = false;
+};
+
+void Count(const std::vector<FlashActionRecord*>& actions, RoundTrip& r) {
+  for (FlashActionRecord* a : actions) {
+    ++r.records;
+    if (typeid(*a) == typeid(FlashActionRecord)) ++r.withoutClass;
+    if (auto* p = dynamic_cast<FlashActionPayloadRecord*>(a); p && p->IsKeptAsRead()) ++r.keptAsRead;
+    if (auto* b = dynamic_cast<FlashActionBodyRecord*>(a)) Count(b->GetBody(), r);
+  }
+}
+
+// Action bytes without ActionEnd.
+RoundTrip ParseAndWriteBack(const std::string& bytes) {
+  RoundTrip r;
+  std::istringstream in(bytes + std::string(1, '\0'));
+  std::vector<FlashActionRecord*> ordered, owned;
+  r.ok = FlashActionReader().ParseActionsUntilEnd(in, ordered, owned) && in.peek() == EOF;
+  Count(ordered, r);
+  std::ostringstream out;
+  for (FlashActionRecord* a : ordered) a->Write(out);
+  r.writtenBack = out.str();
+  for (FlashActionRecord* a : owned) delete a;
+  return r;
+}
+
+const char* const kScripts[] = {
+    "_root.initSlide(720, 540); stop();",
+    "function f(a, b) { var c = a + b; function g() { return c * 2; } return g(); } trace(f(1, 2));",
+    "with (_root.mc) { _x = 10; gotoAndStop(3); } tellTarget (\"/mc\") { play(); }",
+    "for (var i = 0; i < 10; i++) { if (i % 2 == 0) continue; else if (i > 7) break; trace(i); }",
+    "var o = {a: 1, b: 'two', c: [1, 2, 3]}; for (var k in o) { delete o[k]; } trace(typeof o);",
+    "getURL('http://127.0.0.1/x', '_blank'); getURL('a', 'b', 'POST'); loadMovieNum('m.swf', 1);",
+    "ifFrameLoaded (5) { gotoAndPlay(5); } nextFrame(); prevFrame(); stopAllSounds(); toggleHighQuality();",
+    "do { x--; } while (x > 0); while (y) { y = y >> 1 ^ 3 | 4 & 5; } z = x != y && !q || r >= s;",
+    "startDrag('mc', true); stopDrag(); duplicateMovieClip('a', 'b', 2); removeMovieClip('b');",
+    "s = 'abc'.length + chr(65) + ord('A') + substring('abcd', 1, 2) + mbsubstring('ab', 0, 1);",
+    "x = new Date(); y = getTimer(); z = random(10); w = int(3.7) + Number('4') + String(5);",
+    "setProperty('mc', _alpha, 50); a = getProperty('mc', _x); b = eval('a'); set('c', b);",
+    "a = 1.5e300; b = -0.0; c = 0x7fffffff; d = 'quote \\' and \\n line'; e = null; f = undefined;",
+};
+
+class CompilerOutput : public ::testing::TestWithParam<int> {};
+
+TEST_P(CompilerOutput, EveryActionReadsBackToTheSameBytes) {
+  for (const char* script : kScripts) {
+    SCOPED_TRACE(script);
+    actionscript::Options options;
+    options.targetVersion = GetParam();
+    const actionscript::Result result = actionscript::Compile(script, options);
+    if (GetParam() == 5) {
+      ASSERT_TRUE(result.ok) << (result.diagnostics.empty() ? "" : result.diagnostics[0].message);
+    }
+    if (!result.ok) continue;  // some forms are Flash 5 only
+    const std::string bytes(result.bytes.begin(), result.bytes.end());
+    const RoundTrip r = ParseAndWriteBack(bytes);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.keptAsRead, 0u);
+    EXPECT_GT(r.records, 0u);
+    EXPECT_TRUE(r.writtenBack == bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swf, CompilerOutput, ::testing::Values(4, 5));
+
+// The DoAction tags of a movie the program folder holds, each read and written back.
+void CheckMovie(const std::string& name) {
+  SCOPED_TRACE(name);
+  const std::filesystem::path path = std::filesystem::path(TAVELO_PROGRAM_DIR) / name;
+  ASSERT_TRUE(std::filesystem::exists(path));
+  std::istringstream in(testfiles::ReadAll(path));
+  FlashHeader header;
+  in >> header;
+  ASSERT_TRUE(in);
+  size_t doActions = 0;
+  RoundTrip total;
+  while (in) {
+    const std::streampos start = in.tellg();
+    FlashTagHeader h;
+    ReadTagHeader(in, h);
+    ASSERT_TRUE(in);
+    const std::streampos bodyStart = in.tellg();
+    if (h.GetTagID() == 12) {
+      ++doActions;
+      FlashTagDoAction tag;
+      SetTagHeader(tag, h.GetTagID(), h.GetTagLength());
+      tag.Read(in);
+      ASSERT_TRUE(in);
+      EXPECT_EQ(in.tellg() - bodyStart, std::streamoff(h.GetTagLength()));
+      std::ostringstream out;
+      tag.Write(out);
+      const std::string original = in.str().substr(size_t(start), size_t(in.tellg() - start));
+      RoundTrip r;
+      Count(tag.GetActions(), r);
+      EXPECT_EQ(r.keptAsRead, 0u);
+      total.records += r.records;
+      EXPECT_TRUE(out.str() == original) << "DoAction " << doActions;
+    } else {
+      in.seekg(h.GetTagLength(), std::ios::cur);
+    }
+    if (h.GetTagID() == 0) break;
+  }
+  EXPECT_GT(doActions, 0u);
+  EXPECT_GT(total.records, 100u);
+}
+
+TEST(PlayerMovies, EveryDoActionReadsBackToTheSameBytes) {
+  CheckMovie("main.swf");
+  CheckMovie("presentation.swf");
+}
+
+}  // namespace
