@@ -56,6 +56,15 @@ std::ostream& WriteTagHeader(std::ostream& out, const FlashTagHeader& h) {
   return swfio::PutU32(out, h.length);
 }
 
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view body) {
+  if (body.size() > UINT32_MAX) {
+    out.setstate(std::ios::failbit);
+    return out;
+  }
+  WriteTagHeader(out, FlashTagHeader(code, static_cast<uint32_t>(body.size())));
+  return swfio::PutBytes(out, body.data(), body.size());
+}
+
 std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h) {
   uint16_t word = swfio::GetU16(in);
   h.code = word >> 6;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "swf/FlashPrimitives.h"
 
@@ -64,6 +65,9 @@ class FlashTagHeader {
 };
 std::ostream& WriteTagHeader(std::ostream& out, const FlashTagHeader& h);
 std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h);
+// The record header (code, the body's length) and the body composed beforehand. A body longer
+// than a record header can state fails the stream and writes nothing.
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view body);
 
 class FlashTag : public FlashTagHeader {
  public:

@@ -13,6 +13,7 @@
 
 #include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
+#include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
@@ -253,6 +254,99 @@ std::vector<ByteCase> Cases() {
                                           EXPECT_EQ(t.GetTagID(), 12);
                                           EXPECT_TRUE(t.GetActions().empty());
                                         }));
+  // Display list.
+  cases.push_back(Tag<PlaceObject>(
+      "PlaceObject without colour transform", 1, {0x06, 0x01, 0x03, 0x00, 0x02, 0x00, 0x02, 0x00},
+      [] { return std::make_unique<PlaceObject>(2, 3, FlashMatrix()); },
+      [](PlaceObject& t) {
+        EXPECT_EQ(t.characterId, 3);
+        EXPECT_EQ(t.depth, 2);
+        EXPECT_EQ(t.matrix, FlashMatrix());
+        EXPECT_EQ(t.hasColorTransform, 0);
+      }));
+  cases.push_back(Tag<PlaceObject>(
+      "PlaceObject with a colour transform without alpha", 1,
+      {0x09, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x95, 0x56, 0x00},
+      [] {
+        return std::make_unique<PlaceObject>(1, 1, FlashMatrix(),
+                                             FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()));
+      },
+      [](PlaceObject& t) {
+        EXPECT_EQ(t.hasColorTransform, 1);
+        EXPECT_EQ(t.colorTransform, FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()));
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 character and matrix", 3, {0x87, 0x06, 0x06, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->hasCharacter = t->hasMatrix = 1;
+        t->characterId = t->depth = 1;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.hasCharacter, 1);
+        EXPECT_EQ(t.hasMatrix, 1);
+        EXPECT_EQ(t.hasColorTransform + t.hasName + t.hasRatio + t.hasClipDepth + t.move, 0);
+        EXPECT_EQ(t.characterId, 1);
+        EXPECT_EQ(t.depth, 1);
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 move only", 3, {0x83, 0x06, 0x01, 0x07, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->move = 1;
+        t->depth = 7;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.move, 1);
+        EXPECT_EQ(t.hasCharacter, 0);
+        EXPECT_EQ(t.depth, 7);
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 every field", 3,
+      {0x99, 0x06, 0x7E, 0x03, 0x00, 0x02, 0x00, 0x02, 0x00, 0xE9, 0x00, 0x20, 0x00, 0x04, 0x03, 0x01,
+       0x00, 0x00, 0xA0, 0x00, 0x34, 0x12, 'a', 'b', 0x00, 0x05, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->hasClipDepth = t->hasName = t->hasRatio = t->hasColorTransform = t->hasMatrix = t->hasCharacter = 1;
+        t->depth = 3;
+        t->characterId = 2;
+        t->colorTransform = FlashColorTransform(1, FlashRGBA(-255, 0, 10, 0), 1, FlashRGBA(256, 128, 0, 256));
+        t->ratio = 0x1234;
+        t->name = "ab";
+        t->clipDepth = 5;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.depth, 3);
+        EXPECT_EQ(t.characterId, 2);
+        EXPECT_EQ(t.colorTransform, FlashColorTransform(1, FlashRGBA(-255, 0, 10, 0), 1, FlashRGBA(256, 128, 0, 256)));
+        EXPECT_EQ(t.ratio, 0x1234);
+        EXPECT_EQ(t.name, "ab");
+        EXPECT_EQ(t.clipDepth, 5);
+        EXPECT_EQ(t.move, 0);
+      }));
+  cases.push_back(Tag<RemoveObject>(
+      "RemoveObject", 1, {0x44, 0x01, 0x03, 0x00, 0x02, 0x00},
+      [] {
+        auto t = std::make_unique<RemoveObject>();
+        t->characterId = 3;
+        t->depth = 2;
+        return t;
+      },
+      [](RemoveObject& t) {
+        EXPECT_EQ(t.characterId, 3);
+        EXPECT_EQ(t.depth, 2);
+      }));
+  cases.push_back(Tag<RemoveObject2>("RemoveObject2", 3, {0x02, 0x07, 0x02, 0x00},
+                                     [] {
+                                       auto t = std::make_unique<RemoveObject2>();
+                                       t->depth = 2;
+                                       return t;
+                                     },
+                                     [](RemoveObject2& t) { EXPECT_EQ(t.depth, 2); }));
+
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
                      static const uint8_t payload[] = {0x00, 0x41, 0x00};
