@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,7 +12,7 @@
 #include "actionscript/ActionScriptCompiler.h"
 #include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 namespace {
 
@@ -33,6 +32,18 @@ int Usage(const char* message) {
   if (message) std::cerr << "ascompile: " << message << "\n";
   std::cerr << "usage: ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf\n";
   return 2;
+}
+
+// The whole file in one read, without a stream's copies.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char block[1 << 16];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 template <typename T>
@@ -87,50 +98,35 @@ int main(int argc, char** argv) {
   if (input.empty() || output.empty()) return Usage("an input and an output file are needed");
   if (swfVersion < 0) swfVersion = grammar;
 
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(input, text)) {
     std::cerr << "ascompile: cannot read " << input << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
   actionscript::Options options;
   options.targetVersion = grammar;
   options.utf8Strings = swfVersion >= 6;
-  actionscript::Result result = actionscript::Compile(text.str(), options);
+  actionscript::Result result = actionscript::Compile(text, options);
   if (!result.ok) {
     for (const actionscript::Diagnostic& d : result.diagnostics)
       std::cerr << input << ":" << d.line << ": error: " << d.message << "\n";
     return 1;
   }
 
-  std::ostringstream body;
-  FlashTagBackgroundColor background(0, 0, 0);
-  background.Write(body);
+  std::ostringstream tags;
+  FlashTagBackgroundColor(0, 0, 0).Write(tags);
   FlashTagDoAction doAction;
   CompiledActions actions(result.bytes);
   doAction.AddAction(&actions);
-  doAction.Write(body);
-  FlashTagShowFrame showFrame;
-  showFrame.Write(body);
-  FlashTagEnd end;
-  end.Write(body);
-  const std::string bytes = body.str();
+  doAction.Write(tags);
+  FlashTagShowFrame().Write(tags);
+  FlashTagEnd().Write(tags);
 
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  FlashHeader header(static_cast<uint8_t>(swfVersion), static_cast<uint32_t>(bytes.size()), width * 20,
-                     height * 20, rate, 1);
-  header.Write(out);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "ascompile: cannot write " << output << "\n";
-    std::remove(output.c_str());
+  const std::string error = WriteMovieFile(
+      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags.view());
+  if (!error.empty()) {
+    std::cerr << "ascompile: " << error << "\n";
     return 2;
   }
   return 0;

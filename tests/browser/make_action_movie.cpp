@@ -5,7 +5,6 @@
 // records without the closing ActionEnd, which the DoAction tag adds.
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -15,7 +14,7 @@
 
 #include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 namespace {
 
@@ -96,14 +95,9 @@ int main(int argc, char** argv) {
   doAction.Write(body);
   FlashTagShowFrame().Write(body);
   FlashTagEnd().Write(body);
-  const std::string bodyBytes = body.str();
-
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  FlashHeader(5, static_cast<uint32_t>(bodyBytes.size()), 550 * 20, 400 * 20, 12.0, 1).Write(out);
-  out.write(bodyBytes.data(), static_cast<std::streamsize>(bodyBytes.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "make_action_movie: cannot write " << argv[1] << "\n";
+  const std::string error = WriteMovieFile(argv[1], MovieSettings(5, 550 * 20, 400 * 20, 12.0, 1), body.view());
+  if (!error.empty()) {
+    std::cerr << "make_action_movie: " << error << "\n";
     return 1;
   }
   return 0;

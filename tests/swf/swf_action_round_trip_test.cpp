@@ -12,6 +12,8 @@
 #include "swf/FlashAction.h"
 #include "swf/FlashActionRecords.h"
 #include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
+#include "swf/FlashTagCodes.h"
 
 namespace {
 
@@ -91,39 +93,31 @@ void CheckMovie(const std::string& name) {
   const std::filesystem::path path = std::filesystem::path(TAVELO_PROGRAM_DIR) / name;
   ASSERT_TRUE(std::filesystem::exists(path));
   std::istringstream in(testfiles::ReadAll(path));
-  FlashHeader header;
-  in >> header;
-  ASSERT_TRUE(in);
-  size_t doActions = 0;
-  RoundTrip total;
-  while (in) {
-    const std::streampos start = in.tellg();
-    FlashTagHeader h;
-    ReadTagHeader(in, h);
-    ASSERT_TRUE(in);
-    const std::streampos bodyStart = in.tellg();
-    if (h.GetTagID() == 12) {
-      ++doActions;
-      FlashTagDoAction tag;
-      SetTagHeader(tag, h.GetTagID(), h.GetTagLength());
-      tag.Read(in);
-      ASSERT_TRUE(in);
-      EXPECT_EQ(in.tellg() - bodyStart, std::streamoff(h.GetTagLength()));
-      std::ostringstream out;
-      tag.Write(out);
-      const std::string original = in.str().substr(size_t(start), size_t(in.tellg() - start));
-      RoundTrip r;
-      Count(tag.GetActions(), r);
-      EXPECT_EQ(r.keptAsRead, 0u);
-      total.records += r.records;
-      EXPECT_TRUE(out.str() == original) << "DoAction " << doActions;
-    } else {
-      in.seekg(h.GetTagLength(), std::ios::cur);
-    }
-    if (h.GetTagID() == 0) break;
+  FlashMovieSettings settings;
+  std::string tags;
+  ASSERT_EQ(ReadMovie(in, settings, tags), "");
+  std::vector<FlashTagRecord> records;
+  ASSERT_EQ(SplitTags(tags, records), "");
+  size_t doActions = 0, actions = 0;
+  for (const FlashTagRecord& record : records) {
+    if (record.code != kTagDoAction) continue;
+    ++doActions;
+    std::ostringstream original;
+    WriteTagBody(original, record.code, record.body);
+    std::istringstream recordIn(original.str());
+    FlashTagDoAction tag;
+    Read(recordIn, tag);
+    ASSERT_FALSE(recordIn.fail());
+    RoundTrip r;
+    Count(tag.GetActions(), r);
+    EXPECT_EQ(r.keptAsRead, 0u);
+    actions += r.records;
+    std::ostringstream back;
+    tag.Write(back);
+    EXPECT_TRUE(back.str() == original.str()) << "DoAction " << doActions;
   }
   EXPECT_GT(doActions, 0u);
-  EXPECT_GT(total.records, 100u);
+  EXPECT_GT(actions, 100u);
 }
 
 TEST(PlayerMovies, EveryDoActionReadsBackToTheSameBytes) {

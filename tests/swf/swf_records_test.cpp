@@ -1,16 +1,23 @@
-// Byte-exact cases: each is the bytes plus the record they mean; writing the record gives the
-// bytes and reading the bytes gives the record back.
+// One table of byte-exact cases: the SWF version a record stands in, the value, and the bytes,
+// written by hand from the public format description. Each case is walked both ways: writing
+// the value gives the bytes, and reading the bytes gives the value back and consumes them all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
+#include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashTagCodes.h"
 
 namespace {
 
@@ -28,9 +35,10 @@ Bytes Written(Writer write) {
 
 struct ByteCase {
   std::string name;
+  int swfVersion;  // the movie version the record stands in
   Bytes bytes;
   std::function<void(std::ostream&)> write;
-  // Reads from the bytes and checks the record; also told how many bytes the reader must consume.
+  // Reads from the bytes and checks what was read.
   std::function<void(std::istream&)> readAndCheck;
 };
 
@@ -40,100 +48,118 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// A value record: written with Write(out, value, args...), read with Read(in, value, args...).
+template <typename T, typename... Args>
+ByteCase Record(std::string name, int swfVersion, Bytes bytes, T value, Args... args) {
+  return {std::move(name), swfVersion, std::move(bytes), [=](std::ostream& o) { Write(o, value, args...); },
+          [=](std::istream& i) {
+            T read{};
+            Read(i, read, args...);
+            EXPECT_EQ(read, value);
+          }};
+}
+
+// A tag, record header included: made by `make`, read into a fresh tag and checked by `check`.
+// A tag that only its reader can fill (no `make`) is written back from what was read.
+template <typename T>
+ByteCase Tag(std::string name, int swfVersion, Bytes bytes, std::function<std::unique_ptr<T>()> make,
+             std::function<void(T&)> check) {
+  if (!make) {
+    make = [bytes] {
+      auto t = std::make_unique<T>();
+      std::istringstream in(FromBytes(bytes));
+      Read(in, *t);
+      return t;
+    };
+  }
+  return {std::move(name), swfVersion, std::move(bytes), [make](std::ostream& o) { Write(o, *make()); },
+          [check](std::istream& i) {
+            T read;
+            Read(i, read);
+            check(read);
+          }};
+}
+
+// A whole movie.
+ByteCase Movie(std::string name, Bytes bytes, FlashMovieSettings settings, Bytes tags) {
+  return {std::move(name), settings.version, std::move(bytes),
+          [=](std::ostream& o) { EXPECT_EQ(WriteMovie(o, settings, std::string(tags.begin(), tags.end())), ""); },
+          [=](std::istream& i) {
+            FlashMovieSettings read;
+            std::string readTags;
+            EXPECT_EQ(ReadMovie(i, read, readTags), "");
+            EXPECT_EQ(read, settings);
+            EXPECT_EQ(ToBytes(readTags), tags);
+          }};
+}
+
 std::vector<ByteCase> Cases() {
   std::vector<ByteCase> cases;
   const Bytes rect9 = {0x78, 0x00, 0x07, 0x08, 0x00, 0x00, 0x15, 0x18, 0x00};
+  constexpr int32_t kMax = FlashRect::kMaxCoordinate;
 
-  cases.push_back({"rect 0 0 14400 10800", rect9, [](std::ostream& o) { o << FlashRect(0, 0, 14400, 10800); },
+  cases.push_back(Record("rect 0 0 14400 10800", 1, rect9, FlashRect(0, 0, 14400, 10800)));
+  cases.push_back(Record("rect with a 20-bit coordinate read whole", 1,
+                         {0xA7, 0xFF, 0xFF, 0xA4, 0x9F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10},
+                         FlashRect(-1, 0, 300000, 2)));
+  cases.push_back(Record("rect at the widest field the format holds", 1,
+                         {0xF8, 0x00, 0x00, 0x00, 0x07, 0xFF, 0xFF, 0xFF, 0xF0, 0x00, 0x00, 0x00, 0x5F, 0xFF, 0xFF,
+                          0xFF, 0x80},
+                         FlashRect(0, -kMax, kMax, kMax)));
+  cases.push_back({"rect beyond the format is clamped to it", 1,
+                   {0xF8, 0x00, 0x00, 0x00, 0x07, 0xFF, 0xFF, 0xFF, 0xF0, 0x00, 0x00, 0x00, 0x5F, 0xFF, 0xFF, 0xFF, 0x80},
+                   [](std::ostream& o) { Write(o, FlashRect(0, INT32_MIN, INT32_MAX, 1 << 30)); },
                    [](std::istream& i) {
                      FlashRect r;
-                     i >> r;
-                     EXPECT_TRUE(r.SameBounds(FlashRect(0, 0, 14400, 10800)));
+                     Read(i, r);
+                     EXPECT_EQ(r, FlashRect(0, -kMax, kMax, kMax));
                    }});
-  cases.push_back({"rect with a 20-bit coordinate read whole", Written([](std::ostream& o) { o << FlashRect(-1, 0, 300000, 2); }),
-                   [](std::ostream& o) { o << FlashRect(-1, 0, 300000, 2); },
+  cases.push_back(Record("default matrix", 1, {0x02, 0x00}, FlashMatrix()));
+  cases.push_back(Record("matrix with scale, rotation and negative translation", 1,
+                         {0xC9, 0x80, 0x00, 0xF0, 0x00, 0x33, 0x10, 0x00, 0x18, 0x00, 0x01, 0xBE, 0xD4, 0x7D, 0x00},
+                         FlashMatrix(1, FlashFixed::FromDouble(1.5), FlashFixed::FromDouble(-0.25), 1,
+                                     FlashFixed::FromDouble(0.5), FlashFixed::FromDouble(-2.0), -300, 4000)));
+  cases.push_back(Record("colour transform without alpha, add terms only", 3, {0x95, 0x56, 0x00},
+                         FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()), FlashColorForm::Rgb));
+  cases.push_back(Record("colour transform with alpha, both term sets", 3,
+                         {0xE9, 0x00, 0x20, 0x00, 0x04, 0x03, 0x01, 0x00, 0x00, 0xA0, 0x00},
+                         FlashColorTransform(1, FlashRGBA(-255, 0, 10, 0), 1, FlashRGBA(256, 128, 0, 256)),
+                         FlashColorForm::Rgba));
+  cases.push_back({"rgb colour clamps at 255", 1, {0xFF, 0x80, 0x00},
+                   [](std::ostream& o) { Write(o, FlashRGBA(300, 128, 0), FlashColorForm::Rgb); },
                    [](std::istream& i) {
-                     FlashRect r;
-                     i >> r;
-                     EXPECT_EQ(r.x1, -1);
-                     EXPECT_EQ(r.x2, 300000);
-                     EXPECT_EQ(r.y2, 2);
-                   }});
-  cases.push_back({"default matrix", {0x02, 0x00}, [](std::ostream& o) { o << FlashMatrix(); },
-                   [](std::istream& i) {
-                     FlashMatrix m;
-                     m.translateX = 9;
-                     i >> m;
-                     EXPECT_EQ(m, FlashMatrix());
-                   }});
-  {
-    FlashMatrix full(1, FlashFixed::FromDouble(1.5), FlashFixed::FromDouble(-0.25), 1, FlashFixed::FromDouble(0.5),
-                     FlashFixed::FromDouble(-2.0), -300, 4000);
-    cases.push_back({"matrix with scale, rotation and negative translation",
-                     Written([full](std::ostream& o) { o << full; }), [full](std::ostream& o) { o << full; },
-                     [full](std::istream& i) {
-                       FlashMatrix m;
-                       i >> m;
-                       EXPECT_EQ(m, full);
-                     }});
-  }
-  cases.push_back({"colour transform v1, add terms only", Written([](std::ostream& o) {
-                     FlashColorTransform c(1, FlashRGBA(10, -10, 0), 0, FlashRGBA());
-                     o << c;
-                   }),
-                   [](std::ostream& o) { o << FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()); },
-                   [](std::istream& i) {
-                     FlashColorTransform c;
-                     i >> c;
-                     EXPECT_EQ(c.hasAdd, 1);
-                     EXPECT_EQ(c.hasMult, 0);
-                     EXPECT_EQ(c.add.r, 10);
-                     EXPECT_EQ(c.add.g, -10);
-                     EXPECT_EQ(c.add.b, 0);
-                     EXPECT_EQ(c.add.alpha, 0);
-                   }});
-  cases.push_back({"rgb colour", {0xFF, 0x80, 0x00}, [](std::ostream& o) { o << FlashRGBA(300, 128, 0); },
-                   [](std::istream& i) {
-                     FlashRGBA c;
-                     i >> c;
+                     FlashRGBA c(1, 1, 1, 7);
+                     Read(i, c, FlashColorForm::Rgb);
                      EXPECT_EQ(c, FlashRGBA(255, 128, 0));
                    }});
-  cases.push_back({"rgba colour", {0x01, 0x02, 0x03, 0x04}, [](std::ostream& o) { o << FlashRGBA(1, 2, 3, 4); },
-                   [](std::istream& i) {
-                     FlashRGBA c;
-                     c.alpha = 1;
-                     i >> c;
-                     EXPECT_EQ(c, FlashRGBA(1, 2, 3, 4));
-                   }});
-  cases.push_back({"fixed 16.16 of -1.5", {0xFE, 0xFF, 0x00, 0x80},
-                   [](std::ostream& o) { o << FlashFixed::FromDouble(-1.5); },
-                   [](std::istream& i) {
-                     FlashFixed f;
-                     i >> f;
-                     EXPECT_EQ(f.upper, 0xFFFE);
-                     EXPECT_EQ(f.lower, 0x8000);
-                   }});
-  cases.push_back({"header version 5, rate 15.8",
+  cases.push_back(Record("rgba colour", 3, {0x01, 0x02, 0x03, 0x04}, FlashRGBA(1, 2, 3, 4), FlashColorForm::Rgba));
+  cases.push_back(Record("fixed 16.16 of -1.5", 1, {0xFE, 0xFF, 0x00, 0x80}, FlashFixed::FromDouble(-1.5)));
+  cases.push_back(Record("fixed 8.8 of 15.8", 1, {0x0F, 0xCC}, FlashFixed8::FromDouble(15.8)));
+  cases.push_back({"header version 5, rate 15.8", 5,
                    Concat({{0x46, 0x57, 0x53, 0x05, 0xFD, 0x03, 0x00, 0x00}, rect9, {0xCC, 0x0F, 0x01, 0x00}}),
-                   [](std::ostream& o) { o << FlashHeader(5, 1000, 14400, 10800, 15.8, 1); },
+                   [](std::ostream& o) { Write(o, FlashHeader(5, 1000, 14400, 10800, 15.8, 1)); },
                    [](std::istream& i) {
                      FlashHeader h;
-                     i >> h;
+                     Read(i, h);
                      EXPECT_EQ(h.GetVersion(), 5);
                      EXPECT_EQ(h.GetFileLength(), 1021u);
-                     EXPECT_TRUE(h.GetFrameSize().SameBounds(FlashRect(0, 0, 14400, 10800)));
+                     EXPECT_EQ(h.GetFrameSize(), FlashRect(0, 0, 14400, 10800));
                      EXPECT_EQ(h.GetFrameRate(), FlashFixed8(15, 204));
                      EXPECT_EQ(h.GetFrameCount(), 1);
                      EXPECT_FALSE(h.IsCompressed());
                    }});
-  cases.push_back({"header rate 12.0", Concat({{0x46, 0x57, 0x53, 0x05, 0x15, 0x00, 0x00, 0x00}, rect9, {0x00, 0x0C, 0x01, 0x00}}),
-                   [](std::ostream& o) { o << FlashHeader(5, 0, 14400, 10800, 12.0, 1); },
-                   [](std::istream& i) {
-                     FlashHeader h;
-                     i >> h;
-                     EXPECT_EQ(h.GetFrameRate(), FlashFixed8(12, 0));
-                     EXPECT_EQ(h.GetFileLength(), 21u);
-                   }});
+
+  // Whole movies: 550 x 400 pixels at 12 frames a second, one frame of a black background.
+  const Bytes movieTags = {0x43, 0x02, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00};
+  cases.push_back(Movie("movie version 5", {0x46, 0x57, 0x53, 0x05, 0x1E, 0x00, 0x00, 0x00, 0x78, 0x00, 0x05, 0x5F, 0x00,
+                                            0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x43, 0x02, 0x00, 0x00,
+                                            0x00, 0x40, 0x00, 0x00, 0x00},
+                        MovieSettings(5, 11000, 8000, 12.0, 1), movieTags));
+  cases.push_back(Movie("compressed movie version 6",
+                        {0x43, 0x57, 0x53, 0x06, 0x1E, 0x00, 0x00, 0x00, 0x78, 0xDA, 0xAB, 0x60, 0x60, 0x8D,
+                         0x67, 0x60, 0xE0, 0x5F, 0xC0, 0xC0, 0xC0, 0xC3, 0xC8, 0xE0, 0xCC, 0xC4, 0xC0, 0xC0,
+                         0xE0, 0x00, 0xC4, 0x00, 0x20, 0x2D, 0x02, 0x1E},
+                        MovieSettings(6, 11000, 8000, 12.0, 1, true), movieTags));
 
   struct TagHeaderCase {
     uint16_t code;
@@ -145,7 +171,7 @@ std::vector<ByteCase> Cases() {
                                                   {1, 0, {0x40, 0x00}},
                                                   {0, 0, {0x00, 0x00}},
                                                   {1023, 70000, {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}}) {
-    cases.push_back({"tag header " + std::to_string(t.code) + "/" + std::to_string(t.length), t.bytes,
+    cases.push_back({"tag header " + std::to_string(t.code) + "/" + std::to_string(t.length), 1, t.bytes,
                      [t](std::ostream& o) { WriteTagHeader(o, FlashTagHeader(t.code, t.length)); },
                      [t](std::istream& i) {
                        FlashTagHeader h;
@@ -155,108 +181,173 @@ std::vector<ByteCase> Cases() {
                      }});
   }
 
-  cases.push_back({"End", {0x00, 0x00}, [](std::ostream& o) { FlashTagEnd().Write(o); }, [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     EXPECT_EQ(h.GetTagID(), 0);
-                   }});
-  cases.push_back({"ShowFrame", {0x40, 0x00}, [](std::ostream& o) { FlashTagShowFrame().Write(o); },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     EXPECT_EQ(h.GetTagID(), 1);
-                   }});
-  cases.push_back({"background 255 128 0", {0x43, 0x02, 0xFF, 0x80, 0x00},
-                   [](std::ostream& o) { FlashTagBackgroundColor(255, 128, 0).Write(o); },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     FlashTagBackgroundColor t;
-                     t.Read(i);
-                     EXPECT_EQ(h.GetTagID(), 9);
-                     EXPECT_EQ(t.r, 255);
-                     EXPECT_EQ(t.g, 128);
-                     EXPECT_EQ(t.b, 0);
-                   }});
-  cases.push_back({"black background", {0x43, 0x02, 0x00, 0x00, 0x00},
-                   [](std::ostream& o) { FlashTagBackgroundColor(0, 0, 0).Write(o); }, [](std::istream& i) {
-                     i.ignore(2);
-                     FlashTagBackgroundColor t(1, 1, 1);
-                     t.Read(i);
-                     EXPECT_EQ(t.r + t.g + t.b, 0);
-                   }});
-  cases.push_back({"FreeCharacter", {0xC2, 0x00, 0x34, 0x12},
-                   [](std::ostream& o) {
-                     FreeCharacter t;
-                     t.characterId = 0x1234;
-                     t.Write(o);
-                   },
-                   [](std::istream& i) {
-                     i.ignore(2);
-                     FreeCharacter t;
-                     t.Read(i);
-                     EXPECT_EQ(t.characterId, 0x1234);
-                   }});
-  cases.push_back({"Protect without text", {0x00, 0x06}, [](std::ostream& o) { FlashTagProtect().Write(o); },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     FlashTagProtect t;
-                     SetTagHeader(t, h.GetTagID(), h.GetTagLength());
-                     t.Read(i);
-                     EXPECT_EQ(t.hasText, 0);
-                   }});
-  cases.push_back({"EnableDebugger with text", {0x83, 0x0E, 'a', 'b', 0x00},
-                   [](std::ostream& o) {
-                     FlashTagEnableDebugger t;
-                     t.hasText = 1;
-                     t.text = "ab";
-                     o << t;
-                   },
-                   [](std::istream& i) {
-                     i.ignore(2);
-                     FlashTagEnableDebugger t;
-                     ReadEnableDebugger(i, t, 3);
-                     EXPECT_EQ(t.text, "ab");
-                     EXPECT_EQ(t.hasText, 1);
-                   }});
-  cases.push_back({"ExportAssets one entry", {0x08, 0x0E, 0x01, 0x00, 0x05, 0x00, 'a', 'b', 'c', 0x00},
-                   [](std::ostream& o) {
-                     FlashTagExportAssets t;
-                     t.AddAsset("abc", 5);
-                     t.Write(o);
-                   },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     FlashTagExportAssets t;
-                     SetTagHeader(t, h.GetTagID(), h.GetTagLength());
-                     t.Read(i);
-                     ASSERT_EQ(t.Names().size(), 1u);
-                     EXPECT_EQ(t.Names()[0], "abc");
-                     EXPECT_EQ(t.Ids()[0], 5);
-                   }});
-  cases.push_back({"DefineBitsPtr", {0xC4, 0xFF, 0x78, 0x56, 0x34, 0x12},
-                   [](std::ostream& o) { o << FlashTagDefineBitsPtr{0x12345678}; },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     FlashTagDefineBitsPtr t;
-                     i >> t;
-                     EXPECT_EQ(h.GetTagID(), 1023);
-                     EXPECT_EQ(t.pointer, 0x12345678u);
-                   }});
-  cases.push_back({"empty DoAction", {0x01, 0x03, 0x00}, [](std::ostream& o) { FlashTagDoAction().Write(o); },
-                   [](std::istream& i) {
-                     FlashTagHeader h;
-                     ReadTagHeader(i, h);
-                     FlashTagDoAction t;
-                     SetTagHeader(t, h.GetTagID(), h.GetTagLength());
-                     t.Read(i);
-                     EXPECT_EQ(h.GetTagID(), 12);
-                     EXPECT_TRUE(t.GetActions().empty());
-                   }});
-  cases.push_back({"base action with payload", {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
+  auto code = [](uint16_t c) { return [c](FlashTag& t) { EXPECT_EQ(t.GetTagID(), c); }; };
+  cases.push_back(Tag<FlashTagEnd>("End", 1, {0x00, 0x00}, [] { return std::make_unique<FlashTagEnd>(); }, code(0)));
+  cases.push_back(Tag<FlashTagShowFrame>("ShowFrame", 1, {0x40, 0x00},
+                                         [] { return std::make_unique<FlashTagShowFrame>(); }, code(1)));
+  cases.push_back(Tag<FlashTagBackgroundColor>(
+      "background 255 128 0", 1, {0x43, 0x02, 0xFF, 0x80, 0x00},
+      [] { return std::make_unique<FlashTagBackgroundColor>(255, 128, 0); }, [](FlashTagBackgroundColor& t) {
+        EXPECT_EQ(t.GetTagID(), 9);
+        EXPECT_EQ(t.r, 255);
+        EXPECT_EQ(t.g, 128);
+        EXPECT_EQ(t.b, 0);
+      }));
+  cases.push_back(Tag<FreeCharacter>(
+      "FreeCharacter", 1, {0xC2, 0x00, 0x34, 0x12},
+      [] {
+        auto t = std::make_unique<FreeCharacter>();
+        t->characterId = 0x1234;
+        return t;
+      },
+      [](FreeCharacter& t) { EXPECT_EQ(t.characterId, 0x1234); }));
+  cases.push_back(Tag<FlashTagProtect>("Protect without text", 2, {0x00, 0x06},
+                                       [] { return std::make_unique<FlashTagProtect>(); },
+                                       [](FlashTagProtect& t) { EXPECT_EQ(t.hasText, 0); }));
+  cases.push_back(Tag<FlashTagEnableDebugger>(
+      "EnableDebugger with text", 5, {0x83, 0x0E, 'a', 'b', 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagEnableDebugger>();
+        t->hasText = 1;
+        t->text = "ab";
+        return t;
+      },
+      [](FlashTagEnableDebugger& t) {
+        EXPECT_EQ(t.text, "ab");
+        EXPECT_EQ(t.hasText, 1);
+      }));
+  cases.push_back(Tag<FlashTagLabelFrame>("FrameLabel with anchor", 6, {0xC7, 0x0A, 'h', 'e', 'l', 'l', 'o', 0x00, 0x01},
+                                          nullptr, [](FlashTagLabelFrame& t) {
+                                            EXPECT_EQ(t.GetLabel(), "hello");
+                                            EXPECT_TRUE(t.IsAnchor());
+                                          }));
+  cases.push_back(Tag<FlashTagExportAssets>(
+      "ExportAssets one entry", 5, {0x08, 0x0E, 0x01, 0x00, 0x05, 0x00, 'a', 'b', 'c', 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagExportAssets>();
+        t->AddAsset("abc", 5);
+        return t;
+      },
+      [](FlashTagExportAssets& t) {
+        ASSERT_EQ(t.Names().size(), 1u);
+        EXPECT_EQ(t.Names()[0], "abc");
+        EXPECT_EQ(t.Ids()[0], 5);
+      }));
+  cases.push_back(Tag<FlashTagImportAssets>(
+      "ImportAssets one entry", 5, {0x48, 0x0E, 'u', 0x00, 0x01, 0x00, 0x07, 0x00, 'x', 0x00}, nullptr,
+      [](FlashTagImportAssets& t) {
+        EXPECT_EQ(t.GetURL(), "u");
+        ASSERT_EQ(t.Names().size(), 1u);
+        EXPECT_EQ(t.Names()[0], "x");
+        EXPECT_EQ(t.Ids()[0], 7);
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsPtr>(
+      "DefineBitsPtr", 1, {0xC4, 0xFF, 0x78, 0x56, 0x34, 0x12},
+      [] { return std::make_unique<FlashTagDefineBitsPtr>(0x12345678); },
+      [](FlashTagDefineBitsPtr& t) {
+        EXPECT_EQ(t.GetTagID(), 1023);
+        EXPECT_EQ(t.pointer, 0x12345678u);
+      }));
+  cases.push_back(Tag<FlashTagDoAction>("empty DoAction", 3, {0x01, 0x03, 0x00},
+                                        [] { return std::make_unique<FlashTagDoAction>(); },
+                                        [](FlashTagDoAction& t) {
+                                          EXPECT_EQ(t.GetTagID(), 12);
+                                          EXPECT_TRUE(t.GetActions().empty());
+                                        }));
+  // Display list.
+  cases.push_back(Tag<PlaceObject>(
+      "PlaceObject without colour transform", 1, {0x06, 0x01, 0x03, 0x00, 0x02, 0x00, 0x02, 0x00},
+      [] { return std::make_unique<PlaceObject>(2, 3, FlashMatrix()); },
+      [](PlaceObject& t) {
+        EXPECT_EQ(t.characterId, 3);
+        EXPECT_EQ(t.depth, 2);
+        EXPECT_EQ(t.matrix, FlashMatrix());
+        EXPECT_EQ(t.hasColorTransform, 0);
+      }));
+  cases.push_back(Tag<PlaceObject>(
+      "PlaceObject with a colour transform without alpha", 1,
+      {0x09, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x95, 0x56, 0x00},
+      [] {
+        return std::make_unique<PlaceObject>(1, 1, FlashMatrix(),
+                                             FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()));
+      },
+      [](PlaceObject& t) {
+        EXPECT_EQ(t.hasColorTransform, 1);
+        EXPECT_EQ(t.colorTransform, FlashColorTransform(1, FlashRGBA(10, -10, 0), 0, FlashRGBA()));
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 character and matrix", 3, {0x87, 0x06, 0x06, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->hasCharacter = t->hasMatrix = 1;
+        t->characterId = t->depth = 1;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.hasCharacter, 1);
+        EXPECT_EQ(t.hasMatrix, 1);
+        EXPECT_EQ(t.hasColorTransform + t.hasName + t.hasRatio + t.hasClipDepth + t.move, 0);
+        EXPECT_EQ(t.characterId, 1);
+        EXPECT_EQ(t.depth, 1);
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 move only", 3, {0x83, 0x06, 0x01, 0x07, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->move = 1;
+        t->depth = 7;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.move, 1);
+        EXPECT_EQ(t.hasCharacter, 0);
+        EXPECT_EQ(t.depth, 7);
+      }));
+  cases.push_back(Tag<PlaceObject2>(
+      "PlaceObject2 every field", 3,
+      {0x99, 0x06, 0x7E, 0x03, 0x00, 0x02, 0x00, 0x02, 0x00, 0xE9, 0x00, 0x20, 0x00, 0x04, 0x03, 0x01,
+       0x00, 0x00, 0xA0, 0x00, 0x34, 0x12, 'a', 'b', 0x00, 0x05, 0x00},
+      [] {
+        auto t = std::make_unique<PlaceObject2>();
+        t->hasClipDepth = t->hasName = t->hasRatio = t->hasColorTransform = t->hasMatrix = t->hasCharacter = 1;
+        t->depth = 3;
+        t->characterId = 2;
+        t->colorTransform = FlashColorTransform(1, FlashRGBA(-255, 0, 10, 0), 1, FlashRGBA(256, 128, 0, 256));
+        t->ratio = 0x1234;
+        t->name = "ab";
+        t->clipDepth = 5;
+        return t;
+      },
+      [](PlaceObject2& t) {
+        EXPECT_EQ(t.depth, 3);
+        EXPECT_EQ(t.characterId, 2);
+        EXPECT_EQ(t.colorTransform, FlashColorTransform(1, FlashRGBA(-255, 0, 10, 0), 1, FlashRGBA(256, 128, 0, 256)));
+        EXPECT_EQ(t.ratio, 0x1234);
+        EXPECT_EQ(t.name, "ab");
+        EXPECT_EQ(t.clipDepth, 5);
+        EXPECT_EQ(t.move, 0);
+      }));
+  cases.push_back(Tag<RemoveObject>(
+      "RemoveObject", 1, {0x44, 0x01, 0x03, 0x00, 0x02, 0x00},
+      [] {
+        auto t = std::make_unique<RemoveObject>();
+        t->characterId = 3;
+        t->depth = 2;
+        return t;
+      },
+      [](RemoveObject& t) {
+        EXPECT_EQ(t.characterId, 3);
+        EXPECT_EQ(t.depth, 2);
+      }));
+  cases.push_back(Tag<RemoveObject2>("RemoveObject2", 3, {0x02, 0x07, 0x02, 0x00},
+                                     [] {
+                                       auto t = std::make_unique<RemoveObject2>();
+                                       t->depth = 2;
+                                       return t;
+                                     },
+                                     [](RemoveObject2& t) { EXPECT_EQ(t.depth, 2); }));
+
+  cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
                      static const uint8_t payload[] = {0x00, 0x41, 0x00};
                      FlashActionRecord r;
@@ -272,7 +363,7 @@ std::vector<ByteCase> Cases() {
                      ASSERT_EQ(r.GetLength(), 3);
                      EXPECT_EQ(r.GetRawData()[1], 0x41);
                    }});
-  cases.push_back({"base action without length", {0x07}, [](std::ostream& o) {
+  cases.push_back({"base action without length", 3, {0x07}, [](std::ostream& o) {
                      FlashActionRecord r;
                      r.SetActionCode(0x07);
                      r.Write(o);
@@ -283,7 +374,7 @@ std::vector<ByteCase> Cases() {
                      EXPECT_EQ(r.GetActionCode(), 0x07);
                      EXPECT_EQ(r.GetLength(), 0);
                    }});
-  cases.push_back({"action 0x80 with zero length", {0x80, 0x00, 0x00}, [](std::ostream& o) {
+  cases.push_back({"action 0x80 with zero length", 3, {0x80, 0x00, 0x00}, [](std::ostream& o) {
                      FlashActionRecord r;
                      r.SetActionCode(0x80);
                      r.Write(o);
@@ -446,55 +537,181 @@ TEST(BitTools, Helpers) {
 
 // Truncated or lying input: readers stop cleanly at the end of what there is.
 TEST(HostileInput, TruncatedAndLyingInputFailsCleanly) {
-  const std::vector<std::string> inputs = {
-      std::string("\x80", 1),                          // rectangle n=16 with no fields
-      std::string("\x96\xFF\xFF\x00", 4),               // action claims 65535 bytes
-      std::string("FWS\x05\xff\xff\xff\xff", 8),       // header without rectangle
-  };
   {
-    std::istringstream in(inputs[0]);
+    std::istringstream in(std::string("\x80", 1));  // rectangle n=16 with no fields
     FlashRect r;
-    in >> r;
+    Read(in, r);
     EXPECT_FALSE(in.good());
   }
   {
-    std::istringstream in(inputs[1]);
+    std::istringstream in(std::string("\x96\xFF\xFF\x00", 4));  // action claims 65535 bytes
     FlashActionRecord r;
     r.Read(in);
     EXPECT_FALSE(in.good());
     EXPECT_EQ(r.GetRawData(), nullptr);
   }
   {
-    std::istringstream in(inputs[2]);
+    std::istringstream in(std::string("FWS\x05\xff\xff\xff\xff", 8));  // header without rectangle
     FlashHeader h;
-    in >> h;
+    Read(in, h);
     EXPECT_FALSE(in.good());
   }
   {
     // ExportAssets claims 65535 entries in a body of 5 bytes.
-    std::istringstream in(std::string("\xFF\xFF\x01\x00\x41", 5));
+    std::istringstream in(std::string("\x05\x0E\xFF\xFF\x01\x00\x41", 7));
     FlashTagExportAssets t;
-    SetTagHeader(t, 56, 5);
-    t.Read(in);
+    Read(in, t);
     EXPECT_FALSE(in.good());
     EXPECT_TRUE(t.Names().empty());
   }
   {
-    // A label without its terminator inside the body.
-    std::istringstream in("abcdefgh");
+    // A label without its terminator inside the body; the reader does not run past it.
+    std::istringstream in(std::string("\xC3\x0A") + "abcdefgh");
     FlashTagLabelFrame t;
-    SetTagHeader(t, 43, 3);
-    t.Read(in);
+    Read(in, t);
     EXPECT_FALSE(in.good());
   }
   {
     // DoAction without ActionEnd stops at the end of its body.
-    std::istringstream in(std::string("\x07\x07\x07\x07", 4));
+    std::istringstream in(std::string("\x02\x03\x07\x07\x07\x07", 6));
     FlashTagDoAction t;
-    SetTagHeader(t, 12, 2);
-    t.Read(in);
+    Read(in, t);
     EXPECT_EQ(t.GetActions().size(), 2u);
   }
+  {
+    // A record header that promises more body than there is.
+    std::istringstream in(std::string("\x45\x02\x01\x02", 4));
+    FlashTagBackgroundColor t;
+    Read(in, t);
+    EXPECT_FALSE(in.good());
+  }
+}
+
+TEST(AssetTags, BodiesPastSixteenBitsKeepTheirWholeLength) {
+  const std::string name(70000, 'n');
+  FlashTagExportAssets exports;
+  exports.AddAsset(name.c_str(), 9);
+  std::ostringstream out;
+  Write(out, exports);
+  const std::string bytes = out.str();
+  // Long header form: code 56, then the 32-bit length 2 + 2 + 70000 + 1.
+  EXPECT_EQ(bytes.substr(0, 6), std::string("\x3F\x0E\x75\x11\x01\x00", 6));
+  EXPECT_EQ(bytes.size(), 6u + 70005u);
+  std::istringstream in(bytes);
+  FlashTagExportAssets read;
+  Read(in, read);
+  ASSERT_EQ(read.Names().size(), 1u);
+  EXPECT_EQ(read.Names()[0], name);
+
+  FlashTagExportAssets full;
+  for (int i = 0; i < 65535; ++i) ASSERT_TRUE(full.AddAsset("", 1));
+  EXPECT_FALSE(full.AddAsset("one too many", 2));
+  EXPECT_EQ(full.Names().size(), 65535u);
+}
+
+TEST(TagCodes, EveryCodeUpToVersionSixHasItsName) {
+  // The tags of the format's versions 1 to 6, by code.
+  const std::vector<std::pair<uint16_t, const char*>> expected = {
+      {0, "End"}, {1, "ShowFrame"}, {2, "DefineShape"}, {4, "PlaceObject"}, {5, "RemoveObject"},
+      {6, "DefineBits"}, {7, "DefineButton"}, {8, "JPEGTables"}, {9, "SetBackgroundColor"}, {10, "DefineFont"},
+      {11, "DefineText"}, {12, "DoAction"}, {13, "DefineFontInfo"}, {14, "DefineSound"}, {15, "StartSound"},
+      {17, "DefineButtonSound"}, {18, "SoundStreamHead"}, {19, "SoundStreamBlock"}, {20, "DefineBitsLossless"},
+      {21, "DefineBitsJPEG2"}, {22, "DefineShape2"}, {23, "DefineButtonCxform"}, {24, "Protect"},
+      {26, "PlaceObject2"}, {28, "RemoveObject2"}, {32, "DefineShape3"}, {33, "DefineText2"},
+      {34, "DefineButton2"}, {35, "DefineBitsJPEG3"}, {36, "DefineBitsLossless2"}, {37, "DefineEditText"},
+      {39, "DefineSprite"}, {43, "FrameLabel"}, {45, "SoundStreamHead2"}, {46, "DefineMorphShape"},
+      {48, "DefineFont2"}, {56, "ExportAssets"}, {57, "ImportAssets"}, {58, "EnableDebugger"},
+      {59, "DoInitAction"}, {60, "DefineVideoStream"}, {61, "VideoFrame"}, {62, "DefineFontInfo2"},
+      {64, "EnableDebugger2"}};
+  for (const auto& [c, name] : expected) {
+    ASSERT_NE(FlashTagName(c), nullptr) << c;
+    EXPECT_STREQ(FlashTagName(c), name);
+  }
+  EXPECT_EQ(FlashTagName(16), nullptr);
+  EXPECT_EQ(FlashTagName(1000), nullptr);
+  uint16_t previous = 0;
+  for (const FlashTagKind& k : FlashTagKinds()) {
+    EXPECT_TRUE(k.code == 0 || k.code > previous) << "codes in order";
+    previous = k.code;
+  }
+}
+
+TEST(Movies, TagsSplitUpToEnd) {
+  const std::string tags("\x43\x02\x01\x02\x03\x3F\x03\x01\x00\x00\x00\x07\x00\x00\x40\x00", 16);
+  std::vector<FlashTagRecord> records;
+  EXPECT_EQ(SplitTags(tags, records), "");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].code, kTagSetBackgroundColor);
+  EXPECT_EQ(records[0].body, std::string("\x01\x02\x03"));
+  EXPECT_EQ(records[1].code, kTagDoAction);
+  EXPECT_EQ(records[1].body, std::string("\x07"));
+  EXPECT_EQ(records[2].code, kTagEnd);
+  EXPECT_NE(SplitTags(std::string("\x45\x02\x01", 3), records), "");
+  EXPECT_NE(SplitTags(std::string("\x3F\x03\xFF\xFF", 4), records), "");
+}
+
+TEST(Movies, MalformedMoviesAreRefusedWithAReason) {
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"", "shorter than its header"},
+      {std::string("ZWS\x05\x10\x00\x00\x00", 8), "not a SWF movie"},
+      {std::string("FWS\x05\xFF\x00\x00\x00\x78\x00", 10), "ends before its stated length"},
+      {std::string("CWS\x06\x20\x00\x00\x00\x78\xDA\x00", 11), "cut short"},
+      {std::string("CWS\x06\x20\x00\x00\x00garbage!", 16), "zlib"},
+  };
+  for (const auto& [bytes, reason] : inputs) {
+    std::istringstream in(bytes);
+    FlashMovieSettings s;
+    std::string tags;
+    const std::string error = ReadMovie(in, s, tags);
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+  }
+  // A compressed body that inflates past the stated length is refused, not read on.
+  {
+    std::ostringstream out;
+    ASSERT_EQ(WriteMovie(out, MovieSettings(6, 20, 20, 12, 1, true), std::string(100000, '\0')), "");
+    std::string bytes = out.str();
+    bytes[4] = 40;  // now states 40 bytes in all
+    bytes[5] = bytes[6] = bytes[7] = 0;
+    std::istringstream in(bytes);
+    FlashMovieSettings s;
+    std::string tags;
+    EXPECT_NE(ReadMovie(in, s, tags).find("more than"), std::string::npos);
+    EXPECT_LE(tags.size(), 40u);
+  }
+  std::ostringstream out;
+  EXPECT_NE(WriteMovie(out, MovieSettings(5, 20, 20, 12, 1, true), ""), "");
+}
+
+TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAVELO_TEST_BINARY_DIR) / "swf_movie_files";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path outside = dir / "outside.txt";
+  {
+    std::ofstream(outside) << "keep";
+  }
+  const fs::path movie = dir / "Slide1.swf";
+  fs::create_symlink(outside, movie);
+  const std::string tags("\x40\x00\x00\x00", 4);
+  ASSERT_EQ(WriteMovieFile(movie.string(), MovieSettings(6, 11000, 8000, 12, 1, true), tags), "");
+  EXPECT_FALSE(fs::is_symlink(movie)) << "the link is replaced";
+  std::ifstream kept(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  std::ifstream written(movie, std::ios::binary);
+  FlashMovieSettings s;
+  std::string readTags;
+  EXPECT_EQ(ReadMovie(written, s, readTags), "");
+  EXPECT_EQ(readTags, tags);
+  EXPECT_TRUE(s.compressed);
+
+  const std::string error = WriteMovieFile((dir / "missing/Slide2.swf").string(), MovieSettings(5, 20, 20, 12, 1), tags);
+  EXPECT_NE(error.find("missing/Slide2.swf"), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  size_t files = 0;
+  for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+  fs::remove_all(dir);
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {

@@ -1,0 +1,194 @@
+#include "swf/FlashTagReader.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "swf/FlashIO.h"
+#include "swf/FlashMovie.h"
+#include "swf/FlashTagCodes.h"
+
+std::ostream& FlashRawTag::Write(std::ostream& out) { return WriteTagBody(out, code, body); }
+
+std::istream& FlashRawTag::Read(std::istream& in) {
+  std::vector<uint8_t> bytes;
+  swfio::GetBytes(in, bytes, bodyLength);
+  body.assign(bytes.begin(), bytes.end());
+  return in;
+}
+
+namespace {
+
+// How the reader makes and hands over the tags of one class.
+struct TagKindReader {
+  uint16_t code;
+  std::unique_ptr<FlashTag> (*make)();
+  // Both hand a tag of another class to HandleAnyTag or drop it, never cast it blindly.
+  void (*hand)(FlashTagHandler& handler, std::unique_ptr<FlashTag> tag);
+  void (*look)(FlashTagHandler& handler, FlashTag& tag);
+};
+
+template <typename T>
+constexpr TagKindReader Kind(uint16_t code) {
+  return {code, [] { return std::unique_ptr<FlashTag>(std::make_unique<T>()); },
+          [](FlashTagHandler& handler, std::unique_ptr<FlashTag> tag) {
+            if (dynamic_cast<T*>(tag.get()) == nullptr) return handler.HandleAnyTag(std::move(tag));
+            handler.HandleTag(std::unique_ptr<T>(static_cast<T*>(tag.release())));
+          },
+          [](FlashTagHandler& handler, FlashTag& tag) {
+            if (auto* t = dynamic_cast<T*>(&tag)) handler.LookAtTag(*t);
+          }};
+}
+
+// Every kind the reader makes objects of. EnableDebugger and DefineBitsPtr are passed over as
+// unknown tags, like every kind not listed.
+constexpr TagKindReader kKinds[] = {
+    Kind<FlashTagEnd>(kTagEnd),
+    Kind<FlashTagShowFrame>(kTagShowFrame),
+    Kind<FreeCharacter>(kTagFreeCharacter),
+    Kind<PlaceObject>(kTagPlaceObject),
+    Kind<RemoveObject>(kTagRemoveObject),
+    Kind<FlashTagBackgroundColor>(kTagSetBackgroundColor),
+    Kind<FlashTagDoAction>(kTagDoAction),
+    Kind<FlashTagProtect>(kTagProtect),
+    Kind<PlaceObject2>(kTagPlaceObject2),
+    Kind<RemoveObject2>(kTagRemoveObject2),
+    Kind<FlashTagLabelFrame>(kTagFrameLabel),
+    Kind<FlashTagExportAssets>(kTagExportAssets),
+    Kind<FlashTagImportAssets>(kTagImportAssets),
+};
+
+const TagKindReader* FindKind(uint16_t code) {
+  for (const TagKindReader& kind : kKinds)
+    if (kind.code == code) return &kind;
+  return nullptr;
+}
+
+std::string TagName(uint16_t code) {
+  const char* name = FlashTagName(code);
+  return name ? name : "code " + std::to_string(code);
+}
+
+enum class TagResult { kNext, kEnd, kFailed };
+
+TagResult ReadOneTag(std::istream& in, FlashTagHandler& handler, bool temporary, std::string& why) {
+  FlashTagHeader header;
+  ReadTagHeader(in, header);
+  if (!in) {
+    why = "a tag's record header is cut short";
+    return TagResult::kFailed;
+  }
+  const uint16_t code = header.GetTagID();
+  const uint32_t length = header.GetTagLength();
+  std::vector<uint8_t> bytes;
+  if (!swfio::GetBytes(in, bytes, length)) {
+    why = TagName(code) + ": its body of " + std::to_string(length) + " bytes runs past the end of the movie";
+    return TagResult::kFailed;
+  }
+  std::istringstream body(std::string(bytes.begin(), bytes.end()));
+
+  const TagKindReader* kind = FindKind(code);
+  std::unique_ptr<FlashTag> tag = kind ? kind->make() : std::make_unique<FlashRawTag>();
+  SetTagHeader(*tag, code, length);
+  tag->Read(body);
+  const bool malformed = body.fail();
+  if (!malformed) {
+    body.clear();  // a reader that looked for more may have met the end
+    const std::streamoff used = body.tellg();
+    if (used >= 0 && used < static_cast<std::streamoff>(length))
+      std::cout << "Extra Tag Data Encountered: " << (static_cast<std::streamoff>(length) - used) << "\n";
+  }
+
+  if (!kind) {
+    handler.HandleUnknownTag(static_cast<FlashRawTag&>(*tag));
+  } else if (temporary) {
+    kind->look(handler, *tag);
+  } else {
+    kind->hand(handler, std::move(tag));
+  }
+  if (malformed) {
+    in.setstate(std::ios::failbit);
+    why = TagName(code) + ": its body is malformed";
+    return TagResult::kFailed;
+  }
+  return code == kTagEnd ? TagResult::kEnd : TagResult::kNext;
+}
+
+}  // namespace
+
+void FlashTagHandler::DispatchControlTag(std::unique_ptr<FlashControlTag> tag) {
+  if (!tag) return;
+  if (const TagKindReader* kind = FindKind(tag->GetTagID())) kind->hand(*this, std::move(tag));
+}
+
+void FlashTagHandler::DispatchTemporaryControlTag(FlashControlTag& tag) {
+  if (const TagKindReader* kind = FindKind(tag.GetTagID())) kind->look(*this, tag);
+}
+
+void FlashSpriteTagCollector::HandleAnyTag(std::unique_ptr<FlashTag> tag) {
+  if (tag && tag->IsControlTag()) tags.push_back(std::move(tag));
+}
+
+FlashHeader ReadHeader(std::istream& in, FlashTagHandler& handler) {
+  FlashHeader header;
+  Read(in, header);
+  handler.HandleHeader(header);
+  return header;
+}
+
+bool ReadTag(std::istream& in, FlashTagHandler& handler) {
+  std::string why;
+  return ReadOneTag(in, handler, false, why) == TagResult::kNext;
+}
+
+bool ReadTagTemporary(std::istream& in, FlashTagHandler& handler) {
+  std::string why;
+  return ReadOneTag(in, handler, true, why) == TagResult::kNext;
+}
+
+std::string ReadMovieTags(std::istream& in, FlashTagHandler& handler, uint32_t maxLength) {
+  // The stated length is looked at first, so that a movie too large is refused before it is
+  // inflated.
+  const std::streampos start = in.tellg();
+  char lead[8] = {};
+  in.read(lead, sizeof lead);
+  if (in.gcount() == sizeof lead) {
+    const uint32_t stated = uint32_t(uint8_t(lead[4])) | uint32_t(uint8_t(lead[5])) << 8 |
+                            uint32_t(uint8_t(lead[6])) << 16 | uint32_t(uint8_t(lead[7])) << 24;
+    if (stated > maxLength)
+      return "the movie states a length of " + std::to_string(stated) + " bytes, more than the " +
+             std::to_string(maxLength) + " this reader takes";
+  }
+  in.clear();
+  in.seekg(start);
+  if (!in) return "the movie cannot be read from the start";
+
+  FlashMovieSettings settings;
+  std::string tags;
+  std::string error = ReadMovie(in, settings, tags);
+  if (!error.empty()) return error;
+
+  // The header as the file holds it once decompressed.
+  std::ostringstream tail;
+  WriteHeaderTail(tail, settings.frame, settings.frameRate, settings.frameCount);
+  std::ostringstream headerBytes;
+  swfio::PutBytes(headerBytes, settings.compressed ? "CWS" : "FWS", 3);
+  swfio::PutU8(headerBytes, settings.version);
+  swfio::PutU32(headerBytes, static_cast<uint32_t>(8 + tail.view().size() + tags.size()));
+  headerBytes << tail.view();
+  std::istringstream headerIn(headerBytes.str());
+  ReadHeader(headerIn, handler);
+
+  std::istringstream tagsIn(tags);
+  for (uint64_t n = 1;; ++n) {
+    if (tagsIn.peek() == std::char_traits<char>::eof()) return "the movie ends without an End tag";
+    std::string why;
+    switch (ReadOneTag(tagsIn, handler, false, why)) {
+      case TagResult::kEnd:
+        return "";
+      case TagResult::kFailed:
+        return "tag " + std::to_string(n) + " (" + why + ")";
+      case TagResult::kNext:
+        break;
+    }
+  }
+}
