@@ -16,18 +16,6 @@
 
 namespace {
 
-class CompiledActions : public FlashActionRecord {
- public:
-  explicit CompiledActions(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  std::ostream& Write(std::ostream& out) override {
-    return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-  }
-  std::istream& Read(std::istream& in) override { return in; }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
-
 int Usage(const char* message) {
   if (message) std::cerr << "ascompile: " << message << "\n";
   std::cerr << "usage: ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf\n";
@@ -116,10 +104,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream tags;
   FlashTagBackgroundColor(0, 0, 0).Write(tags);
-  FlashTagDoAction doAction;
-  CompiledActions actions(result.bytes);
-  doAction.AddAction(&actions);
-  doAction.Write(tags);
+  FlashTagDoAction(result.bytes).Write(tags);
   FlashTagShowFrame().Write(tags);
   FlashTagEnd().Write(tags);
 
