@@ -29,7 +29,8 @@ FlashMovieSettings MovieSettings(uint8_t version, int32_t width, int32_t height,
 std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, std::string_view tags);
 
 // Reads a whole movie: its settings and the tag records after the header (decompressed).
-// Answers "" or the reason the bytes are no movie.
+// Answers "" or the reason the bytes are no movie; when the fault lies after the header, `tags`
+// holds the bytes that arrived before it.
 std::string ReadMovie(std::istream& in, FlashMovieSettings& settings, std::string& tags);
 
 // Writes the movie to `path`, created fresh: the bytes go to a new file beside it, which then

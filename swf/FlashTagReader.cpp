@@ -151,8 +151,9 @@ std::string ReadMovieTags(std::istream& in, FlashTagHandler& handler, uint32_t m
   const std::streampos start = in.tellg();
   char lead[8] = {};
   in.read(lead, sizeof lead);
+  uint32_t stated = 0;
   if (in.gcount() == sizeof lead) {
-    const uint32_t stated = uint32_t(uint8_t(lead[4])) | uint32_t(uint8_t(lead[5])) << 8 |
+    stated = uint32_t(uint8_t(lead[4])) | uint32_t(uint8_t(lead[5])) << 8 |
                             uint32_t(uint8_t(lead[6])) << 16 | uint32_t(uint8_t(lead[7])) << 24;
     if (stated > maxLength)
       return "the movie states a length of " + std::to_string(stated) + " bytes, more than the " +
@@ -164,29 +165,31 @@ std::string ReadMovieTags(std::istream& in, FlashTagHandler& handler, uint32_t m
 
   FlashMovieSettings settings;
   std::string tags;
-  std::string error = ReadMovie(in, settings, tags);
-  if (!error.empty()) return error;
+  // A movie damaged after its header is dumped up to the damage, and the damage is its fault.
+  const std::string movieError = ReadMovie(in, settings, tags);
+  if (!movieError.empty() && tags.empty()) return movieError;
 
-  // The header as the file holds it once decompressed.
+  // The header as the file holds it once decompressed, with the length it states.
   std::ostringstream tail;
   WriteHeaderTail(tail, settings.frame, settings.frameRate, settings.frameCount);
   std::ostringstream headerBytes;
   swfio::PutBytes(headerBytes, settings.compressed ? "CWS" : "FWS", 3);
   swfio::PutU8(headerBytes, settings.version);
-  swfio::PutU32(headerBytes, static_cast<uint32_t>(8 + tail.view().size() + tags.size()));
+  swfio::PutU32(headerBytes, stated);
   headerBytes << tail.view();
   std::istringstream headerIn(headerBytes.str());
   ReadHeader(headerIn, handler);
 
   std::istringstream tagsIn(tags);
   for (uint64_t n = 1;; ++n) {
-    if (tagsIn.peek() == std::char_traits<char>::eof()) return "the movie ends without an End tag";
+    if (tagsIn.peek() == std::char_traits<char>::eof())
+      return movieError.empty() ? "the movie ends without an End tag" : movieError;
     std::string why;
     switch (ReadOneTag(tagsIn, handler, false, why)) {
       case TagResult::kEnd:
-        return "";
+        return movieError;
       case TagResult::kFailed:
-        return "tag " + std::to_string(n) + " (" + why + ")";
+        return movieError.empty() ? "tag " + std::to_string(n) + " (" + why + ")" : movieError;
       case TagResult::kNext:
         break;
     }

@@ -195,6 +195,13 @@ TEST(ReadMovieTags, ReadsPlainAndCompressedMoviesAndSaysWhyOthersFail) {
     Recorder r;
     EXPECT_EQ(ReadMovieTags(in, r), b.why);
   }
+  {
+    // Cut inside End: what arrived is handed over before the reason.
+    std::istringstream in(whole.substr(0, whole.size() - 1));
+    Recorder r;
+    EXPECT_EQ(ReadMovieTags(in, r), "the movie ends before its stated length");
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"header 5", Tag<FlashTagBackgroundColor>(), Tag<FlashTagShowFrame>()}));
+  }
   std::istringstream big(whole);
   Recorder r;
   EXPECT_NE(ReadMovieTags(big, r, 20).find("more than the 20"), std::string::npos);
