@@ -209,8 +209,10 @@ bool FlashActionPush::ReadPayload(FlashActionPayload& p) {
   return true;
 }
 
-void FlashActionJump::WritePayload(std::ostream& out) const { swfio::PutU16(out, static_cast<uint16_t>(branchOffset)); }
-bool FlashActionJump::ReadPayload(FlashActionPayload& p) {
+void FlashActionBranchRecord::WritePayload(std::ostream& out) const {
+  swfio::PutU16(out, static_cast<uint16_t>(branchOffset));
+}
+bool FlashActionBranchRecord::ReadPayload(FlashActionPayload& p) {
   branchOffset = static_cast<int16_t>(p.U16());
   return true;
 }
@@ -237,12 +239,6 @@ bool FlashActionDefineFunction::ReadPayload(FlashActionPayload& p) {
   parameters.clear();
   for (uint16_t i = 0; i < count && p.Fits(); ++i) parameters.push_back(p.Text());
   bodySize = p.U16();
-  return true;
-}
-
-void FlashActionIf::WritePayload(std::ostream& out) const { swfio::PutU16(out, static_cast<uint16_t>(branchOffset)); }
-bool FlashActionIf::ReadPayload(FlashActionPayload& p) {
-  branchOffset = static_cast<int16_t>(p.U16());
   return true;
 }
 

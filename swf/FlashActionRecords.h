@@ -241,15 +241,23 @@ class FlashActionPush : public FlashActionPayloadRecord {
   bool ReadPayload(FlashActionPayload& payload) override;
 };
 
-class FlashActionJump : public FlashActionPayloadRecord {
+// Jump and If: a signed offset from the end of the record.
+class FlashActionBranchRecord : public FlashActionPayloadRecord {
  public:
-  static constexpr uint8_t kCode = 0x99;
-  explicit FlashActionJump(int16_t offset = 0) : branchOffset(offset) { actionCode = kCode; }
-  int16_t branchOffset;
+  int16_t branchOffset = 0;
 
  protected:
   void WritePayload(std::ostream& out) const override;
   bool ReadPayload(FlashActionPayload& payload) override;
+};
+
+class FlashActionJump : public FlashActionBranchRecord {
+ public:
+  static constexpr uint8_t kCode = 0x99;
+  explicit FlashActionJump(int16_t offset = 0) {
+    actionCode = kCode;
+    branchOffset = offset;
+  }
 };
 
 class FlashActionGetURL2 : public FlashActionPayloadRecord {
@@ -279,15 +287,13 @@ class FlashActionDefineFunction : public FlashActionBodyRecord {
   bool ReadPayload(FlashActionPayload& payload) override;
 };
 
-class FlashActionIf : public FlashActionPayloadRecord {
+class FlashActionIf : public FlashActionBranchRecord {
  public:
   static constexpr uint8_t kCode = 0x9D;
-  explicit FlashActionIf(int16_t offset = 0) : branchOffset(offset) { actionCode = kCode; }
-  int16_t branchOffset;
-
- protected:
-  void WritePayload(std::ostream& out) const override;
-  bool ReadPayload(FlashActionPayload& payload) override;
+  explicit FlashActionIf(int16_t offset = 0) {
+    actionCode = kCode;
+    branchOffset = offset;
+  }
 };
 
 class FlashActionGotoFrame2 : public FlashActionPayloadRecord {

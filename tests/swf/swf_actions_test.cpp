@@ -10,10 +10,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "support/ConsoleCapture.h"
 #include "swf/FlashAction.h"
 #include "swf/FlashActionRecords.h"
 
 namespace {
+
+using testfiles::ConsoleCapture;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -47,18 +50,6 @@ struct Parsed {
     for (FlashActionRecord* a : ordered) a->Write(out);
     return out.str();
   }
-};
-
-// Captures what the reader prints on the console stream.
-class ConsoleCapture {
- public:
-  ConsoleCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
-  ~ConsoleCapture() { std::cout.rdbuf(old); }
-  std::string Text() const { return text.str(); }
-
- private:
-  std::ostringstream text;
-  std::streambuf* old;
 };
 
 struct ActionCase {

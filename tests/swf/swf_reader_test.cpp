@@ -7,11 +7,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "support/ConsoleCapture.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashTagDump.h"
 #include "swf/FlashTagReader.h"
 
 namespace {
+
+using testfiles::ConsoleCapture;
 
 using Bytes = std::vector<uint8_t>;
 std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -39,17 +42,6 @@ template <typename T>
 std::string Tag() {
   return std::string("tag ") + typeid(T).name();
 }
-
-class ConsoleCapture {
- public:
-  ConsoleCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
-  ~ConsoleCapture() { std::cout.rdbuf(old); }
-  std::string Text() const { return text.str(); }
-
- private:
-  std::ostringstream text;
-  std::streambuf* old;
-};
 
 // Header of version 5, 0 0 20 20 twips, 12 frames a second, one frame.
 const Bytes kHeader5 = {'F', 'W', 'S', 0x05, 0x1B, 0x00, 0x00, 0x00,  // 27 bytes with the tags below
