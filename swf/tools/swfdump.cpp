@@ -4,6 +4,7 @@
 // error stream and the exit status is 1; a usage or file error exits with 2.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    std::cerr << "swfdump: " << path << " is a folder, not a movie\n";
+    return 2;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "swfdump: cannot read " << path << ": " << std::strerror(errno) << "\n";

@@ -185,6 +185,13 @@ def main():
             elif rc == 0 and err:
                 failures.append(f"{where}: exit 0 with {err.strip()}")
 
+    # What is no movie file at all.
+    for args, reason in (([], "usage: swfdump FILE"), ([os.path.join(scratch, "none.swf")], "cannot read"),
+                         ([scratch], "is a folder")):
+        p = subprocess.run([swfdump] + args, capture_output=True, timeout=60)
+        if p.returncode != 2 or reason not in p.stderr.decode("latin-1"):
+            failures.append(f"swfdump {args}: exit {p.returncode}, {p.stderr!r}")
+
     if compressed_seen < 4:
         failures.append(f"only {compressed_seen} compressed movies were dumped")
     for f in failures:
