@@ -17,6 +17,7 @@
 #include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashShapes.h"
 #include "swf/FlashTagCodes.h"
 
 namespace {
@@ -91,6 +92,39 @@ ByteCase Movie(std::string name, Bytes bytes, FlashMovieSettings settings, Bytes
             EXPECT_EQ(read, settings);
             EXPECT_EQ(ToBytes(readTags), tags);
           }};
+}
+
+// A 2000-twip square filled red and outlined 1 pixel black.
+FlashShapeWithStyle SquareShape() {
+  FlashShapeWithStyle s;
+  s.fills = {FlashFillStyle::Solid(FlashRGBA(255, 0, 0, 255))};
+  s.lines = {FlashLineStyle{20, FlashRGBA(0, 0, 0, 255)}};
+  FlashStyleChangeRecord start(0, 0);
+  start.SetFillStyle0(1);
+  start.SetLineStyle(1);
+  s.shape.AddStyleChange(start);
+  s.shape.AddStraightEdge(2000, 0);
+  s.shape.AddStraightEdge(0, 2000);
+  s.shape.AddStraightEdge(-2000, 0);
+  s.shape.AddStraightEdge(0, -2000);
+  return s;
+}
+
+// A linear gradient, a curve, then new styles in the middle of the shape.
+FlashShapeWithStyle GradientShape() {
+  FlashShapeWithStyle s;
+  s.fills = {FlashFillStyle::Gradient(FlashFillStyle::kLinearGradient, FlashMatrix(),
+                                      {{0, FlashRGBA(255, 0, 0)}, {255, FlashRGBA(0, 0, 255)}})};
+  FlashStyleChangeRecord start(100, -50);
+  start.SetFillStyle1(1);
+  s.shape.AddStyleChange(start);
+  s.shape.AddCurvedEdge(10, -20, 30, 40);
+  FlashStyleChangeRecord restyle;
+  restyle.SetFillStyle0(1);
+  restyle.SetNewStyles({FlashFillStyle::Solid(FlashRGBA(0, 255, 0))}, {});
+  s.shape.AddStyleChange(restyle);
+  s.shape.AddStraightEdge(-7, 0);
+  return s;
 }
 
 std::vector<ByteCase> Cases() {
@@ -346,6 +380,58 @@ std::vector<ByteCase> Cases() {
                                        return t;
                                      },
                                      [](RemoveObject2& t) { EXPECT_EQ(t.depth, 2); }));
+
+  // Shapes.
+  auto shapeCase = [](std::string name, Bytes bytes, FlashShape shape) {
+    return ByteCase{std::move(name), 1, std::move(bytes), [shape](std::ostream& o) { WriteShapeRecords(o, shape, 1); },
+                    [shape](std::istream& i) {
+                      FlashShape read;
+                      ReadShapeRecords(i, read, 1);
+                      EXPECT_EQ(read, shape);
+                    }};
+  };
+  {
+    FlashShape shape;
+    shape.AddStraightEdge(0, 0);
+    cases.push_back(shapeCase("shape with an edge of length zero", {0x11, 0xC5, 0x00, 0x00}, shape));
+  }
+  {
+    FlashShape shape;
+    shape.AddStraightEdge(5, 0);
+    cases.push_back(shapeCase("shape with a horizontal edge", {0x11, 0xC8, 0x50, 0x00}, shape));
+  }
+  cases.push_back(Tag<FlashTagDefineShape3>(
+      "DefineShape3 filled and outlined square", 3,
+      {0x25, 0x08, 0x01, 0x00, 0x6F, 0xE7, 0x10, 0x69, 0xF9, 0xC4, 0x1A, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00,
+       0xFF, 0x01, 0x14, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x11, 0x2C, 0x27, 0xD0, 0xFA, 0x1D, 0x2F, 0xA1, 0xD1,
+       0x06, 0x1D, 0x30, 0x60, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineShape3>();
+        t->SetCharacterId(1);
+        t->shape = SquareShape();
+        return t;
+      },
+      [](FlashTagDefineShape3& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        EXPECT_EQ(t.bounds, FlashRect(-100, -100, 2100, 2100));
+        EXPECT_EQ(t.shape, SquareShape());
+      }));
+  cases.push_back(Tag<FlashTagDefineShape2>(
+      "DefineShape2 gradient, curve and new styles", 2,
+      {0xAA, 0x05, 0x02, 0x00, 0x48, 0x01, 0xE1, 0x56, 0x23, 0x00, 0x01, 0x10, 0x02, 0x00, 0x02, 0x00, 0xFF,
+       0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x10, 0x15, 0x0C, 0x99, 0xD9, 0x45, 0x6C, 0x3C, 0xA1, 0x28,
+       0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x10, 0xC8, 0x90, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineShape2>();
+        t->SetCharacterId(2);
+        t->shape = GradientShape();
+        return t;
+      },
+      [](FlashTagDefineShape2& t) {
+        EXPECT_EQ(t.GetCharacterId(), 2);
+        EXPECT_EQ(t.bounds, FlashRect(0, -170, 240, 70));
+        EXPECT_EQ(t.shape, GradientShape());
+      }));
 
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
@@ -712,6 +798,38 @@ TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
   for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
   fs::remove_all(dir);
+}
+
+TEST(Shapes, StyleCountsTakeTheFormTheVersionAllows) {
+  const FlashFillStyleArray many(300, FlashFillStyle::Solid(FlashRGBA(1, 2, 3)));
+  std::ostringstream v2;
+  Write(v2, many, 2);
+  EXPECT_EQ(v2.str().substr(0, 4), std::string("\xFF\x2C\x01\x00", 4));
+  EXPECT_EQ(v2.str().size(), 3u + 300u * 4u);
+  std::istringstream in(v2.str());
+  FlashFillStyleArray read;
+  Read(in, read, 2);
+  EXPECT_EQ(read, many);
+  // Version 1 has no extended count: the array cannot be written.
+  std::ostringstream v1;
+  Write(v1, many, 1);
+  EXPECT_TRUE(v1.fail());
+  FlashTagDefineShape1 shape;
+  shape.shape.fills = many;
+  std::ostringstream tag;
+  Write(tag, shape);
+  EXPECT_TRUE(tag.fail());
+  EXPECT_TRUE(tag.str().empty());
+}
+
+TEST(Shapes, EmptyShapeHasTheMarginBoundsAndUnknownFillsAreSkipped) {
+  EXPECT_EQ(ComputeShapeBounds(FlashShape()), FlashRect(-100, -100, 100, 100));
+  // Two styles announced: an unknown type 0x13, then a solid red.
+  std::istringstream in(std::string("\x02\x13\x00\xFF\x00\x00", 6));
+  FlashFillStyleArray read;
+  Read(in, read, 1);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0], FlashFillStyle::Solid(FlashRGBA(255, 0, 0)));
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {
