@@ -1,0 +1,90 @@
+// Writes the movies that peers check: each defines and places characters of one kind, shows
+// them for a frame, then traces "drawn" and stops in a second frame.
+//   write_probe_movies FOLDER   (writes FOLDER/shape.swf)
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "swf/FlashControlTags.h"
+#include "swf/FlashDisplayListTags.h"
+#include "swf/FlashMovie.h"
+#include "swf/FlashShapes.h"
+
+namespace {
+
+// Frame 2: trace("drawn"); stop();
+void TraceDrawnAndStop(std::ostream& tags) {
+  static const char kActions[] = "\x96\x07\x00\x00" "drawn" "\x00" "\x26" "\x07" "\x00";
+  WriteTagBody(tags, 12, std::string_view(kActions, sizeof kActions - 1));
+  FlashTagShowFrame().Write(tags);
+  FlashTagEnd().Write(tags);
+}
+
+void Place(std::ostream& tags, uint16_t id, uint16_t depth, int16_t x, int16_t y) {
+  PlaceObject2 place;
+  place.hasCharacter = place.hasMatrix = 1;
+  place.characterId = id;
+  place.depth = depth;
+  place.matrix.translateX = x;
+  place.matrix.translateY = y;
+  place.Write(tags);
+}
+
+// A red square outlined in black at (100, 100) pixels, 100 pixels wide, and a square with a
+// left-to-right gradient from blue to green at (300, 100).
+std::string ShapeMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineShape3 square;
+  square.SetCharacterId(1);
+  square.shape.fills = {FlashFillStyle::Solid(FlashRGBA(255, 0, 0, 255))};
+  square.shape.lines = {FlashLineStyle{40, FlashRGBA(0, 0, 0, 255)}};
+  FlashStyleChangeRecord start(0, 0);
+  start.SetFillStyle0(1);
+  start.SetLineStyle(1);
+  square.shape.shape.AddStyleChange(start);
+  square.shape.shape.AddStraightEdge(2000, 0);
+  square.shape.shape.AddStraightEdge(0, 2000);
+  square.shape.shape.AddStraightEdge(-2000, 0);
+  square.shape.shape.AddStraightEdge(0, -2000);
+  square.Write(tags);
+
+  // The gradient square spans -16384..16384 in gradient space: scale 2000 / 32768.
+  FlashTagDefineShape2 gradient;
+  gradient.SetCharacterId(2);
+  FlashMatrix g(1, FlashFixed::FromDouble(2000.0 / 32768), FlashFixed::FromDouble(2000.0 / 32768), 0, {}, {}, 1000,
+                1000);
+  gradient.shape.fills = {FlashFillStyle::Gradient(FlashFillStyle::kLinearGradient, g,
+                                                   {{0, FlashRGBA(0, 0, 255)}, {255, FlashRGBA(0, 255, 0)}})};
+  FlashStyleChangeRecord gstart(0, 0);
+  gstart.SetFillStyle0(1);
+  gradient.shape.shape.AddStyleChange(gstart);
+  gradient.shape.shape.AddStraightEdge(2000, 0);
+  gradient.shape.shape.AddStraightEdge(0, 2000);
+  gradient.shape.shape.AddStraightEdge(-2000, 0);
+  gradient.shape.shape.AddStraightEdge(0, -2000);
+  gradient.Write(tags);
+
+  Place(tags, 1, 1, 2000, 2000);
+  Place(tags, 2, 2, 6000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: write_probe_movies FOLDER\n";
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  const std::string error =
+      WriteMovieFile(folder + "shape.swf", MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), ShapeMovie());
+  if (!error.empty()) {
+    std::cerr << "write_probe_movies: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
