@@ -13,6 +13,7 @@
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashShapes.h"
+#include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
 
 namespace {
@@ -35,6 +36,8 @@ std::unique_ptr<FlashTag> TagFor(uint16_t code) {
     case kTagDefineShape: return std::make_unique<FlashTagDefineShape1>();
     case kTagDefineShape2: return std::make_unique<FlashTagDefineShape2>();
     case kTagDefineShape3: return std::make_unique<FlashTagDefineShape3>();
+    case kTagDefineSprite: return std::make_unique<FlashTagSprite>();
+    case kTagDefineMovie: return std::make_unique<FlashTagDefineMovie>();
     default: return nullptr;
   }
 }

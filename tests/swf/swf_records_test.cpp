@@ -18,6 +18,7 @@
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
 #include "swf/FlashShapes.h"
+#include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
 
 namespace {
@@ -433,6 +434,56 @@ std::vector<ByteCase> Cases() {
         EXPECT_EQ(t.shape, GradientShape());
       }));
 
+  // Sprites and movie references.
+  cases.push_back(Tag<FlashTagSprite>("empty sprite", 3, {0xC6, 0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                      [] {
+                                        auto t = std::make_unique<FlashTagSprite>();
+                                        t->SetCharacterId(1);
+                                        return t;
+                                      },
+                                      [](FlashTagSprite& t) {
+                                        EXPECT_EQ(t.GetCharacterId(), 1);
+                                        EXPECT_EQ(t.frameCount, 0);
+                                        EXPECT_TRUE(t.GetTags().empty());
+                                      }));
+  cases.push_back(Tag<FlashTagSprite>(
+      "sprite with its own frame and a tag kept raw", 3,
+      {0xD1, 0x09, 0x02, 0x00, 0x01, 0x00, 0x83, 0x06, 0x01, 0x07, 0x00, 0x40, 0x00, 0xC2, 0x03, 0x05, 0x00,
+       0x00, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagSprite>();
+        t->SetCharacterId(2);
+        auto move = std::make_unique<PlaceObject2>();
+        move->move = 1;
+        move->depth = 7;
+        t->AddTag(std::move(move), true);
+        t->AddTag(std::make_unique<FlashTagShowFrame>(), true);
+        t->AddTag(std::make_unique<FlashTagRaw>(15, std::string("\x05\x00", 2)), true);
+        return t;
+      },
+      [](FlashTagSprite& t) {
+        EXPECT_EQ(t.frameCount, 1);
+        ASSERT_EQ(t.GetTags().size(), 3u);
+        auto* place = dynamic_cast<PlaceObject2*>(t.GetTags()[0].get());
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->depth, 7);
+        EXPECT_TRUE(t.GetTags()[1]->IsFrameBoundary());
+        auto* raw = dynamic_cast<FlashTagRaw*>(t.GetTags()[2].get());
+        ASSERT_NE(raw, nullptr);
+        EXPECT_EQ(raw->rawCode, 15);
+      }));
+  cases.push_back(Tag<FlashTagDefineMovie>("DefineMovie", 4, {0x88, 0x09, 0x03, 0x00, 'a', '.', 's', 'w', 'f', 0x00},
+                                           [] {
+                                             auto t = std::make_unique<FlashTagDefineMovie>();
+                                             t->SetCharacterId(3);
+                                             t->name = "a.swf";
+                                             return t;
+                                           },
+                                           [](FlashTagDefineMovie& t) {
+                                             EXPECT_EQ(t.GetCharacterId(), 3);
+                                             EXPECT_EQ(t.name, "a.swf");
+                                           }));
+
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
                      static const uint8_t payload[] = {0x00, 0x41, 0x00};
@@ -830,6 +881,13 @@ TEST(Shapes, EmptyShapeHasTheMarginBoundsAndUnknownFillsAreSkipped) {
   Read(in, read, 1);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0], FlashFillStyle::Solid(FlashRGBA(255, 0, 0)));
+}
+
+TEST(Sprites, ASpriteWithoutItsEndIsRefused) {
+  std::istringstream in(std::string("\xC6\x09\x01\x00\x00\x00\x40\x00", 8));
+  FlashTagSprite sprite;
+  Read(in, sprite);
+  EXPECT_TRUE(in.fail());
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {
