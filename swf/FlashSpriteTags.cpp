@@ -2,10 +2,9 @@
 
 #include <sstream>
 
-#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashDisplayListTags.h"
 #include "swf/FlashIO.h"
+#include "swf/FlashTagFactory.h"
 #include "swf/FlashTagCodes.h"
 
 std::istream& FlashTagRaw::Read(std::istream& in) {
@@ -17,17 +16,8 @@ std::istream& FlashTagRaw::Read(std::istream& in) {
 }
 
 std::unique_ptr<FlashTag> NewControlTag(uint16_t code) {
-  switch (code) {
-    case kTagEnd: return std::make_unique<FlashTagEnd>();
-    case kTagShowFrame: return std::make_unique<FlashTagShowFrame>();
-    case kTagFrameLabel: return std::make_unique<FlashTagLabelFrame>();
-    case kTagDoAction: return std::make_unique<FlashTagDoAction>();
-    case kTagPlaceObject: return std::make_unique<PlaceObject>();
-    case kTagPlaceObject2: return std::make_unique<PlaceObject2>();
-    case kTagRemoveObject: return std::make_unique<RemoveObject>();
-    case kTagRemoveObject2: return std::make_unique<RemoveObject2>();
-    default: return nullptr;
-  }
+  std::unique_ptr<FlashTag> tag = NewTag(code);
+  return tag && tag->IsControlTag() ? std::move(tag) : nullptr;
 }
 
 void FlashTagSprite::AddTag(std::unique_ptr<FlashTag> tag, bool countFrames) {

@@ -18,6 +18,7 @@
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
 #include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
 #include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
 
@@ -448,7 +449,7 @@ std::vector<ByteCase> Cases() {
                                       }));
   cases.push_back(Tag<FlashTagSprite>(
       "sprite with its own frame and a tag kept raw", 3,
-      {0xD1, 0x09, 0x02, 0x00, 0x01, 0x00, 0x83, 0x06, 0x01, 0x07, 0x00, 0x40, 0x00, 0xC2, 0x03, 0x05, 0x00,
+      {0xD1, 0x09, 0x02, 0x00, 0x01, 0x00, 0x83, 0x06, 0x01, 0x07, 0x00, 0x40, 0x00, 0x02, 0x04, 0x05, 0x00,
        0x00, 0x00},
       [] {
         auto t = std::make_unique<FlashTagSprite>();
@@ -458,7 +459,7 @@ std::vector<ByteCase> Cases() {
         move->depth = 7;
         t->AddTag(std::move(move), true);
         t->AddTag(std::make_unique<FlashTagShowFrame>(), true);
-        t->AddTag(std::make_unique<FlashTagRaw>(15, std::string("\x05\x00", 2)), true);
+        t->AddTag(std::make_unique<FlashTagRaw>(16, std::string("\x05\x00", 2)), true);
         return t;
       },
       [](FlashTagSprite& t) {
@@ -470,7 +471,7 @@ std::vector<ByteCase> Cases() {
         EXPECT_TRUE(t.GetTags()[1]->IsFrameBoundary());
         auto* raw = dynamic_cast<FlashTagRaw*>(t.GetTags()[2].get());
         ASSERT_NE(raw, nullptr);
-        EXPECT_EQ(raw->rawCode, 15);
+        EXPECT_EQ(raw->rawCode, 16);
       }));
   cases.push_back(Tag<FlashTagDefineMovie>("DefineMovie", 4, {0x88, 0x09, 0x03, 0x00, 'a', '.', 's', 'w', 'f', 0x00},
                                            [] {
@@ -483,6 +484,94 @@ std::vector<ByteCase> Cases() {
                                              EXPECT_EQ(t.GetCharacterId(), 3);
                                              EXPECT_EQ(t.name, "a.swf");
                                            }));
+
+  // Sounds.
+  cases.push_back(Tag<FlashTagDefineSound>(
+      "DefineSound uncompressed", 1,
+      {0x8F, 0x03, 0x01, 0x00, 0x0F, 0x02, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8},
+      [] {
+        auto t = std::make_unique<FlashTagDefineSound>(0x0F, 2, std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+        t->SetCharacterId(1);
+        return t;
+      },
+      [](FlashTagDefineSound& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        EXPECT_EQ(t.format, 0x0F);
+        EXPECT_FALSE(t.IsMP3());
+        EXPECT_EQ(t.sampleCount, 2u);
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+      }));
+  cases.push_back(Tag<FlashTagDefineSound>(
+      "DefineSound MP3 with seek samples", 4,
+      {0x8D, 0x03, 0x02, 0x00, 0x2E, 0x80, 0x04, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFB, 0x90, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineSoundMP3>(0x0E, 1152, std::vector<uint8_t>{0xFF, 0xFB, 0x90, 0x00}, 0);
+        t->SetCharacterId(2);
+        return t;
+      },
+      [](FlashTagDefineSound& t) {
+        EXPECT_TRUE(t.IsMP3());
+        EXPECT_EQ(t.sampleCount, 1152u);
+        EXPECT_EQ(t.seekSamples, 0);
+        EXPECT_EQ(t.data.size(), 4u);
+      }));
+  {
+    FlashSoundInfo looped;
+    looped.flags = 0x0C;
+    looped.loopCount = 3;
+    looped.envelope = {{0, 32768, 0}, {44100, 0, 32768}};
+    cases.push_back(Tag<FlashTagStartSound>(
+        "StartSound looped with an envelope", 1,
+        {0xD6, 0x03, 0x01, 0x00, 0x0C, 0x03, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,
+         0x44, 0xAC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},
+        [looped] {
+          auto t = std::make_unique<FlashTagStartSound>();
+          t->soundId = 1;
+          t->info = looped;
+          return t;
+        },
+        [looped](FlashTagStartSound& t) {
+          EXPECT_EQ(t.soundId, 1);
+          EXPECT_EQ(t.info, looped);
+        }));
+    FlashSoundInfo cut;
+    cut.flags = 0x03;
+    cut.inPoint = 100;
+    cut.outPoint = 2000;
+    cases.push_back(Record("sound info with in and out points", 1,
+                           {0x03, 0x64, 0x00, 0x00, 0x00, 0xD0, 0x07, 0x00, 0x00}, cut));
+    cases.push_back(Record("sound info without flags", 1, {0x00}, FlashSoundInfo()));
+  }
+  cases.push_back(Tag<FlashTagSoundStreamHead2>(
+      "SoundStreamHead2 22 kHz 16-bit stereo MP3", 3, {0x44, 0x0B, 0x0B, 0x2B, 0x80, 0x04},
+      [] { return std::make_unique<FlashTagSoundStreamHead2>(2, 1, 1, 2, 2, 1, 1, 1152); },
+      [](FlashTagSoundStreamHead2& t) {
+        EXPECT_EQ(t.GetTagID(), kTagSoundStreamHead2);
+        EXPECT_EQ(t.playbackRate, 2);
+        EXPECT_EQ(t.compression, 2);
+        EXPECT_EQ(t.streamType, 1);
+        EXPECT_EQ(t.sampleCount, 1152);
+      }));
+  cases.push_back(Tag<FlashTagSoundStreamHead>(
+      "SoundStreamHead 11 kHz 16-bit mono", 1, {0x84, 0x04, 0x06, 0x06, 0x64, 0x00},
+      [] { return std::make_unique<FlashTagSoundStreamHead>(1, 1, 0, 0, 1, 1, 0, 100); },
+      [](FlashTagSoundStreamHead& t) {
+        EXPECT_EQ(t.GetTagID(), kTagSoundStreamHead);
+        EXPECT_EQ(t.streamRate, 1);
+        EXPECT_EQ(t.streamSize, 1);
+        EXPECT_EQ(t.sampleCount, 100);
+      }));
+  cases.push_back(Tag<FlashTagSoundStreamBlock>(
+      "SoundStreamBlock", 1, {0xC3, 0x04, 0xAA, 0xBB, 0xCC},
+      [] { return std::make_unique<FlashTagSoundStreamBlock>(std::vector<uint8_t>{0xAA, 0xBB, 0xCC}); },
+      [](FlashTagSoundStreamBlock& t) { EXPECT_EQ(t.data, (std::vector<uint8_t>{0xAA, 0xBB, 0xCC})); }));
+  cases.push_back(Tag<FlashTagSoundStreamBlockMP3>(
+      "SoundStreamBlock of an MP3 stream", 4, {0xC6, 0x04, 0x40, 0x02, 0x00, 0x00, 0xFF, 0xFB},
+      [] { return std::make_unique<FlashTagSoundStreamBlockMP3>(576, 0, std::vector<uint8_t>{0xFF, 0xFB}); },
+      [](FlashTagSoundStreamBlockMP3& t) {
+        EXPECT_EQ(t.sampleCount, 576);
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xFB}));
+      }));
 
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
@@ -888,6 +977,19 @@ TEST(Sprites, ASpriteWithoutItsEndIsRefused) {
   FlashTagSprite sprite;
   Read(in, sprite);
   EXPECT_TRUE(in.fail());
+}
+
+TEST(Sounds, BodiesShorterThanTheirFixedPartAreRefused) {
+  // DefineSound MP3 of body length 8: one byte short of its fixed part.
+  std::istringstream in(std::string("\x88\x03\x01\x00\x2E\x00\x00\x00\x00\x00", 10));
+  FlashTagDefineSound sound;
+  Read(in, sound);
+  EXPECT_TRUE(in.fail());
+  EXPECT_TRUE(sound.data.empty());
+  // A stream head whose fields overflow their bits keeps its neighbours intact.
+  std::ostringstream out;
+  FlashTagSoundStreamHead(7, 3, 3, 31, 0, 0, 0, 0).Write(out);
+  EXPECT_EQ(out.str().substr(2, 2), std::string("\x0F\xF0", 2));
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {

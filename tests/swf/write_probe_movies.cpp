@@ -1,14 +1,17 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER   (writes FOLDER/shape.swf)
+//   write_probe_movies FOLDER   (writes shape.swf and sound.swf into FOLDER)
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
 
 namespace {
 
@@ -30,6 +33,18 @@ void Place(std::ostream& tags, uint16_t id, uint16_t depth, int16_t x, int16_t y
   place.Write(tags);
 }
 
+// A square path of `side` twips from the current point, drawn with fill style 0 (and line 1).
+void Square(FlashShape& shape, int32_t side, bool outlined) {
+  FlashStyleChangeRecord start(0, 0);
+  start.SetFillStyle0(1);
+  if (outlined) start.SetLineStyle(1);
+  shape.AddStyleChange(start);
+  shape.AddStraightEdge(side, 0);
+  shape.AddStraightEdge(0, side);
+  shape.AddStraightEdge(-side, 0);
+  shape.AddStraightEdge(0, -side);
+}
+
 // A red square outlined in black at (100, 100) pixels, 100 pixels wide, and a square with a
 // left-to-right gradient from blue to green at (300, 100).
 std::string ShapeMovie() {
@@ -39,14 +54,7 @@ std::string ShapeMovie() {
   square.SetCharacterId(1);
   square.shape.fills = {FlashFillStyle::Solid(FlashRGBA(255, 0, 0, 255))};
   square.shape.lines = {FlashLineStyle{40, FlashRGBA(0, 0, 0, 255)}};
-  FlashStyleChangeRecord start(0, 0);
-  start.SetFillStyle0(1);
-  start.SetLineStyle(1);
-  square.shape.shape.AddStyleChange(start);
-  square.shape.shape.AddStraightEdge(2000, 0);
-  square.shape.shape.AddStraightEdge(0, 2000);
-  square.shape.shape.AddStraightEdge(-2000, 0);
-  square.shape.shape.AddStraightEdge(0, -2000);
+  Square(square.shape.shape, 2000, true);
   square.Write(tags);
 
   // The gradient square spans -16384..16384 in gradient space: scale 2000 / 32768.
@@ -56,17 +64,32 @@ std::string ShapeMovie() {
                 1000);
   gradient.shape.fills = {FlashFillStyle::Gradient(FlashFillStyle::kLinearGradient, g,
                                                    {{0, FlashRGBA(0, 0, 255)}, {255, FlashRGBA(0, 255, 0)}})};
-  FlashStyleChangeRecord gstart(0, 0);
-  gstart.SetFillStyle0(1);
-  gradient.shape.shape.AddStyleChange(gstart);
-  gradient.shape.shape.AddStraightEdge(2000, 0);
-  gradient.shape.shape.AddStraightEdge(0, 2000);
-  gradient.shape.shape.AddStraightEdge(-2000, 0);
-  gradient.shape.shape.AddStraightEdge(0, -2000);
+  Square(gradient.shape.shape, 2000, false);
   gradient.Write(tags);
 
   Place(tags, 1, 1, 2000, 2000);
   Place(tags, 2, 2, 6000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// An event sound started in the first frame and a stream of one block.
+std::string SoundMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  std::vector<uint8_t> samples(2 * 441);  // 10 ms of 16-bit mono at 44 kHz, a quiet ramp
+  for (size_t i = 0; i < samples.size(); i += 2) samples[i] = static_cast<uint8_t>(i);
+  FlashTagDefineSound sound(0x0E, 441, samples);
+  sound.SetCharacterId(1);
+  sound.Write(tags);
+  FlashTagStartSound start;
+  start.soundId = 1;
+  start.info.flags = 0x04;
+  start.info.loopCount = 2;
+  start.Write(tags);
+  FlashTagSoundStreamHead2(3, 1, 0, 3, 3, 1, 0, 3675).Write(tags);
+  FlashTagSoundStreamBlock(std::vector<uint8_t>(3675 * 2, 0)).Write(tags);
   FlashTagShowFrame().Write(tags);
   TraceDrawnAndStop(tags);
   return tags.str();
@@ -80,11 +103,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
-  const std::string error =
-      WriteMovieFile(folder + "shape.swf", MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), ShapeMovie());
-  if (!error.empty()) {
-    std::cerr << "write_probe_movies: " << error << "\n";
-    return 1;
+  for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()}}) {
+    const std::string error =
+        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
+    if (!error.empty()) {
+      std::cerr << "write_probe_movies: " << error << "\n";
+      return 1;
+    }
   }
   return 0;
 }
