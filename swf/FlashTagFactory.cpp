@@ -1,6 +1,7 @@
 #include "swf/FlashTagFactory.h"
 
 #include "swf/FlashAction.h"
+#include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashShapes.h"
@@ -16,6 +17,9 @@ std::unique_ptr<FlashTag> NewTag(uint16_t code) {
     case kTagFreeCharacter: return std::make_unique<FreeCharacter>();
     case kTagPlaceObject: return std::make_unique<PlaceObject>();
     case kTagRemoveObject: return std::make_unique<RemoveObject>();
+    case kTagDefineButton: return std::make_unique<FlashTagDefineButton>();
+    case kTagDefineButtonSound: return std::make_unique<FlashTagDefineButtonSound>();
+    case kTagDefineButton2: return std::make_unique<FlashTagDefineButton2>();
     case kTagSetBackgroundColor: return std::make_unique<FlashTagBackgroundColor>();
     case kTagDoAction: return std::make_unique<FlashTagDoAction>();
     case kTagDefineSound: return std::make_unique<FlashTagDefineSound>();

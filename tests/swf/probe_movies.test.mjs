@@ -37,3 +37,9 @@ test('a filled and outlined shape and a gradient are drawn where they are placed
   assert.ok(left[2] > 180 && left[1] < 80, `gradient starts blue: ${left}`);
   assert.ok(right[1] > 180 && right[2] < 80, `gradient ends green: ${right}`);
 });
+
+test("a button without actions shows its up state and not its over state", async () => {
+  const png = await draw('button.swf');
+  assert.ok(near(png.pixel(150, 150), [255, 0, 0]), `the up state: ${png.pixel(150, 150)}`);
+  assert.ok(near(png.pixel(50, 50), [255, 255, 255]), `the stage: ${png.pixel(50, 50)}`);
+});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
@@ -571,6 +572,94 @@ std::vector<ByteCase> Cases() {
       [](FlashTagSoundStreamBlockMP3& t) {
         EXPECT_EQ(t.sampleCount, 576);
         EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xFB}));
+      }));
+
+  // Buttons. Their actions are a Stop (07) and a Play (06).
+  static FlashActionRecord stop, play;
+  stop.SetActionCode(0x07);
+  play.SetActionCode(0x06);
+  auto codes = [](const std::vector<FlashActionRecord*>& actions) {
+    std::vector<int> c;
+    for (const FlashActionRecord* a : actions) c.push_back(a->GetActionCode());
+    return c;
+  };
+  FlashButtonRecord upOverDownHit;
+  upOverDownHit.flags = 0x0F;
+  upOverDownHit.characterId = 2;
+  upOverDownHit.depth = 1;
+  cases.push_back(Record("button record of DefineButton", 1, {0x0F, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00},
+                         upOverDownHit, uint32_t{1}));
+  cases.push_back(Tag<FlashTagDefineButton>(
+      "DefineButton with a Stop on release", 1,
+      {0xCC, 0x01, 0x01, 0x00, 0x0F, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x07, 0x00},
+      [upOverDownHit] {
+        auto t = std::make_unique<FlashTagDefineButton>();
+        t->SetCharacterId(1);
+        t->AddButtonRecord(upOverDownHit);
+        t->AddAction(&stop);
+        return t;
+      },
+      [upOverDownHit, codes](FlashTagDefineButton& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        ASSERT_EQ(t.records.size(), 1u);
+        EXPECT_EQ(t.records[0], upOverDownHit);
+        EXPECT_EQ(codes(t.actions), std::vector<int>{0x07});
+      }));
+  FlashButtonRecord up;
+  up.flags = 0x01;
+  up.characterId = 2;
+  up.depth = 1;
+  cases.push_back(Tag<FlashTagDefineButton2>(
+      "DefineButton2 with two condition entries", 3,
+      {0x9A, 0x08, 0x03, 0x00, 0x00, 0x0B, 0x00, 0x01, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x24, 0x00,
+       0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00},
+      [up] {
+        auto t = std::make_unique<FlashTagDefineButton2>();
+        t->SetCharacterId(3);
+        t->AddButtonRecord(up);
+        t->AddCondAction({&stop}, 0x0008);
+        t->AddCondAction({&play}, 0x0001);
+        return t;
+      },
+      [up, codes](FlashTagDefineButton2& t) {
+        EXPECT_EQ(t.trackAsMenu, 0);
+        ASSERT_EQ(t.records.size(), 1u);
+        EXPECT_EQ(t.records[0], up);
+        ASSERT_EQ(t.condActions.size(), 2u);
+        EXPECT_EQ(t.condActions[0].condition, 0x0008);
+        EXPECT_EQ(codes(t.condActions[0].actions), std::vector<int>{0x07});
+        EXPECT_EQ(t.condActions[1].condition, 0x0001);
+        EXPECT_EQ(codes(t.condActions[1].actions), std::vector<int>{0x06});
+      }));
+  cases.push_back(Tag<FlashTagDefineButton2>(
+      "DefineButton2 without condition entries", 3,
+      {0x8E, 0x08, 0x04, 0x00, 0x01, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x24, 0x00},
+      [up] {
+        auto t = std::make_unique<FlashTagDefineButton2>();
+        t->SetCharacterId(4);
+        t->trackAsMenu = 1;
+        t->AddButtonRecord(up);
+        return t;
+      },
+      [](FlashTagDefineButton2& t) {
+        EXPECT_EQ(t.trackAsMenu, 1);
+        EXPECT_EQ(t.records.size(), 1u);
+        EXPECT_TRUE(t.condActions.empty());
+      }));
+  cases.push_back(Tag<FlashTagDefineButtonSound>(
+      "DefineButtonSound with a sound on rolling over", 2,
+      {0x4B, 0x04, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineButtonSound>();
+        t->buttonId = 3;
+        t->sounds[1].soundId = 5;
+        return t;
+      },
+      [](FlashTagDefineButtonSound& t) {
+        EXPECT_EQ(t.buttonId, 3);
+        EXPECT_EQ(t.sounds[0].soundId, 0);
+        EXPECT_EQ(t.sounds[1].soundId, 5);
+        EXPECT_EQ(t.sounds[1].info, FlashSoundInfo());
       }));
 
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},

@@ -1,12 +1,13 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER   (writes shape.swf and sound.swf into FOLDER)
+//   write_probe_movies FOLDER   (writes shape.swf, sound.swf and button.swf into FOLDER)
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashMovie.h"
@@ -74,6 +75,31 @@ std::string ShapeMovie() {
   return tags.str();
 }
 
+// A button whose up state is a red square and whose over and down states are a green one.
+std::string ButtonMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  for (uint16_t id : {1, 2}) {
+    FlashTagDefineShape3 square;
+    square.SetCharacterId(id);
+    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
+    Square(square.shape.shape, 2000, false);
+    square.Write(tags);
+  }
+  FlashTagDefineButton2 button;
+  button.SetCharacterId(3);
+  FlashButtonRecord up, overDown, hit;
+  up.flags = 0x01, up.characterId = 1, up.depth = 1;
+  overDown.flags = 0x06, overDown.characterId = 2, overDown.depth = 2;
+  hit.flags = 0x08, hit.characterId = 1, hit.depth = 3;
+  for (const FlashButtonRecord& r : {up, overDown, hit}) button.AddButtonRecord(r);
+  button.Write(tags);
+  Place(tags, 3, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
 // An event sound started in the first frame and a stream of one block.
 std::string SoundMovie() {
   std::ostringstream tags;
@@ -103,7 +129,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
-  for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()}}) {
+  for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
+                                    std::pair{"button.swf", ButtonMovie()}}) {
     const std::string error =
         WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
     if (!error.empty()) {
