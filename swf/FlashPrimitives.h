@@ -151,6 +151,11 @@ class FlashBitBuffer {
   void WriteBits(uint32_t value, uint32_t n);
   std::ostream& Flush(std::ostream& out) const;
   void AppendBitBuffer(FlashBitStreamWriter& writer) const;
+  // Moves on to the next whole byte (the skipped bits are zero).
+  void AlignToByte() { bitCount = (bitCount + 7) / 8 * 8; }
+  void AppendBytes(const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) WriteBits(data[i], 8);
+  }
   uint32_t BitCount() const { return bitCount; }
   const std::vector<uint8_t>& Bytes() const { return bytes; }
 

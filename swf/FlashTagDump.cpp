@@ -34,7 +34,15 @@ std::ostream& FlashTagDumper::Print(const FlashHeader& h) {
   return out;
 }
 
-std::ostream& FlashTagDumper::Print(const FlashRawTag& tag) {
+std::ostream& FlashTagDumper::Print(const FlashTagRaw& tag) {
+  Label("<UNKNOWN TAG>");
+  out << "ID: " << tag.rawCode << "\n";
+  if (const char* name = FlashTagName(tag.rawCode)) out << "Name: " << name << "\n";
+  return out << "Length: " << tag.body.size() << "\n";
+}
+
+std::ostream& FlashTagDumper::PrintAny(const FlashTag& tag) {
+  if (auto* raw = dynamic_cast<const FlashTagRaw*>(&tag)) return Print(*raw);
   Label("<UNKNOWN TAG>");
   out << "ID: " << tag.GetTagID() << "\n";
   if (const char* name = FlashTagName(tag.GetTagID())) out << "Name: " << name << "\n";
@@ -169,4 +177,91 @@ std::ostream& FlashTagDumper::Print(const FlashColorTransform& c, FlashColorForm
 
 std::ostream& FlashTagDumper::Print(const FlashRect& r) {
   return out << " [RECT] (" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")\n";
+}
+
+std::ostream& FlashTagDumper::Shape(const char* label, const FlashTagDefineShapeBase& tag) {
+  Label(label);
+  out << "ID:" << tag.GetCharacterId() << "\n";
+  Print(ComputeShapeBounds(tag.shape.shape));
+  return Print(tag.bounds);
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagDefineShape1& tag) { return Shape("<FlashTagDefineShape1>", tag); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineShape2& tag) { return Shape("<FlashTagDefineShape2>", tag); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineShape3& tag) { return Shape("<FlashTagDefineShape3>", tag); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineButton&) { return Label("<FlashTagDefineButton>"); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineButton2&) { return Label("<FlashTagDefineButton2>"); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineButtonSound&) { return Label("<FlashTagDefineButtonSound>"); }
+
+std::ostream& FlashTagDumper::Print(const FlashTagDefineSound& tag) {
+  Label(tag.IsMP3() ? "<FlashTagDefineSoundMP3>" : "<FlashTagDefineSound>");
+  out << "ID:" << tag.GetCharacterId() << "\n";
+  out << "Flags:" << int(tag.format) << "\n";
+  out << "Sample Count:" << tag.sampleCount << "\n";
+  return out << "Sample Length:" << tag.data.size() << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagDefineSoundMP3& tag) {
+  return Print(static_cast<const FlashTagDefineSound&>(tag));
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagStartSound& tag) {
+  Label("<FlashTagStartSound>");
+  out << "ID:" << tag.soundId << "\n";
+  out << "Sound Info:\n";
+  const FlashSoundInfo& info = tag.info;
+  out << "  Flags: " << int(info.flags) << "\n";
+  if (info.flags & 0x01) out << "  In Point: " << info.inPoint << "\n";
+  if (info.flags & 0x02) out << "  Out Point: " << info.outPoint << "\n";
+  if (info.flags & 0x04) out << "  Loop Count: " << info.loopCount << "\n";
+  if (info.flags & 0x08) out << "  Sound Envelopes Found\n";
+  return out;
+}
+
+std::ostream& FlashTagDumper::StreamHead(const char* label, const FlashTagSoundStreamHead& tag) {
+  Label(label);
+  out << "Play Rate: " << int(tag.playbackRate) << "\n";
+  out << "Play 16 Bit: " << int(tag.playbackSize) << "\n";
+  out << "Play Stereo: " << int(tag.playbackType) << "\n";
+  out << "Compression: " << int(tag.compression) << "\n";
+  out << "Stream Rate: " << int(tag.streamRate) << "\n";
+  out << "Stream 16 Bit: " << int(tag.streamSize) << "\n";
+  out << "Stream Stereo: " << int(tag.streamType) << "\n";
+  return out << "Sample Count Avg.: " << tag.sampleCount << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagSoundStreamHead& tag) {
+  return StreamHead("<FlashTagSoundStreamHead>", tag);
+}
+std::ostream& FlashTagDumper::Print(const FlashTagSoundStreamHead2& tag) {
+  return StreamHead("<FlashTagSoundStreamHead2>", tag);
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagSoundStreamBlock& tag) {
+  Label("<FlashTagSoundStreamBlock>");
+  return out << "Length:" << tag.data.size() << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagSoundStreamBlockMP3& tag) {
+  Label("<FlashTagSoundStreamBlock>");
+  return out << "Length:" << tag.data.size() << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagDefineMovie& tag) {
+  Label("<FlashTagDefineMovie>");
+  out << "ID:" << tag.GetCharacterId() << "\n";
+  return out << "Movie: " << tag.name << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagSprite& tag) {
+  Label("<FlashTagSprite>");
+  out << "   ID:" << tag.GetCharacterId() << ", Frame Count: " << tag.frameCount << "\n";
+  for (const std::unique_ptr<FlashTag>& inner : tag.GetTags()) {
+    if (auto* control = dynamic_cast<FlashControlTag*>(inner.get())) {
+      DispatchTemporaryControlTag(*control);
+    } else {
+      LookAtAnyTag(*inner);
+    }
+  }
+  return out;
 }

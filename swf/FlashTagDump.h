@@ -11,38 +11,19 @@ class FlashTagDumper : public FlashTagHandler {
   explicit FlashTagDumper(std::ostream& out_ = std::cout) : out(out_) {}
 
   // Owning operations print the tag and let it go; look-only ones print it.
-  void HandleTag(std::unique_ptr<FlashTagEnd> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagShowFrame> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FreeCharacter> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<PlaceObject> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<RemoveObject> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagBackgroundColor> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagDoAction> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagProtect> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<PlaceObject2> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<RemoveObject2> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagLabelFrame> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagExportAssets> tag) override { Print(*tag); }
-  void HandleTag(std::unique_ptr<FlashTagImportAssets> tag) override { Print(*tag); }
-  void LookAtTag(FlashTagEnd& tag) override { Print(tag); }
-  void LookAtTag(FlashTagShowFrame& tag) override { Print(tag); }
-  void LookAtTag(FreeCharacter& tag) override { Print(tag); }
-  void LookAtTag(PlaceObject& tag) override { Print(tag); }
-  void LookAtTag(RemoveObject& tag) override { Print(tag); }
-  void LookAtTag(FlashTagBackgroundColor& tag) override { Print(tag); }
-  void LookAtTag(FlashTagDoAction& tag) override { Print(tag); }
-  void LookAtTag(FlashTagProtect& tag) override { Print(tag); }
-  void LookAtTag(PlaceObject2& tag) override { Print(tag); }
-  void LookAtTag(RemoveObject2& tag) override { Print(tag); }
-  void LookAtTag(FlashTagLabelFrame& tag) override { Print(tag); }
-  void LookAtTag(FlashTagExportAssets& tag) override { Print(tag); }
-  void LookAtTag(FlashTagImportAssets& tag) override { Print(tag); }
-  void HandleUnknownTag(const FlashRawTag& tag) override { Print(tag); }
+#define TAVELO_SWF_DUMP_TAG(T)                                              \
+  void HandleTag(std::unique_ptr<T> tag) override { Print(*tag); }          \
+  void LookAtTag(T& tag) override { Print(tag); }
+  TAVELO_SWF_TAG_CLASSES(TAVELO_SWF_DUMP_TAG)
+#undef TAVELO_SWF_DUMP_TAG
+  void HandleAnyTag(std::unique_ptr<FlashTag> tag) override { PrintAny(*tag); }
+  void LookAtAnyTag(FlashTag& tag) override { PrintAny(tag); }
+  void HandleUnknownTag(const FlashTagRaw& tag) override { Print(tag); }
   void HandleHeader(const FlashHeader& header) override { Print(header); }
 
   std::ostream& Print(const FlashHeader& header);
   // A tag without class: its code, the format's name for it when there is one, its length.
-  std::ostream& Print(const FlashRawTag& tag);
+  std::ostream& Print(const FlashTagRaw& tag);
   std::ostream& Print(const FlashTagEnd& tag);
   std::ostream& Print(const FlashTagShowFrame& tag);
   std::ostream& Print(const FreeCharacter& tag);
@@ -58,6 +39,22 @@ class FlashTagDumper : public FlashTagHandler {
   std::ostream& Print(const FlashTagLabelFrame& tag);
   std::ostream& Print(const FlashTagExportAssets& tag);
   std::ostream& Print(const FlashTagImportAssets& tag);
+  std::ostream& Print(const FlashTagDefineShape1& tag);
+  std::ostream& Print(const FlashTagDefineShape2& tag);
+  std::ostream& Print(const FlashTagDefineShape3& tag);
+  std::ostream& Print(const FlashTagDefineButton& tag);
+  std::ostream& Print(const FlashTagDefineButton2& tag);
+  std::ostream& Print(const FlashTagDefineButtonSound& tag);
+  std::ostream& Print(const FlashTagDefineSound& tag);  // labelled as MP3 when it holds MP3
+  std::ostream& Print(const FlashTagDefineSoundMP3& tag);
+  std::ostream& Print(const FlashTagStartSound& tag);
+  std::ostream& Print(const FlashTagSoundStreamHead& tag);
+  std::ostream& Print(const FlashTagSoundStreamHead2& tag);
+  std::ostream& Print(const FlashTagSoundStreamBlock& tag);
+  std::ostream& Print(const FlashTagSoundStreamBlockMP3& tag);
+  std::ostream& Print(const FlashTagDefineMovie& tag);
+  // The sprite's line, then every tag it holds through the look-only dispatch.
+  std::ostream& Print(const FlashTagSprite& tag);
 
   std::ostream& Print(const FlashMatrix& matrix);
   std::ostream& Print(const FlashColorTransform& transform, FlashColorForm form);
@@ -65,6 +62,10 @@ class FlashTagDumper : public FlashTagHandler {
 
  private:
   std::ostream& Label(const char* label);
+  // A tag of a class without printer, told by its code.
+  std::ostream& PrintAny(const FlashTag& tag);
+  std::ostream& Shape(const char* label, const FlashTagDefineShapeBase& tag);
+  std::ostream& StreamHead(const char* label, const FlashTagSoundStreamHead& tag);
   std::ostream& Assets(const FlashTagExportAssets& tag);
   std::ostream& out;
 };

@@ -2,65 +2,66 @@
 
 #include <iostream>
 #include <sstream>
+#include <typeindex>
+#include <unordered_map>
 
 #include "swf/FlashIO.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashTagCodes.h"
-
-std::ostream& FlashRawTag::Write(std::ostream& out) { return WriteTagBody(out, code, body); }
-
-std::istream& FlashRawTag::Read(std::istream& in) {
-  std::vector<uint8_t> bytes;
-  swfio::GetBytes(in, bytes, bodyLength);
-  body.assign(bytes.begin(), bytes.end());
-  return in;
-}
+#include "swf/FlashTagFactory.h"
 
 namespace {
 
-// How the reader makes and hands over the tags of one class.
-struct TagKindReader {
-  uint16_t code;
-  std::unique_ptr<FlashTag> (*make)();
-  // Both hand a tag of another class to HandleAnyTag or drop it, never cast it blindly.
+// How the reader hands over the tags of one class.
+struct TagDispatch {
   void (*hand)(FlashTagHandler& handler, std::unique_ptr<FlashTag> tag);
   void (*look)(FlashTagHandler& handler, FlashTag& tag);
 };
 
 template <typename T>
-constexpr TagKindReader Kind(uint16_t code) {
-  return {code, [] { return std::unique_ptr<FlashTag>(std::make_unique<T>()); },
-          [](FlashTagHandler& handler, std::unique_ptr<FlashTag> tag) {
-            if (dynamic_cast<T*>(tag.get()) == nullptr) return handler.HandleAnyTag(std::move(tag));
+constexpr TagDispatch DispatchOf() {
+  return {[](FlashTagHandler& handler, std::unique_ptr<FlashTag> tag) {
             handler.HandleTag(std::unique_ptr<T>(static_cast<T*>(tag.release())));
           },
-          [](FlashTagHandler& handler, FlashTag& tag) {
-            if (auto* t = dynamic_cast<T*>(&tag)) handler.LookAtTag(*t);
-          }};
+          [](FlashTagHandler& handler, FlashTag& tag) { handler.LookAtTag(static_cast<T&>(tag)); }};
 }
 
-// Every kind the reader makes objects of. EnableDebugger and DefineBitsPtr are passed over as
-// unknown tags, like every kind not listed.
-constexpr TagKindReader kKinds[] = {
-    Kind<FlashTagEnd>(kTagEnd),
-    Kind<FlashTagShowFrame>(kTagShowFrame),
-    Kind<FreeCharacter>(kTagFreeCharacter),
-    Kind<PlaceObject>(kTagPlaceObject),
-    Kind<RemoveObject>(kTagRemoveObject),
-    Kind<FlashTagBackgroundColor>(kTagSetBackgroundColor),
-    Kind<FlashTagDoAction>(kTagDoAction),
-    Kind<FlashTagProtect>(kTagProtect),
-    Kind<PlaceObject2>(kTagPlaceObject2),
-    Kind<RemoveObject2>(kTagRemoveObject2),
-    Kind<FlashTagLabelFrame>(kTagFrameLabel),
-    Kind<FlashTagExportAssets>(kTagExportAssets),
-    Kind<FlashTagImportAssets>(kTagImportAssets),
-};
+// By the tag's own class, so a tag never reaches the operation of another.
+const TagDispatch* FindDispatch(const FlashTag& tag) {
+  static const std::unordered_map<std::type_index, TagDispatch> table = {
+#define TAVELO_SWF_DISPATCH(T) {std::type_index(typeid(T)), DispatchOf<T>()},
+      TAVELO_SWF_TAG_CLASSES(TAVELO_SWF_DISPATCH)
+#undef TAVELO_SWF_DISPATCH
+  };
+  auto it = table.find(std::type_index(typeid(tag)));
+  return it == table.end() ? nullptr : &it->second;
+}
 
-const TagKindReader* FindKind(uint16_t code) {
-  for (const TagKindReader& kind : kKinds)
-    if (kind.code == code) return &kind;
-  return nullptr;
+void Hand(FlashTagHandler& handler, std::unique_ptr<FlashTag> tag) {
+  if (const TagDispatch* d = FindDispatch(*tag)) return d->hand(handler, std::move(tag));
+  handler.HandleAnyTag(std::move(tag));
+}
+
+void Look(FlashTagHandler& handler, FlashTag& tag) {
+  if (const TagDispatch* d = FindDispatch(tag)) return d->look(handler, tag);
+  handler.LookAtAnyTag(tag);
+}
+
+// Kinds the reader passes over whole even where the library has a class for them.
+bool PassedOver(uint16_t code) {
+  switch (code) {
+    case kTagDefineFont:
+    case kTagDefineText:
+    case kTagDefineFontInfo:
+    case kTagDefineText2:
+    case kTagDefineEditText:
+    case kTagDefineFont2:
+    case kTagEnableDebugger:
+    case kTagDefineBitsPtr:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string TagName(uint16_t code) {
@@ -86,8 +87,9 @@ TagResult ReadOneTag(std::istream& in, FlashTagHandler& handler, bool temporary,
   }
   std::istringstream body(std::string(bytes.begin(), bytes.end()));
 
-  const TagKindReader* kind = FindKind(code);
-  std::unique_ptr<FlashTag> tag = kind ? kind->make() : std::make_unique<FlashRawTag>();
+  std::unique_ptr<FlashTag> tag = PassedOver(code) ? nullptr : NewTag(code);
+  const bool raw = !tag;
+  if (raw) tag = std::make_unique<FlashTagRaw>();
   SetTagHeader(*tag, code, length);
   tag->Read(body);
   const bool malformed = body.fail();
@@ -98,12 +100,12 @@ TagResult ReadOneTag(std::istream& in, FlashTagHandler& handler, bool temporary,
       std::cout << "Extra Tag Data Encountered: " << (static_cast<std::streamoff>(length) - used) << "\n";
   }
 
-  if (!kind) {
-    handler.HandleUnknownTag(static_cast<FlashRawTag&>(*tag));
+  if (raw) {
+    handler.HandleUnknownTag(static_cast<FlashTagRaw&>(*tag));
   } else if (temporary) {
-    kind->look(handler, *tag);
+    Look(handler, *tag);
   } else {
-    kind->hand(handler, std::move(tag));
+    Hand(handler, std::move(tag));
   }
   if (malformed) {
     in.setstate(std::ios::failbit);
@@ -116,13 +118,10 @@ TagResult ReadOneTag(std::istream& in, FlashTagHandler& handler, bool temporary,
 }  // namespace
 
 void FlashTagHandler::DispatchControlTag(std::unique_ptr<FlashControlTag> tag) {
-  if (!tag) return;
-  if (const TagKindReader* kind = FindKind(tag->GetTagID())) kind->hand(*this, std::move(tag));
+  if (tag) Hand(*this, std::move(tag));
 }
 
-void FlashTagHandler::DispatchTemporaryControlTag(FlashControlTag& tag) {
-  if (const TagKindReader* kind = FindKind(tag.GetTagID())) kind->look(*this, tag);
-}
+void FlashTagHandler::DispatchTemporaryControlTag(FlashControlTag& tag) { Look(*this, tag); }
 
 void FlashSpriteTagCollector::HandleAnyTag(std::unique_ptr<FlashTag> tag) {
   if (tag && tag->IsControlTag()) tags.push_back(std::move(tag));

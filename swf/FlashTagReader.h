@@ -1,5 +1,6 @@
 // The reading side: tags read one at a time into objects of their class and handed to a
-// FlashTagHandler. A tag kind without class reaches the handler as a raw tag.
+// FlashTagHandler. A kind without class here, or one the reader passes over, reaches the handler
+// as a raw tag.
 #pragma once
 #include <cstdint>
 #include <istream>
@@ -8,73 +9,59 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
+#include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
+#include "swf/FlashSpriteTags.h"
 
-// A tag of a kind the reader has no class for: its record header and its body, unread.
-class FlashRawTag : public FlashTag {
- public:
-  std::ostream& Write(std::ostream& out) override;
-  std::istream& Read(std::istream& in) override;  // the whole body, as SetTagHeader bounds it
-  const std::string& GetBody() const { return body; }
+// Every tag class the handler has operations for. A class joins the reader by one entry here
+// (the reader makes its objects through NewTag) and one printer in the dump.
+#define TAVELO_SWF_TAG_CLASSES(X)                                                                   \
+  X(FlashTagEnd) X(FlashTagShowFrame) X(FlashTagDefineShape1) X(FreeCharacter) X(PlaceObject)      \
+  X(RemoveObject) X(FlashTagDefineButton) X(FlashTagBackgroundColor) X(FlashTagDoAction)            \
+  X(FlashTagDefineSound) X(FlashTagDefineSoundMP3) X(FlashTagStartSound) X(FlashTagDefineButtonSound) \
+  X(FlashTagSoundStreamHead) X(FlashTagSoundStreamBlock) X(FlashTagSoundStreamBlockMP3)             \
+  X(FlashTagDefineShape2) X(FlashTagProtect) X(PlaceObject2) X(RemoveObject2) X(FlashTagDefineShape3) \
+  X(FlashTagDefineButton2) X(FlashTagDefineMovie) X(FlashTagSprite) X(FlashTagLabelFrame)           \
+  X(FlashTagSoundStreamHead2) X(FlashTagExportAssets) X(FlashTagImportAssets)
 
- private:
-  std::string body;
-};
-
-// One operation per tag class. An owning HandleTag receives the tag and keeps it or lets it go
-// (the default); a LookAtTag must not keep it. Each tag class has one of each, added here when
-// the class is added to the reader's table.
+// One owning and one look-only operation per tag class. An owning HandleTag receives the tag and
+// keeps it or lets it go (the default, through HandleAnyTag); a LookAtTag must not keep it.
 class FlashTagHandler {
  public:
   virtual ~FlashTagHandler() = default;
 
-  // Calls the owning operation of the control tag's class, chosen by its tag code.
+  // Calls the owning operation of the control tag's class.
   virtual void DispatchControlTag(std::unique_ptr<FlashControlTag> tag);
-  virtual void HandleTag(std::unique_ptr<FlashTagEnd> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagShowFrame> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FreeCharacter> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<PlaceObject> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<RemoveObject> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagBackgroundColor> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagDoAction> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagProtect> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<PlaceObject2> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<RemoveObject2> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagLabelFrame> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagExportAssets> tag) { HandleAnyTag(std::move(tag)); }
-  virtual void HandleTag(std::unique_ptr<FlashTagImportAssets> tag) { HandleAnyTag(std::move(tag)); }
+#define TAVELO_SWF_HANDLE_TAG(T) \
+  virtual void HandleTag(std::unique_ptr<T> tag) { HandleAnyTag(std::move(tag)); }
+  TAVELO_SWF_TAG_CLASSES(TAVELO_SWF_HANDLE_TAG)
+#undef TAVELO_SWF_HANDLE_TAG
 
   // As DispatchControlTag, to the look-only operations.
   virtual void DispatchTemporaryControlTag(FlashControlTag& tag);
-  virtual void LookAtTag(FlashTagEnd&) {}
-  virtual void LookAtTag(FlashTagShowFrame&) {}
-  virtual void LookAtTag(FreeCharacter&) {}
-  virtual void LookAtTag(PlaceObject&) {}
-  virtual void LookAtTag(RemoveObject&) {}
-  virtual void LookAtTag(FlashTagBackgroundColor&) {}
-  virtual void LookAtTag(FlashTagDoAction&) {}
-  virtual void LookAtTag(FlashTagProtect&) {}
-  virtual void LookAtTag(PlaceObject2&) {}
-  virtual void LookAtTag(RemoveObject2&) {}
-  virtual void LookAtTag(FlashTagLabelFrame&) {}
-  virtual void LookAtTag(FlashTagExportAssets&) {}
-  virtual void LookAtTag(FlashTagImportAssets&) {}
+#define TAVELO_SWF_LOOK_AT_TAG(T) \
+  virtual void LookAtTag(T& tag) { LookAtAnyTag(tag); }
+  TAVELO_SWF_TAG_CLASSES(TAVELO_SWF_LOOK_AT_TAG)
+#undef TAVELO_SWF_LOOK_AT_TAG
 
-  // A tag the reader has no class for, or passes over.
-  virtual void HandleUnknownTag(const FlashRawTag&) {}
+  // A kind without class here, or one the reader passes over, with its body unread.
+  virtual void HandleUnknownTag(const FlashTagRaw&) {}
   virtual void HandleHeader(const FlashHeader&) {}
 
-  // What every owning operation does unless overridden: the tag is destroyed.
+  // What the class operations do unless overridden, and what a tag of a class without operations
+  // gets: the owning one destroys the tag, the look-only one does nothing.
   virtual void HandleAnyTag(std::unique_ptr<FlashTag>) {}
+  virtual void LookAtAnyTag(FlashTag&) {}
 };
 
 // Keeps the control tags it is handed (the tags a sprite may hold) and destroys the others.
 class FlashSpriteTagCollector : public FlashTagHandler {
  public:
   std::vector<std::unique_ptr<FlashTag>>& GetTags() { return tags; }
-
   void HandleAnyTag(std::unique_ptr<FlashTag> tag) override;
 
  private:
@@ -84,11 +71,13 @@ class FlashSpriteTagCollector : public FlashTagHandler {
 // Reads an uncompressed file header ("FWS") and passes it to HandleHeader.
 FlashHeader ReadHeader(std::istream& in, FlashTagHandler& handler);
 
-// Reads one tag, record header and body, into a new object of its class (a FlashRawTag for a
-// kind without class) and hands it to the handler. The body reader sees the body alone, so it
-// cannot run past the record; one that stops short gets the rest skipped after the console line
-// "Extra Tag Data Encountered: <bytes>". False after End, and when the stream ended or the tag
-// was cut short or malformed (the stream then has failbit set).
+// Reads one tag, record header and body, into a new object of its class and hands it to the
+// handler. DefineFont, DefineText, DefineFontInfo, DefineText2, DefineEditText, DefineFont2,
+// EnableDebugger, DefineBitsPtr and kinds without class are passed over as raw tags. The body
+// reader sees the body alone, so it cannot run past the record; one that stops short gets the
+// rest skipped after the console line "Extra Tag Data Encountered: <bytes>". False after End,
+// and when the stream ended or the tag was cut short or malformed (the stream then has failbit
+// set; a malformed tag has been handed over all the same).
 bool ReadTag(std::istream& in, FlashTagHandler& handler);
 // As ReadTag, with a tag object that lives for the call only, handed to LookAtTag.
 bool ReadTagTemporary(std::istream& in, FlashTagHandler& handler);

@@ -10,6 +10,7 @@
 #include "support/ConsoleCapture.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashTagDump.h"
+#include "swf/FlashTagCodes.h"
 #include "swf/FlashTagReader.h"
 
 namespace {
@@ -32,8 +33,8 @@ class Recorder : public FlashTagHandler {
   void LookAtTag(FlashTagDoAction& tag) override {
     calls.push_back("look DoAction " + std::to_string(tag.GetActions().size()));
   }
-  void HandleUnknownTag(const FlashRawTag& tag) override {
-    calls.push_back("unknown " + std::to_string(tag.GetTagID()) + "/" + std::to_string(tag.GetBody().size()));
+  void HandleUnknownTag(const FlashTagRaw& tag) override {
+    calls.push_back("unknown " + std::to_string(tag.rawCode) + "/" + std::to_string(tag.body.size()));
   }
   void HandleHeader(const FlashHeader& h) override { calls.push_back("header " + std::to_string(h.GetVersion())); }
 };
@@ -78,7 +79,7 @@ TEST(TagReader, KindsWithoutClassArriveRawAndWhole) {
   EXPECT_TRUE(ReadTag(in, r));
   EXPECT_EQ(r.calls, (std::vector<std::string>{"unknown 10/40", "unknown 58/2", "unknown 1023/4", Tag<FlashTagShowFrame>()}));
   std::ostringstream back;
-  FlashRawTag raw;
+  FlashTagRaw raw;
   std::istringstream font(bytes.substr(2, 40));
   SetTagHeader(raw, 10, 40);
   raw.Read(font);
@@ -131,7 +132,7 @@ TEST(TagReader, TemporaryTagsGoToTheLookOnlyOperations) {
   EXPECT_TRUE(r.kept.empty());
 }
 
-TEST(TagReader, DispatchFollowsTheCodeButNeverMistakesTheClass) {
+TEST(TagReader, DispatchFollowsTheClassWhateverTheCode) {
   Recorder r;
   auto show = std::make_unique<FlashTagShowFrame>();
   SetTagHeader(*show, 1, 0);
@@ -271,6 +272,42 @@ TEST(Dump, CompressedFlagFromVersion6AndMatrixLines) {
   text.str("");
   dumper.Print(FlashRect(0, -1, 2, 3));
   EXPECT_EQ(text.str(), " [RECT] (0, -1, 2, 3)\n");
+}
+
+TEST(Dump, SpritesPrintTheirTagsThroughTheLookOnlyDispatch) {
+  std::ostringstream text;
+  FlashTagDumper dumper(text);
+  FlashTagSprite empty;
+  empty.SetCharacterId(5);
+  dumper.Print(empty);
+  EXPECT_EQ(text.str(), "\n<FlashTagSprite>\n   ID:5, Frame Count: 0\n");
+
+  text.str("");
+  FlashTagSprite sprite;
+  sprite.SetCharacterId(6);
+  auto remove = std::make_unique<RemoveObject2>();
+  remove->depth = 4;
+  sprite.AddTag(std::move(remove), true);
+  sprite.AddTag(std::make_unique<FlashTagShowFrame>(), true);
+  sprite.AddTag(std::make_unique<FlashTagRaw>(kTagSoundStreamBlock, std::string("ab")), true);
+  dumper.Print(sprite);
+  EXPECT_EQ(text.str(),
+            "\n<FlashTagSprite>\n   ID:6, Frame Count: 1\n\n<RemoveObject2>\nDepth: 4\n\n<FlashTagShowFrame>\n"
+            "\n<UNKNOWN TAG>\nID: 19\nName: SoundStreamBlock\nLength: 2\n");
+}
+
+TEST(Dump, SoundInfoLinesFollowTheFlags) {
+  std::ostringstream text;
+  FlashTagDumper dumper(text);
+  FlashTagStartSound start;
+  start.soundId = 2;
+  start.info.flags = 0x0F;
+  start.info.inPoint = 10;
+  start.info.outPoint = 20;
+  start.info.loopCount = 3;
+  dumper.Print(start);
+  EXPECT_EQ(text.str(), "\n<FlashTagStartSound>\nID:2\nSound Info:\n  Flags: 15\n  In Point: 10\n  Out Point: 20\n"
+                        "  Loop Count: 3\n  Sound Envelopes Found\n");
 }
 
 }  // namespace

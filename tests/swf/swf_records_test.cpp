@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
+#include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
 
 namespace {
@@ -91,6 +95,39 @@ ByteCase Movie(std::string name, Bytes bytes, FlashMovieSettings settings, Bytes
             EXPECT_EQ(read, settings);
             EXPECT_EQ(ToBytes(readTags), tags);
           }};
+}
+
+// A 2000-twip square filled red and outlined 1 pixel black.
+FlashShapeWithStyle SquareShape() {
+  FlashShapeWithStyle s;
+  s.fills = {FlashFillStyle::Solid(FlashRGBA(255, 0, 0, 255))};
+  s.lines = {FlashLineStyle{20, FlashRGBA(0, 0, 0, 255)}};
+  FlashStyleChangeRecord start(0, 0);
+  start.SetFillStyle0(1);
+  start.SetLineStyle(1);
+  s.shape.AddStyleChange(start);
+  s.shape.AddStraightEdge(2000, 0);
+  s.shape.AddStraightEdge(0, 2000);
+  s.shape.AddStraightEdge(-2000, 0);
+  s.shape.AddStraightEdge(0, -2000);
+  return s;
+}
+
+// A linear gradient, a curve, then new styles in the middle of the shape.
+FlashShapeWithStyle GradientShape() {
+  FlashShapeWithStyle s;
+  s.fills = {FlashFillStyle::Gradient(FlashFillStyle::kLinearGradient, FlashMatrix(),
+                                      {{0, FlashRGBA(255, 0, 0)}, {255, FlashRGBA(0, 0, 255)}})};
+  FlashStyleChangeRecord start(100, -50);
+  start.SetFillStyle1(1);
+  s.shape.AddStyleChange(start);
+  s.shape.AddCurvedEdge(10, -20, 30, 40);
+  FlashStyleChangeRecord restyle;
+  restyle.SetFillStyle0(1);
+  restyle.SetNewStyles({FlashFillStyle::Solid(FlashRGBA(0, 255, 0))}, {});
+  s.shape.AddStyleChange(restyle);
+  s.shape.AddStraightEdge(-7, 0);
+  return s;
 }
 
 std::vector<ByteCase> Cases() {
@@ -346,6 +383,284 @@ std::vector<ByteCase> Cases() {
                                        return t;
                                      },
                                      [](RemoveObject2& t) { EXPECT_EQ(t.depth, 2); }));
+
+  // Shapes.
+  auto shapeCase = [](std::string name, Bytes bytes, FlashShape shape) {
+    return ByteCase{std::move(name), 1, std::move(bytes), [shape](std::ostream& o) { WriteShapeRecords(o, shape, 1); },
+                    [shape](std::istream& i) {
+                      FlashShape read;
+                      ReadShapeRecords(i, read, 1);
+                      EXPECT_EQ(read, shape);
+                    }};
+  };
+  {
+    FlashShape shape;
+    shape.AddStraightEdge(0, 0);
+    cases.push_back(shapeCase("shape with an edge of length zero", {0x11, 0xC5, 0x00, 0x00}, shape));
+  }
+  {
+    FlashShape shape;
+    shape.AddStraightEdge(5, 0);
+    cases.push_back(shapeCase("shape with a horizontal edge", {0x11, 0xC8, 0x50, 0x00}, shape));
+  }
+  cases.push_back(Tag<FlashTagDefineShape3>(
+      "DefineShape3 filled and outlined square", 3,
+      {0x25, 0x08, 0x01, 0x00, 0x6F, 0xE7, 0x10, 0x69, 0xF9, 0xC4, 0x1A, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00,
+       0xFF, 0x01, 0x14, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x11, 0x2C, 0x27, 0xD0, 0xFA, 0x1D, 0x2F, 0xA1, 0xD1,
+       0x06, 0x1D, 0x30, 0x60, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineShape3>();
+        t->SetCharacterId(1);
+        t->shape = SquareShape();
+        return t;
+      },
+      [](FlashTagDefineShape3& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        EXPECT_EQ(t.bounds, FlashRect(-100, -100, 2100, 2100));
+        EXPECT_EQ(t.shape, SquareShape());
+      }));
+  cases.push_back(Tag<FlashTagDefineShape2>(
+      "DefineShape2 gradient, curve and new styles", 2,
+      {0xAA, 0x05, 0x02, 0x00, 0x48, 0x01, 0xE1, 0x56, 0x23, 0x00, 0x01, 0x10, 0x02, 0x00, 0x02, 0x00, 0xFF,
+       0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x10, 0x15, 0x0C, 0x99, 0xD9, 0x45, 0x6C, 0x3C, 0xA1, 0x28,
+       0x01, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x10, 0xC8, 0x90, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineShape2>();
+        t->SetCharacterId(2);
+        t->shape = GradientShape();
+        return t;
+      },
+      [](FlashTagDefineShape2& t) {
+        EXPECT_EQ(t.GetCharacterId(), 2);
+        EXPECT_EQ(t.bounds, FlashRect(0, -170, 240, 70));
+        EXPECT_EQ(t.shape, GradientShape());
+      }));
+
+  // Sprites and movie references.
+  cases.push_back(Tag<FlashTagSprite>("empty sprite", 3, {0xC6, 0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                      [] {
+                                        auto t = std::make_unique<FlashTagSprite>();
+                                        t->SetCharacterId(1);
+                                        return t;
+                                      },
+                                      [](FlashTagSprite& t) {
+                                        EXPECT_EQ(t.GetCharacterId(), 1);
+                                        EXPECT_EQ(t.frameCount, 0);
+                                        EXPECT_TRUE(t.GetTags().empty());
+                                      }));
+  cases.push_back(Tag<FlashTagSprite>(
+      "sprite with its own frame and a tag kept raw", 3,
+      {0xD1, 0x09, 0x02, 0x00, 0x01, 0x00, 0x83, 0x06, 0x01, 0x07, 0x00, 0x40, 0x00, 0x02, 0x04, 0x05, 0x00,
+       0x00, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagSprite>();
+        t->SetCharacterId(2);
+        auto move = std::make_unique<PlaceObject2>();
+        move->move = 1;
+        move->depth = 7;
+        t->AddTag(std::move(move), true);
+        t->AddTag(std::make_unique<FlashTagShowFrame>(), true);
+        t->AddTag(std::make_unique<FlashTagRaw>(16, std::string("\x05\x00", 2)), true);
+        return t;
+      },
+      [](FlashTagSprite& t) {
+        EXPECT_EQ(t.frameCount, 1);
+        ASSERT_EQ(t.GetTags().size(), 3u);
+        auto* place = dynamic_cast<PlaceObject2*>(t.GetTags()[0].get());
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->depth, 7);
+        EXPECT_TRUE(t.GetTags()[1]->IsFrameBoundary());
+        auto* raw = dynamic_cast<FlashTagRaw*>(t.GetTags()[2].get());
+        ASSERT_NE(raw, nullptr);
+        EXPECT_EQ(raw->rawCode, 16);
+      }));
+  cases.push_back(Tag<FlashTagDefineMovie>("DefineMovie", 4, {0x88, 0x09, 0x03, 0x00, 'a', '.', 's', 'w', 'f', 0x00},
+                                           [] {
+                                             auto t = std::make_unique<FlashTagDefineMovie>();
+                                             t->SetCharacterId(3);
+                                             t->name = "a.swf";
+                                             return t;
+                                           },
+                                           [](FlashTagDefineMovie& t) {
+                                             EXPECT_EQ(t.GetCharacterId(), 3);
+                                             EXPECT_EQ(t.name, "a.swf");
+                                           }));
+
+  // Sounds.
+  cases.push_back(Tag<FlashTagDefineSound>(
+      "DefineSound uncompressed", 1,
+      {0x8F, 0x03, 0x01, 0x00, 0x0F, 0x02, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8},
+      [] {
+        auto t = std::make_unique<FlashTagDefineSound>(0x0F, 2, std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+        t->SetCharacterId(1);
+        return t;
+      },
+      [](FlashTagDefineSound& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        EXPECT_EQ(t.format, 0x0F);
+        EXPECT_FALSE(t.IsMP3());
+        EXPECT_EQ(t.sampleCount, 2u);
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+      }));
+  cases.push_back(Tag<FlashTagDefineSound>(
+      "DefineSound MP3 with seek samples", 4,
+      {0x8D, 0x03, 0x02, 0x00, 0x2E, 0x80, 0x04, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFB, 0x90, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineSoundMP3>(0x0E, 1152, std::vector<uint8_t>{0xFF, 0xFB, 0x90, 0x00}, 0);
+        t->SetCharacterId(2);
+        return t;
+      },
+      [](FlashTagDefineSound& t) {
+        EXPECT_TRUE(t.IsMP3());
+        EXPECT_EQ(t.sampleCount, 1152u);
+        EXPECT_EQ(t.seekSamples, 0);
+        EXPECT_EQ(t.data.size(), 4u);
+      }));
+  {
+    FlashSoundInfo looped;
+    looped.flags = 0x0C;
+    looped.loopCount = 3;
+    looped.envelope = {{0, 32768, 0}, {44100, 0, 32768}};
+    cases.push_back(Tag<FlashTagStartSound>(
+        "StartSound looped with an envelope", 1,
+        {0xD6, 0x03, 0x01, 0x00, 0x0C, 0x03, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,
+         0x44, 0xAC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},
+        [looped] {
+          auto t = std::make_unique<FlashTagStartSound>();
+          t->soundId = 1;
+          t->info = looped;
+          return t;
+        },
+        [looped](FlashTagStartSound& t) {
+          EXPECT_EQ(t.soundId, 1);
+          EXPECT_EQ(t.info, looped);
+        }));
+    FlashSoundInfo cut;
+    cut.flags = 0x03;
+    cut.inPoint = 100;
+    cut.outPoint = 2000;
+    cases.push_back(Record("sound info with in and out points", 1,
+                           {0x03, 0x64, 0x00, 0x00, 0x00, 0xD0, 0x07, 0x00, 0x00}, cut));
+    cases.push_back(Record("sound info without flags", 1, {0x00}, FlashSoundInfo()));
+  }
+  cases.push_back(Tag<FlashTagSoundStreamHead2>(
+      "SoundStreamHead2 22 kHz 16-bit stereo MP3", 3, {0x44, 0x0B, 0x0B, 0x2B, 0x80, 0x04},
+      [] { return std::make_unique<FlashTagSoundStreamHead2>(2, 1, 1, 2, 2, 1, 1, 1152); },
+      [](FlashTagSoundStreamHead2& t) {
+        EXPECT_EQ(t.GetTagID(), kTagSoundStreamHead2);
+        EXPECT_EQ(t.playbackRate, 2);
+        EXPECT_EQ(t.compression, 2);
+        EXPECT_EQ(t.streamType, 1);
+        EXPECT_EQ(t.sampleCount, 1152);
+      }));
+  cases.push_back(Tag<FlashTagSoundStreamHead>(
+      "SoundStreamHead 11 kHz 16-bit mono", 1, {0x84, 0x04, 0x06, 0x06, 0x64, 0x00},
+      [] { return std::make_unique<FlashTagSoundStreamHead>(1, 1, 0, 0, 1, 1, 0, 100); },
+      [](FlashTagSoundStreamHead& t) {
+        EXPECT_EQ(t.GetTagID(), kTagSoundStreamHead);
+        EXPECT_EQ(t.streamRate, 1);
+        EXPECT_EQ(t.streamSize, 1);
+        EXPECT_EQ(t.sampleCount, 100);
+      }));
+  cases.push_back(Tag<FlashTagSoundStreamBlock>(
+      "SoundStreamBlock", 1, {0xC3, 0x04, 0xAA, 0xBB, 0xCC},
+      [] { return std::make_unique<FlashTagSoundStreamBlock>(std::vector<uint8_t>{0xAA, 0xBB, 0xCC}); },
+      [](FlashTagSoundStreamBlock& t) { EXPECT_EQ(t.data, (std::vector<uint8_t>{0xAA, 0xBB, 0xCC})); }));
+  cases.push_back(Tag<FlashTagSoundStreamBlockMP3>(
+      "SoundStreamBlock of an MP3 stream", 4, {0xC6, 0x04, 0x40, 0x02, 0x00, 0x00, 0xFF, 0xFB},
+      [] { return std::make_unique<FlashTagSoundStreamBlockMP3>(576, 0, std::vector<uint8_t>{0xFF, 0xFB}); },
+      [](FlashTagSoundStreamBlockMP3& t) {
+        EXPECT_EQ(t.sampleCount, 576);
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xFB}));
+      }));
+
+  // Buttons. Their actions are a Stop (07) and a Play (06).
+  static FlashActionRecord stop, play;
+  stop.SetActionCode(0x07);
+  play.SetActionCode(0x06);
+  auto codes = [](const std::vector<FlashActionRecord*>& actions) {
+    std::vector<int> c;
+    for (const FlashActionRecord* a : actions) c.push_back(a->GetActionCode());
+    return c;
+  };
+  FlashButtonRecord upOverDownHit;
+  upOverDownHit.flags = 0x0F;
+  upOverDownHit.characterId = 2;
+  upOverDownHit.depth = 1;
+  cases.push_back(Record("button record of DefineButton", 1, {0x0F, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00},
+                         upOverDownHit, uint32_t{1}));
+  cases.push_back(Tag<FlashTagDefineButton>(
+      "DefineButton with a Stop on release", 1,
+      {0xCC, 0x01, 0x01, 0x00, 0x0F, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x07, 0x00},
+      [upOverDownHit] {
+        auto t = std::make_unique<FlashTagDefineButton>();
+        t->SetCharacterId(1);
+        t->AddButtonRecord(upOverDownHit);
+        t->AddAction(&stop);
+        return t;
+      },
+      [upOverDownHit, codes](FlashTagDefineButton& t) {
+        EXPECT_EQ(t.GetCharacterId(), 1);
+        ASSERT_EQ(t.records.size(), 1u);
+        EXPECT_EQ(t.records[0], upOverDownHit);
+        EXPECT_EQ(codes(t.actions), std::vector<int>{0x07});
+      }));
+  FlashButtonRecord up;
+  up.flags = 0x01;
+  up.characterId = 2;
+  up.depth = 1;
+  cases.push_back(Tag<FlashTagDefineButton2>(
+      "DefineButton2 with two condition entries", 3,
+      {0x9A, 0x08, 0x03, 0x00, 0x00, 0x0B, 0x00, 0x01, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x24, 0x00,
+       0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00},
+      [up] {
+        auto t = std::make_unique<FlashTagDefineButton2>();
+        t->SetCharacterId(3);
+        t->AddButtonRecord(up);
+        t->AddCondAction({&stop}, 0x0008);
+        t->AddCondAction({&play}, 0x0001);
+        return t;
+      },
+      [up, codes](FlashTagDefineButton2& t) {
+        EXPECT_EQ(t.trackAsMenu, 0);
+        ASSERT_EQ(t.records.size(), 1u);
+        EXPECT_EQ(t.records[0], up);
+        ASSERT_EQ(t.condActions.size(), 2u);
+        EXPECT_EQ(t.condActions[0].condition, 0x0008);
+        EXPECT_EQ(codes(t.condActions[0].actions), std::vector<int>{0x07});
+        EXPECT_EQ(t.condActions[1].condition, 0x0001);
+        EXPECT_EQ(codes(t.condActions[1].actions), std::vector<int>{0x06});
+      }));
+  cases.push_back(Tag<FlashTagDefineButton2>(
+      "DefineButton2 without condition entries", 3,
+      {0x8E, 0x08, 0x04, 0x00, 0x01, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x24, 0x00},
+      [up] {
+        auto t = std::make_unique<FlashTagDefineButton2>();
+        t->SetCharacterId(4);
+        t->trackAsMenu = 1;
+        t->AddButtonRecord(up);
+        return t;
+      },
+      [](FlashTagDefineButton2& t) {
+        EXPECT_EQ(t.trackAsMenu, 1);
+        EXPECT_EQ(t.records.size(), 1u);
+        EXPECT_TRUE(t.condActions.empty());
+      }));
+  cases.push_back(Tag<FlashTagDefineButtonSound>(
+      "DefineButtonSound with a sound on rolling over", 2,
+      {0x4B, 0x04, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineButtonSound>();
+        t->buttonId = 3;
+        t->sounds[1].soundId = 5;
+        return t;
+      },
+      [](FlashTagDefineButtonSound& t) {
+        EXPECT_EQ(t.buttonId, 3);
+        EXPECT_EQ(t.sounds[0].soundId, 0);
+        EXPECT_EQ(t.sounds[1].soundId, 5);
+        EXPECT_EQ(t.sounds[1].info, FlashSoundInfo());
+      }));
 
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
@@ -712,6 +1027,58 @@ TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
   for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
   fs::remove_all(dir);
+}
+
+TEST(Shapes, StyleCountsTakeTheFormTheVersionAllows) {
+  const FlashFillStyleArray many(300, FlashFillStyle::Solid(FlashRGBA(1, 2, 3)));
+  std::ostringstream v2;
+  Write(v2, many, 2);
+  EXPECT_EQ(v2.str().substr(0, 4), std::string("\xFF\x2C\x01\x00", 4));
+  EXPECT_EQ(v2.str().size(), 3u + 300u * 4u);
+  std::istringstream in(v2.str());
+  FlashFillStyleArray read;
+  Read(in, read, 2);
+  EXPECT_EQ(read, many);
+  // Version 1 has no extended count: the array cannot be written.
+  std::ostringstream v1;
+  Write(v1, many, 1);
+  EXPECT_TRUE(v1.fail());
+  FlashTagDefineShape1 shape;
+  shape.shape.fills = many;
+  std::ostringstream tag;
+  Write(tag, shape);
+  EXPECT_TRUE(tag.fail());
+  EXPECT_TRUE(tag.str().empty());
+}
+
+TEST(Shapes, EmptyShapeHasTheMarginBoundsAndUnknownFillsAreSkipped) {
+  EXPECT_EQ(ComputeShapeBounds(FlashShape()), FlashRect(-100, -100, 100, 100));
+  // Two styles announced: an unknown type 0x13, then a solid red.
+  std::istringstream in(std::string("\x02\x13\x00\xFF\x00\x00", 6));
+  FlashFillStyleArray read;
+  Read(in, read, 1);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0], FlashFillStyle::Solid(FlashRGBA(255, 0, 0)));
+}
+
+TEST(Sprites, ASpriteWithoutItsEndIsRefused) {
+  std::istringstream in(std::string("\xC6\x09\x01\x00\x00\x00\x40\x00", 8));
+  FlashTagSprite sprite;
+  Read(in, sprite);
+  EXPECT_TRUE(in.fail());
+}
+
+TEST(Sounds, BodiesShorterThanTheirFixedPartAreRefused) {
+  // DefineSound MP3 of body length 8: one byte short of its fixed part.
+  std::istringstream in(std::string("\x88\x03\x01\x00\x2E\x00\x00\x00\x00\x00", 10));
+  FlashTagDefineSound sound;
+  Read(in, sound);
+  EXPECT_TRUE(in.fail());
+  EXPECT_TRUE(sound.data.empty());
+  // A stream head whose fields overflow their bits keeps its neighbours intact.
+  std::ostringstream out;
+  FlashTagSoundStreamHead(7, 3, 3, 31, 0, 0, 0, 0).Write(out);
+  EXPECT_EQ(out.str().substr(2, 2), std::string("\x0F\xF0", 2));
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {

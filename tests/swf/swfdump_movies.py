@@ -2,7 +2,8 @@
 """swfdump over every kind of movie the project writes and over movies made by hand, plain and
 compressed: each exits 0 and names every tag, in the order yaswfp finds them. Cut and bit-flipped
 copies exit 1 with a reason, never a crash, a hang or a sanitizer report.
-Usage: swfdump_movies.py SWFDUMP PROGRAM_DIR WALK_STRUCTURE BUILDER_FIXTURES CONVERT STRUCTURES SCRATCH"""
+Usage: swfdump_movies.py SWFDUMP PROGRAM_DIR WALK_STRUCTURE BUILDER_FIXTURES CONVERT STRUCTURES
+                         WRITE_PROBE_MOVIES SCRATCH"""
 import os
 import random
 import shutil
@@ -19,6 +20,13 @@ LABELS = {
     "<RemoveObject2>": "RemoveObject2", "<FlashTagBackgroundColor>": "SetBackgroundColor",
     "<FlashTagDoAction>": "DoAction", "<FlashTagProtect>": "Protect", "<FlashTagLabelFrame>": "FrameLabel",
     "<FlashTagExportAssets>": "ExportAssets", "<FlashTagImportAssets>": "ImportAssets",
+    "<FlashTagSprite>": "DefineSprite", "<FlashTagDefineShape1>": "DefineShape", "<FlashTagDefineShape2>": "DefineShape2",
+    "<FlashTagDefineShape3>": "DefineShape3", "<FlashTagDefineButton>": "DefineButton",
+    "<FlashTagDefineButton2>": "DefineButton2", "<FlashTagDefineButtonSound>": "DefineButtonSound",
+    "<FlashTagDefineSound>": "DefineSound", "<FlashTagDefineSoundMP3>": "DefineSound",
+    "<FlashTagStartSound>": "StartSound", "<FlashTagSoundStreamHead>": "SoundStreamHead",
+    "<FlashTagSoundStreamHead2>": "SoundStreamHead2", "<FlashTagSoundStreamBlock>": "SoundStreamBlock",
+    "<FlashTagDefineMovie>": "DefineMovie",
 }
 SANITIZER_MARKS = ("Sanitizer", "runtime error", "LeakSanitizer")
 # Kinds yaswfp has no name for.
@@ -76,15 +84,21 @@ def hand_movies():
     return made
 
 
-def yaswfp_names(path):
-    swf = swfparser.parsefile(path)
+def yaswfp_tag_names(tags):
+    """A sprite's tags follow it, as the dump prints them."""
     names = []
-    for t in swf.tags:
+    for t in tags:
         name = getattr(t, "name", "")
         if name.startswith("UnspecifiedObject(tag="):
             name = "code " + name[len("UnspecifiedObject(tag="):-1]
         names.append(YASWFP_UNNAMED.get(name, name))
-    return names + ["End"]  # yaswfp stops at End without listing it
+        if name == "DefineSprite":
+            names += yaswfp_tag_names(getattr(t, "ControlTags", []))
+    return names
+
+
+def yaswfp_names(path):
+    return yaswfp_tag_names(swfparser.parsefile(path).tags) + ["End"]  # yaswfp stops at End unlisted
 
 
 def dump_names(text):
@@ -113,7 +127,7 @@ def run(swfdump, path):
 
 
 def main():
-    swfdump, program, walk, builder_fixtures, convert, structures, scratch = sys.argv[1:8]
+    swfdump, program, walk, builder_fixtures, convert, structures, probes, scratch = sys.argv[1:9]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     failures = []
@@ -125,6 +139,10 @@ def main():
             f.write(data)
         movies.append(path)
     movies += [os.path.join(program, "main.swf"), os.path.join(program, "presentation.swf")]
+    probe_dir = os.path.join(scratch, "probes")
+    os.makedirs(probe_dir)
+    subprocess.run([probes, probe_dir], check=True, capture_output=True)
+    movies += [os.path.join(probe_dir, m) for m in sorted(os.listdir(probe_dir)) if m.endswith(".swf")]
     for fixture in sorted(os.listdir(builder_fixtures)):
         if fixture == "walk_errors":
             continue

@@ -1,0 +1,44 @@
+#include "swf/FlashTagFactory.h"
+
+#include "swf/FlashAction.h"
+#include "swf/FlashButtonTags.h"
+#include "swf/FlashControlTags.h"
+#include "swf/FlashDisplayListTags.h"
+#include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
+#include "swf/FlashSpriteTags.h"
+#include "swf/FlashTagCodes.h"
+
+std::unique_ptr<FlashTag> NewTag(uint16_t code) {
+  switch (code) {
+    case kTagEnd: return std::make_unique<FlashTagEnd>();
+    case kTagShowFrame: return std::make_unique<FlashTagShowFrame>();
+    case kTagDefineShape: return std::make_unique<FlashTagDefineShape1>();
+    case kTagFreeCharacter: return std::make_unique<FreeCharacter>();
+    case kTagPlaceObject: return std::make_unique<PlaceObject>();
+    case kTagRemoveObject: return std::make_unique<RemoveObject>();
+    case kTagDefineButton: return std::make_unique<FlashTagDefineButton>();
+    case kTagDefineButtonSound: return std::make_unique<FlashTagDefineButtonSound>();
+    case kTagDefineButton2: return std::make_unique<FlashTagDefineButton2>();
+    case kTagSetBackgroundColor: return std::make_unique<FlashTagBackgroundColor>();
+    case kTagDoAction: return std::make_unique<FlashTagDoAction>();
+    case kTagDefineSound: return std::make_unique<FlashTagDefineSound>();
+    case kTagStartSound: return std::make_unique<FlashTagStartSound>();
+    case kTagSoundStreamHead: return std::make_unique<FlashTagSoundStreamHead>();
+    case kTagSoundStreamBlock: return std::make_unique<FlashTagSoundStreamBlock>();
+    case kTagDefineShape2: return std::make_unique<FlashTagDefineShape2>();
+    case kTagProtect: return std::make_unique<FlashTagProtect>();
+    case kTagPlaceObject2: return std::make_unique<PlaceObject2>();
+    case kTagRemoveObject2: return std::make_unique<RemoveObject2>();
+    case kTagDefineShape3: return std::make_unique<FlashTagDefineShape3>();
+    case kTagDefineMovie: return std::make_unique<FlashTagDefineMovie>();
+    case kTagDefineSprite: return std::make_unique<FlashTagSprite>();
+    case kTagFrameLabel: return std::make_unique<FlashTagLabelFrame>();
+    case kTagSoundStreamHead2: return std::make_unique<FlashTagSoundStreamHead2>();
+    case kTagExportAssets: return std::make_unique<FlashTagExportAssets>();
+    case kTagImportAssets: return std::make_unique<FlashTagImportAssets>();
+    case kTagEnableDebugger: return std::make_unique<FlashTagEnableDebugger>();
+    case kTagDefineBitsPtr: return std::make_unique<FlashTagDefineBitsPtr>();
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,142 @@
+// Writes the movies that peers check: each defines and places characters of one kind, shows
+// them for a frame, then traces "drawn" and stops in a second frame.
+//   write_probe_movies FOLDER   (writes shape.swf, sound.swf and button.swf into FOLDER)
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "swf/FlashButtonTags.h"
+#include "swf/FlashControlTags.h"
+#include "swf/FlashDisplayListTags.h"
+#include "swf/FlashMovie.h"
+#include "swf/FlashShapes.h"
+#include "swf/FlashSoundTags.h"
+
+namespace {
+
+// Frame 2: trace("drawn"); stop();
+void TraceDrawnAndStop(std::ostream& tags) {
+  static const char kActions[] = "\x96\x07\x00\x00" "drawn" "\x00" "\x26" "\x07" "\x00";
+  WriteTagBody(tags, 12, std::string_view(kActions, sizeof kActions - 1));
+  FlashTagShowFrame().Write(tags);
+  FlashTagEnd().Write(tags);
+}
+
+void Place(std::ostream& tags, uint16_t id, uint16_t depth, int16_t x, int16_t y) {
+  PlaceObject2 place;
+  place.hasCharacter = place.hasMatrix = 1;
+  place.characterId = id;
+  place.depth = depth;
+  place.matrix.translateX = x;
+  place.matrix.translateY = y;
+  place.Write(tags);
+}
+
+// A square path of `side` twips from the current point, drawn with fill style 0 (and line 1).
+void Square(FlashShape& shape, int32_t side, bool outlined) {
+  FlashStyleChangeRecord start(0, 0);
+  start.SetFillStyle0(1);
+  if (outlined) start.SetLineStyle(1);
+  shape.AddStyleChange(start);
+  shape.AddStraightEdge(side, 0);
+  shape.AddStraightEdge(0, side);
+  shape.AddStraightEdge(-side, 0);
+  shape.AddStraightEdge(0, -side);
+}
+
+// A red square outlined in black at (100, 100) pixels, 100 pixels wide, and a square with a
+// left-to-right gradient from blue to green at (300, 100).
+std::string ShapeMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineShape3 square;
+  square.SetCharacterId(1);
+  square.shape.fills = {FlashFillStyle::Solid(FlashRGBA(255, 0, 0, 255))};
+  square.shape.lines = {FlashLineStyle{40, FlashRGBA(0, 0, 0, 255)}};
+  Square(square.shape.shape, 2000, true);
+  square.Write(tags);
+
+  // The gradient square spans -16384..16384 in gradient space: scale 2000 / 32768.
+  FlashTagDefineShape2 gradient;
+  gradient.SetCharacterId(2);
+  FlashMatrix g(1, FlashFixed::FromDouble(2000.0 / 32768), FlashFixed::FromDouble(2000.0 / 32768), 0, {}, {}, 1000,
+                1000);
+  gradient.shape.fills = {FlashFillStyle::Gradient(FlashFillStyle::kLinearGradient, g,
+                                                   {{0, FlashRGBA(0, 0, 255)}, {255, FlashRGBA(0, 255, 0)}})};
+  Square(gradient.shape.shape, 2000, false);
+  gradient.Write(tags);
+
+  Place(tags, 1, 1, 2000, 2000);
+  Place(tags, 2, 2, 6000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// A button whose up state is a red square and whose over and down states are a green one.
+std::string ButtonMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  for (uint16_t id : {1, 2}) {
+    FlashTagDefineShape3 square;
+    square.SetCharacterId(id);
+    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
+    Square(square.shape.shape, 2000, false);
+    square.Write(tags);
+  }
+  FlashTagDefineButton2 button;
+  button.SetCharacterId(3);
+  FlashButtonRecord up, overDown, hit;
+  up.flags = 0x01, up.characterId = 1, up.depth = 1;
+  overDown.flags = 0x06, overDown.characterId = 2, overDown.depth = 2;
+  hit.flags = 0x08, hit.characterId = 1, hit.depth = 3;
+  for (const FlashButtonRecord& r : {up, overDown, hit}) button.AddButtonRecord(r);
+  button.Write(tags);
+  Place(tags, 3, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// An event sound started in the first frame and a stream of one block.
+std::string SoundMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  std::vector<uint8_t> samples(2 * 441);  // 10 ms of 16-bit mono at 44 kHz, a quiet ramp
+  for (size_t i = 0; i < samples.size(); i += 2) samples[i] = static_cast<uint8_t>(i);
+  FlashTagDefineSound sound(0x0E, 441, samples);
+  sound.SetCharacterId(1);
+  sound.Write(tags);
+  FlashTagStartSound start;
+  start.soundId = 1;
+  start.info.flags = 0x04;
+  start.info.loopCount = 2;
+  start.Write(tags);
+  FlashTagSoundStreamHead2(3, 1, 0, 3, 3, 1, 0, 3675).Write(tags);
+  FlashTagSoundStreamBlock(std::vector<uint8_t>(3675 * 2, 0)).Write(tags);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: write_probe_movies FOLDER\n";
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
+                                    std::pair{"button.swf", ButtonMovie()}}) {
+    const std::string error =
+        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
+    if (!error.empty()) {
+      std::cerr << "write_probe_movies: " << error << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
