@@ -2,6 +2,7 @@
 // records that write the same bytes again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -87,17 +88,15 @@ TEST_P(CompilerOutput, EveryActionReadsBackToTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Swf, CompilerOutput, ::testing::Values(4, 5));
 
-// The DoAction tags of a movie the program folder holds, each read and written back.
-void CheckMovie(const std::string& name) {
-  SCOPED_TRACE(name);
-  const std::filesystem::path path = std::filesystem::path(TAVELO_PROGRAM_DIR) / name;
-  ASSERT_TRUE(std::filesystem::exists(path));
+// Every DoAction of a movie, each read and written back; answers the number of actions read.
+size_t CheckMovie(const std::filesystem::path& path) {
+  SCOPED_TRACE(path.string());
   std::istringstream in(testfiles::ReadAll(path));
   FlashMovieSettings settings;
   std::string tags;
-  ASSERT_EQ(ReadMovie(in, settings, tags), "");
+  EXPECT_EQ(ReadMovie(in, settings, tags), "");
   std::vector<FlashTagRecord> records;
-  ASSERT_EQ(SplitTags(tags, records), "");
+  EXPECT_EQ(SplitTags(tags, records), "");
   size_t doActions = 0, actions = 0;
   for (const FlashTagRecord& record : records) {
     if (record.code != kTagDoAction) continue;
@@ -107,7 +106,7 @@ void CheckMovie(const std::string& name) {
     std::istringstream recordIn(original.str());
     FlashTagDoAction tag;
     Read(recordIn, tag);
-    ASSERT_FALSE(recordIn.fail());
+    EXPECT_FALSE(recordIn.fail());
     RoundTrip r;
     Count(tag.GetActions(), r);
     EXPECT_EQ(r.keptAsRead, 0u);
@@ -117,12 +116,34 @@ void CheckMovie(const std::string& name) {
     EXPECT_TRUE(back.str() == original.str()) << "DoAction " << doActions;
   }
   EXPECT_GT(doActions, 0u);
-  EXPECT_GT(actions, 100u);
+  return actions;
 }
 
 TEST(PlayerMovies, EveryDoActionReadsBackToTheSameBytes) {
-  CheckMovie("main.swf");
-  CheckMovie("presentation.swf");
+  for (const char* name : {"main.swf", "presentation.swf"}) {
+    const std::filesystem::path path = std::filesystem::path(TAVELO_PROGRAM_DIR) / name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_GT(CheckMovie(path), 100u);
+  }
+}
+
+// The slide, master and background movies the builder writes for every structure fixture.
+TEST(BuilderMovies, EveryDoActionReadsBackToTheSameBytes) {
+  const std::filesystem::path fixtures = std::filesystem::path(TAVELO_SOURCE_DIR) / "tests/builder/fixtures";
+  size_t movies = 0;
+  for (const auto& fixture : std::filesystem::directory_iterator(fixtures)) {
+    if (fixture.path().filename() == "walk_errors") continue;
+    const std::filesystem::path out = testfiles::FreshFolder("action_round_trip", fixture.path().filename());
+    const std::string command = std::string("'") + TAVELO_WALK_STRUCTURE + "' '" +
+                                (fixture.path() / "structure.xml").string() + "' '" + out.string() + "/' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const auto& movie : std::filesystem::directory_iterator(out)) {
+      if (movie.path().extension() != ".swf") continue;
+      CheckMovie(movie.path());
+      ++movies;
+    }
+  }
+  EXPECT_GT(movies, 10u);
 }
 
 }  // namespace
