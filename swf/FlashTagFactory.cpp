@@ -1,6 +1,7 @@
 #include "swf/FlashTagFactory.h"
 
 #include "swf/FlashAction.h"
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
@@ -17,6 +18,12 @@ std::unique_ptr<FlashTag> NewTag(uint16_t code) {
     case kTagFreeCharacter: return std::make_unique<FreeCharacter>();
     case kTagPlaceObject: return std::make_unique<PlaceObject>();
     case kTagRemoveObject: return std::make_unique<RemoveObject>();
+    case kTagDefineBits: return std::make_unique<FlashTagDefineBitsJPEG1>();
+    case kTagJPEGTables: return std::make_unique<FlashTagJPEGTables>();
+    case kTagDefineBitsLossless: return std::make_unique<FlashTagDefineBitsLossless>();
+    case kTagDefineBitsJPEG2: return std::make_unique<FlashTagDefineBitsJPEG2>();
+    case kTagDefineBitsJPEG3: return std::make_unique<FlashTagDefineBitsJPEG3>();
+    case kTagDefineBitsLossless2: return std::make_unique<FlashTagDefineBitsLossless2>();
     case kTagDefineButton: return std::make_unique<FlashTagDefineButton>();
     case kTagDefineButtonSound: return std::make_unique<FlashTagDefineButtonSound>();
     case kTagDefineButton2: return std::make_unique<FlashTagDefineButton2>();

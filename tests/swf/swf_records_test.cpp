@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
@@ -662,6 +663,108 @@ std::vector<ByteCase> Cases() {
         EXPECT_EQ(t.sounds[1].info, FlashSoundInfo());
       }));
 
+  // Bitmaps.
+  cases.push_back(Tag<FlashTagDefineBitsJPEG1>("DefineBits", 1, {0x85, 0x01, 0x01, 0x00, 0xAA, 0xBB, 0xCC},
+                                               [] {
+                                                 auto t = std::make_unique<FlashTagDefineBitsJPEG1>();
+                                                 t->SetCharacterId(1);
+                                                 t->data = {0xAA, 0xBB, 0xCC};
+                                                 return t;
+                                               },
+                                               [](FlashTagDefineBitsJPEG1& t) {
+                                                 EXPECT_EQ(t.GetCharacterId(), 1);
+                                                 EXPECT_EQ(t.data, (std::vector<uint8_t>{0xAA, 0xBB, 0xCC}));
+                                               }));
+  cases.push_back(Tag<FlashTagJPEGTables>("JPEGTables", 1, {0x04, 0x02, 0xFF, 0xD8, 0xFF, 0xD9},
+                                          [] {
+                                            auto t = std::make_unique<FlashTagJPEGTables>();
+                                            t->data = {0xFF, 0xD8, 0xFF, 0xD9};
+                                            return t;
+                                          },
+                                          [](FlashTagJPEGTables& t) { EXPECT_EQ(t.data.size(), 4u); }));
+  cases.push_back(Tag<FlashTagDefineBitsJPEG2>(
+      "DefineBitsJPEG2 with its leading and closing marker bytes", 2,
+      {0x52, 0x05, 0x02, 0x00, 0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9, 0xFF, 0xD9},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsJPEG2>();
+        t->SetCharacterId(2);
+        t->data = {0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9};
+        return t;
+      },
+      [](FlashTagDefineBitsJPEG2& t) {
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9}));
+      }));
+  const std::vector<uint8_t> tinyJpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01,
+                                         0x00, 0x02, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+  cases.push_back(Tag<FlashTagDefineBitsJPEG3>(
+      "DefineBitsJPEG3 with its alpha compressed", 3,
+      {0xE1, 0x08, 0x04, 0x00, 0x11, 0x00, 0x00, 0x00, 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00,
+       0x02, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9, 0x78, 0xDA, 0x6B, 0xF8, 0x0F, 0x00, 0x02, 0x01, 0x01, 0x80},
+      [tinyJpeg] {
+        auto t = std::make_unique<FlashTagDefineBitsJPEG3>();
+        t->SetCharacterId(4);
+        t->jpeg = tinyJpeg;
+        t->alpha = {0x80, 0xFF};
+        return t;
+      },
+      [tinyJpeg](FlashTagDefineBitsJPEG3& t) {
+        EXPECT_EQ(t.jpeg, tinyJpeg);
+        EXPECT_EQ(t.alpha, (std::vector<uint8_t>{0x80, 0xFF}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless>(
+      "DefineBitsLossless colour-mapped with padded rows", 2,
+      {0x1A, 0x05, 0x05, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01, 0x78, 0xDA, 0xFB, 0xCF,
+       0x00, 0x04, 0xFF, 0x19, 0x18, 0x19, 0x40, 0x88, 0x01, 0x00, 0x17, 0x02, 0x02, 0x01},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless>();
+        t->SetCharacterId(5);
+        t->format = 3;
+        t->width = 3;
+        t->height = 2;
+        t->colorTable = {FlashRGBA(255, 0, 0), FlashRGBA(0, 0, 255)};
+        t->pixels = {0, 1, 0, 0, 1, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless& t) {
+        EXPECT_EQ(t.format, 3);
+        EXPECT_EQ(t.RowBytes(), 4u);
+        EXPECT_EQ(t.colorTable, (std::vector<FlashRGBA>{FlashRGBA(255, 0, 0), FlashRGBA(0, 0, 255)}));
+        EXPECT_EQ(t.pixels, (std::vector<uint8_t>{0, 1, 0, 0, 1, 0, 0, 0}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless2>(
+      "DefineBitsLossless2 colour-mapped with alpha in its table", 3,
+      {0x1C, 0x09, 0x07, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01, 0x78, 0xDA, 0xFB, 0xCF, 0xC0,
+       0xF0, 0x1F, 0x88, 0x1A, 0x18, 0x18, 0x19, 0x40, 0x88, 0x01, 0x00, 0x2B, 0x74, 0x03, 0x80},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless2>();
+        t->SetCharacterId(7);
+        t->format = 3;
+        t->width = 3;
+        t->height = 2;
+        t->colorTable = {FlashRGBA(255, 0, 0, 255), FlashRGBA(0, 0, 255, 128)};
+        t->pixels = {0, 1, 0, 0, 1, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless2& t) {
+        EXPECT_EQ(t.colorTable, (std::vector<FlashRGBA>{FlashRGBA(255, 0, 0, 255), FlashRGBA(0, 0, 255, 128)}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless2>(
+      "DefineBitsLossless2 of 32-bit pixels", 3,
+      {0x13, 0x09, 0x06, 0x00, 0x05, 0x01, 0x00, 0x02, 0x00, 0x78, 0xDA, 0xFB, 0xFF, 0x9F, 0x01, 0x0C, 0x00, 0x0E, 0xF9,
+       0x01, 0xFF},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless2>();
+        t->SetCharacterId(6);
+        t->width = 1;
+        t->height = 2;
+        t->pixels = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless2& t) {
+        EXPECT_EQ(t.format, 5);
+        EXPECT_EQ(t.pixels, (std::vector<uint8_t>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0}));
+      }));
+
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
                      static const uint8_t payload[] = {0x00, 0x41, 0x00};
@@ -1079,6 +1182,50 @@ TEST(Sounds, BodiesShorterThanTheirFixedPartAreRefused) {
   std::ostringstream out;
   FlashTagSoundStreamHead(7, 3, 3, 31, 0, 0, 0, 0).Write(out);
   EXPECT_EQ(out.str().substr(2, 2), std::string("\x0F\xF0", 2));
+}
+
+TEST(Bitmaps, LyingSizesAndFailedWritesAreRefused) {
+  // A JPEG3 whose JPEG size runs past the body.
+  {
+    std::istringstream in(std::string("\x47\x08\x01\x00\xFF\x00\x00\x00\xFF", 9));
+    FlashTagDefineBitsJPEG3 t;
+    Read(in, t);
+    EXPECT_TRUE(in.fail());
+    EXPECT_TRUE(t.jpeg.empty());
+  }
+  // A lossless body that ends inside its header.
+  {
+    std::istringstream in(std::string("\x05\x05\x01\x00\x05\x10\x00", 7));
+    FlashTagDefineBitsLossless t;
+    Read(in, t);
+    EXPECT_TRUE(in.fail());
+  }
+  // Pixels that do not fill the stated size are not written as a short tag.
+  {
+    FlashTagDefineBitsLossless2 t;
+    t.width = 3;
+    t.height = 3;
+    t.pixels.assign(3 * 3 * 4 - 1, 0);
+    std::ostringstream out;
+    Write(out, t);
+    EXPECT_TRUE(out.fail());
+    EXPECT_TRUE(out.str().empty());
+  }
+  // A JPEG2 read and written twice keeps its size.
+  {
+    FlashTagDefineBitsJPEG2 t;
+    t.data = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+    std::string bytes;
+    for (int round = 0; round < 2; ++round) {
+      std::ostringstream out;
+      Write(out, t);
+      bytes = out.str();
+      std::istringstream in(bytes);
+      Read(in, t);
+    }
+    EXPECT_EQ(bytes.size(), 2u + 2u + 4u + 7u + 2u);
+    EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9}));
+  }
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {

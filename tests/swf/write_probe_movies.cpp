@@ -1,12 +1,16 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER   (writes shape.swf, sound.swf and button.swf into FOLDER)
+//   write_probe_movies FOLDER JPEG   (writes shape.swf, sound.swf, button.swf and bitmap.swf into
+//   FOLDER; JPEG is a small blue picture)
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
@@ -100,6 +104,46 @@ std::string ButtonMovie() {
   return tags.str();
 }
 
+// A square of `side` twips filled with bitmap `id` scaled by `scale` twips a pixel.
+void BitmapSquare(std::ostream& tags, uint16_t shapeId, uint16_t bitmapId, double scale, int32_t side) {
+  FlashTagDefineShape3 square;
+  square.SetCharacterId(shapeId);
+  const FlashFixed s = FlashFixed::FromDouble(scale);
+  square.shape.fills = {FlashFillStyle::Bitmap(bitmapId, FlashMatrix(1, s, s, 0, {}, {}, 0, 0), false)};
+  Square(square.shape.shape, side, false);
+  square.Write(tags);
+}
+
+// A 16-pixel blue JPEG and a 100-pixel lossless bitmap whose left half is opaque red and whose
+// right half is transparent, each filling a 100-pixel square.
+std::string BitmapMovie(const std::vector<uint8_t>& jpegFile) {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineBitsJPEG2 jpeg;
+  jpeg.SetCharacterId(1);
+  jpeg.data = jpegFile;
+  jpeg.Write(tags);
+  BitmapSquare(tags, 2, 1, 2000.0 / 16, 2000);
+
+  FlashTagDefineBitsLossless2 lossless;
+  lossless.SetCharacterId(3);
+  lossless.width = lossless.height = 100;
+  lossless.pixels.assign(lossless.PixelBytes(), 0);
+  for (size_t y = 0; y < 100; ++y)
+    for (size_t x = 0; x < 50; ++x) {
+      uint8_t* p = &lossless.pixels[y * lossless.RowBytes() + x * 4];
+      p[0] = p[1] = 0xFF;  // premultiplied alpha, red, green, blue
+    }
+  lossless.Write(tags);
+  BitmapSquare(tags, 4, 3, 20, 2000);
+
+  Place(tags, 2, 1, 2000, 5000);
+  Place(tags, 4, 2, 6000, 5000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
 // An event sound started in the first frame and a stream of one block.
 std::string SoundMovie() {
   std::ostringstream tags;
@@ -124,13 +168,20 @@ std::string SoundMovie() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: write_probe_movies FOLDER\n";
+  if (argc != 3) {
+    std::cerr << "usage: write_probe_movies FOLDER JPEG\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
+  std::ifstream jpegIn(argv[2], std::ios::binary);
+  const std::vector<uint8_t> jpegFile((std::istreambuf_iterator<char>(jpegIn)), std::istreambuf_iterator<char>());
+  if (jpegFile.size() < 4) {
+    std::cerr << "write_probe_movies: cannot read the JPEG " << argv[2] << "\n";
+    return 1;
+  }
   for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
-                                    std::pair{"button.swf", ButtonMovie()}}) {
+                                    std::pair{"button.swf", ButtonMovie()},
+                                    std::pair{"bitmap.swf", BitmapMovie(jpegFile)}}) {
     const std::string error =
         WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
     if (!error.empty()) {
