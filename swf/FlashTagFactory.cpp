@@ -5,10 +5,12 @@
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
+#include "swf/FlashFontTags.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
 #include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
+#include "swf/FlashTextTags.h"
 
 std::unique_ptr<FlashTag> NewTag(uint16_t code) {
   switch (code) {
@@ -28,6 +30,12 @@ std::unique_ptr<FlashTag> NewTag(uint16_t code) {
     case kTagDefineButtonSound: return std::make_unique<FlashTagDefineButtonSound>();
     case kTagDefineButton2: return std::make_unique<FlashTagDefineButton2>();
     case kTagSetBackgroundColor: return std::make_unique<FlashTagBackgroundColor>();
+    case kTagDefineFont: return std::make_unique<FlashTagDefineFont>();
+    case kTagDefineText: return std::make_unique<FlashTagDefineText>();
+    case kTagDefineFontInfo: return std::make_unique<FlashTagDefineFontInfo>();
+    case kTagDefineText2: return std::make_unique<FlashTagDefineText2>();
+    case kTagDefineEditText: return std::make_unique<FlashTagDefineEditText>();
+    case kTagDefineFont2: return std::make_unique<FlashTagDefineFont2>();
     case kTagDoAction: return std::make_unique<FlashTagDoAction>();
     case kTagDefineSound: return std::make_unique<FlashTagDefineSound>();
     case kTagStartSound: return std::make_unique<FlashTagStartSound>();

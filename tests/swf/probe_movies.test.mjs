@@ -50,3 +50,9 @@ test('a JPEG and a lossless bitmap with alpha fill their squares', async () => {
   assert.ok(near(png.pixel(320, 300), [255, 0, 0]), `the opaque half: ${png.pixel(320, 300)}`);
   assert.ok(near(png.pixel(380, 300), [255, 255, 255]), `the transparent half: ${png.pixel(380, 300)}`);
 });
+
+test('a text in an embedded font draws its glyph in its colour', async () => {
+  const png = await draw('text.swf');
+  assert.ok(near(png.pixel(150, 150), [0, 255, 0]), `the glyph: ${png.pixel(150, 150)}`);
+  assert.ok(near(png.pixel(250, 150), [255, 255, 255]), `beside it: ${png.pixel(250, 150)}`);
+});

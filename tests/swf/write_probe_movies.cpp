@@ -1,7 +1,7 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER JPEG   (writes shape.swf, sound.swf, button.swf and bitmap.swf into
-//   FOLDER; JPEG is a small blue picture)
+//   write_probe_movies FOLDER JPEG   (writes shape.swf, sound.swf, button.swf, bitmap.swf and
+//   text.swf into FOLDER; JPEG is a small blue picture)
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,9 +14,11 @@
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
+#include "swf/FlashFontTags.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
+#include "swf/FlashTextTags.h"
 
 namespace {
 
@@ -144,6 +146,46 @@ std::string BitmapMovie(const std::vector<uint8_t>& jpegFile) {
   return tags.str();
 }
 
+// One green glyph, a square filling the em square above the baseline, set 100 pixels high at
+// (100, 100) pixels in a font of our own.
+std::string TextMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineFont2 font;
+  font.SetCharacterId(1);
+  font.name = "Probe";
+  FlashShape glyph;
+  FlashStyleChangeRecord start(0, -1024);
+  start.SetFillStyle0(1);
+  glyph.AddStyleChange(start);
+  glyph.AddStraightEdge(1024, 0);
+  glyph.AddStraightEdge(0, 1024);
+  glyph.AddStraightEdge(-1024, 0);
+  glyph.AddStraightEdge(0, -1024);
+  font.glyphs = {glyph};
+  font.codes = {'X'};
+  font.Write(tags);
+
+  FlashTagDefineText2 text;
+  text.SetCharacterId(2);
+  text.bounds = FlashRect(0, 0, 2000, 2000);
+  FlashTextStyleRecord style;
+  style.hasFont = style.hasColor = style.hasY = 1;
+  style.fontId = 1;
+  style.height = 2000;
+  style.color = FlashRGBA(0, 255, 0, 255);
+  style.y = 2000;
+  FlashTextGlyphRecord glyphs;
+  glyphs.AddGlyphEntry(0, 2000);
+  text.AddRecord(style);
+  text.AddRecord(glyphs);
+  text.Write(tags);
+  Place(tags, 2, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
 // An event sound started in the first frame and a stream of one block.
 std::string SoundMovie() {
   std::ostringstream tags;
@@ -181,7 +223,8 @@ int main(int argc, char** argv) {
   }
   for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
                                     std::pair{"button.swf", ButtonMovie()},
-                                    std::pair{"bitmap.swf", BitmapMovie(jpegFile)}}) {
+                                    std::pair{"bitmap.swf", BitmapMovie(jpegFile)},
+                                    std::pair{"text.swf", TextMovie()}}) {
     const std::string error =
         WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
     if (!error.empty()) {
