@@ -6,6 +6,7 @@
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashFontTags.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
 #include "swf/FlashSpriteTags.h"
@@ -35,6 +36,7 @@ std::unique_ptr<FlashTag> NewTag(uint16_t code) {
     case kTagDefineFontInfo: return std::make_unique<FlashTagDefineFontInfo>();
     case kTagDefineText2: return std::make_unique<FlashTagDefineText2>();
     case kTagDefineEditText: return std::make_unique<FlashTagDefineEditText>();
+    case kTagDefineMorphShape: return std::make_unique<FlashTagDefineMorphShape>();
     case kTagDefineFont2: return std::make_unique<FlashTagDefineFont2>();
     case kTagDoAction: return std::make_unique<FlashTagDoAction>();
     case kTagDefineSound: return std::make_unique<FlashTagDefineSound>();

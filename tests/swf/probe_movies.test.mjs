@@ -56,3 +56,13 @@ test('a text in an embedded font draws its glyph in its colour', async () => {
   assert.ok(near(png.pixel(150, 150), [0, 255, 0]), `the glyph: ${png.pixel(150, 150)}`);
   assert.ok(near(png.pixel(250, 150), [255, 255, 255]), `beside it: ${png.pixel(250, 150)}`);
 });
+
+test('a morph at its midpoint is half way between its colours', async () => {
+  const png = await draw('morph.swf');
+  assert.ok(near(png.pixel(150, 150), [128, 0, 128]), `the morph: ${png.pixel(150, 150)}`);
+});
+
+test("a sprite runs its own timeline to its second frame", async () => {
+  const png = await draw('sprite.swf');
+  assert.ok(near(png.pixel(150, 150), [0, 255, 0]), `the sprite's second frame: ${png.pixel(150, 150)}`);
+});

@@ -17,6 +17,7 @@
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashFontTags.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
@@ -131,6 +132,19 @@ FlashShapeWithStyle GradientShape() {
   s.shape.AddStyleChange(restyle);
   s.shape.AddStraightEdge(-7, 0);
   return s;
+}
+
+// A square of `side` twips from (0, 0), filled with style 1 when `filled`.
+FlashShape SquarePath(int32_t side, bool filled) {
+  FlashShape shape;
+  FlashStyleChangeRecord start(0, 0);
+  if (filled) start.SetFillStyle0(1);
+  shape.AddStyleChange(start);
+  shape.AddStraightEdge(side, 0);
+  shape.AddStraightEdge(0, side);
+  shape.AddStraightEdge(-side, 0);
+  shape.AddStraightEdge(0, -side);
+  return shape;
 }
 
 std::vector<ByteCase> Cases() {
@@ -922,6 +936,34 @@ std::vector<ByteCase> Cases() {
         EXPECT_EQ(t.leading, -2);
         EXPECT_EQ(t.variableName, "v");
         EXPECT_EQ(t.initialText, "hi");
+      }));
+
+  // Morph shapes: a red square of 2000 twips becoming a blue one of 1000.
+  cases.push_back(Tag<FlashTagDefineMorphShape>(
+      "DefineMorphShape solid, shrinking", 3,
+      {0xBB, 0x0B, 0x05, 0x00, 0x6F, 0xE7, 0x10, 0x69, 0xF9, 0xC4, 0x1A, 0x00, 0x67, 0xCE, 0x22, 0x67, 0xCE, 0x22,
+       0x60, 0x19, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x10, 0x0C,
+       0x27, 0xA1, 0xF4, 0x3A, 0x5F, 0x43, 0xA2, 0x0C, 0x3A, 0x60, 0xC0, 0x00, 0x10, 0x04, 0x27, 0x23, 0xE8, 0xE5,
+       0x7D, 0x1C, 0x90, 0x63, 0x96, 0x0C, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineMorphShape>();
+        t->SetCharacterId(5);
+        FlashMorphFillStyle fill;
+        fill.startColor = FlashRGBA(255, 0, 0, 255);
+        fill.endColor = FlashRGBA(0, 0, 255, 255);
+        t->fills = {fill};
+        t->startShape = SquarePath(2000, true);
+        t->endShape = SquarePath(1000, false);
+        return t;
+      },
+      [](FlashTagDefineMorphShape& t) {
+        EXPECT_EQ(t.startBounds, FlashRect(-100, -100, 2100, 2100));
+        EXPECT_EQ(t.endBounds, FlashRect(-100, -100, 1100, 1100));
+        ASSERT_EQ(t.fills.size(), 1u);
+        EXPECT_EQ(t.fills[0].endColor, FlashRGBA(0, 0, 255, 255));
+        EXPECT_TRUE(t.lines.empty());
+        EXPECT_EQ(t.startShape, SquarePath(2000, true));
+        EXPECT_EQ(t.endShape, SquarePath(1000, false));
       }));
 
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},

@@ -1,7 +1,7 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER JPEG   (writes shape.swf, sound.swf, button.swf, bitmap.swf and
-//   text.swf into FOLDER; JPEG is a small blue picture)
+//   write_probe_movies FOLDER JPEG   (writes shape, sound, button, bitmap, text, morph and sprite
+//   movies into FOLDER; JPEG is a small blue picture)
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,9 +15,11 @@
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashFontTags.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
+#include "swf/FlashSpriteTags.h"
 #include "swf/FlashTextTags.h"
 
 namespace {
@@ -186,6 +188,74 @@ std::string TextMovie() {
   return tags.str();
 }
 
+// A morph from a red square to a blue one, shown at its midpoint.
+std::string MorphMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineMorphShape morph;
+  morph.SetCharacterId(1);
+  FlashMorphFillStyle fill;
+  fill.startColor = FlashRGBA(255, 0, 0, 255);
+  fill.endColor = FlashRGBA(0, 0, 255, 255);
+  morph.fills = {fill};
+  Square(morph.startShape, 2000, false);
+  FlashStyleChangeRecord start(0, 0);
+  morph.endShape.AddStyleChange(start);
+  morph.endShape.AddStraightEdge(2000, 0);
+  morph.endShape.AddStraightEdge(0, 2000);
+  morph.endShape.AddStraightEdge(-2000, 0);
+  morph.endShape.AddStraightEdge(0, -2000);
+  morph.Write(tags);
+  PlaceObject2 place;
+  place.hasCharacter = place.hasMatrix = place.hasRatio = 1;
+  place.characterId = 1;
+  place.depth = 1;
+  place.matrix.translateX = place.matrix.translateY = 2000;
+  place.ratio = 32768;
+  place.Write(tags);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// A sprite whose first frame shows a red square and whose second a green one, then stops. The
+// main timeline waits a frame longer before it says "drawn".
+std::string SpriteMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  for (uint16_t id : {1, 2}) {
+    FlashTagDefineShape3 square;
+    square.SetCharacterId(id);
+    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
+    Square(square.shape.shape, 2000, false);
+    square.Write(tags);
+  }
+  FlashTagSprite sprite;
+  sprite.SetCharacterId(3);
+  auto red = std::make_unique<PlaceObject2>();
+  red->hasCharacter = red->hasMatrix = 1;
+  red->characterId = 1;
+  red->depth = 1;
+  sprite.AddTag(std::move(red), true);
+  sprite.AddTag(std::make_unique<FlashTagShowFrame>(), true);
+  auto gone = std::make_unique<RemoveObject2>();
+  gone->depth = 1;
+  sprite.AddTag(std::move(gone), true);
+  auto green = std::make_unique<PlaceObject2>();
+  green->hasCharacter = green->hasMatrix = 1;
+  green->characterId = 2;
+  green->depth = 2;
+  sprite.AddTag(std::move(green), true);
+  sprite.AddTag(std::make_unique<FlashTagRaw>(12, std::string("\x07\x00", 2)), true);  // stop()
+  sprite.AddTag(std::make_unique<FlashTagShowFrame>(), true);
+  sprite.Write(tags);
+  Place(tags, 3, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
 // An event sound started in the first frame and a stream of one block.
 std::string SoundMovie() {
   std::ostringstream tags;
@@ -224,9 +294,12 @@ int main(int argc, char** argv) {
   for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
                                     std::pair{"button.swf", ButtonMovie()},
                                     std::pair{"bitmap.swf", BitmapMovie(jpegFile)},
-                                    std::pair{"text.swf", TextMovie()}}) {
+                                    std::pair{"text.swf", TextMovie()},
+                                    std::pair{"morph.swf", MorphMovie()},
+                                    std::pair{"sprite.swf", SpriteMovie()}}) {
+    const uint16_t frames = std::string(name) == "sprite.swf" ? 3 : 2;
     const std::string error =
-        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
+        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, frames, true), tags);
     if (!error.empty()) {
       std::cerr << "write_probe_movies: " << error << "\n";
       return 1;
