@@ -258,11 +258,12 @@ std::istream& Read(std::istream& in, FlashLineStyleArray& styles, uint32_t versi
   return in;
 }
 
-std::ostream& WriteShapeRecords(std::ostream& out, const FlashShape& shape, uint32_t version) {
+std::ostream& WriteShapeRecords(std::ostream& out, const FlashShape& shape, uint32_t version, uint32_t fillBits,
+                                uint32_t lineBits) {
   FlashBitBuffer bits;
-  bits.WriteBits(1, 4);
-  bits.WriteBits(1, 4);
-  WriteRecords(bits, shape, version, BitCounts{1, 1});
+  bits.WriteBits(fillBits, 4);
+  bits.WriteBits(lineBits, 4);
+  WriteRecords(bits, shape, version, BitCounts{fillBits, lineBits});
   return bits.Flush(out);
 }
 

@@ -112,8 +112,10 @@ struct FlashShapeWithStyle {
   bool operator==(const FlashShapeWithStyle&) const = default;
 };
 
-// SHAPE (glyphs, morph shapes): one fill and one line index bit, the records, the end record.
-std::ostream& WriteShapeRecords(std::ostream& out, const FlashShape& shape, uint32_t version);
+// SHAPE (glyphs, morph shapes): the index bit counts (one and one for a glyph; a morph shape's
+// those of its style arrays), the records, the end record.
+std::ostream& WriteShapeRecords(std::ostream& out, const FlashShape& shape, uint32_t version, uint32_t fillBits = 1,
+                                uint32_t lineBits = 1);
 std::istream& ReadShapeRecords(std::istream& in, FlashShape& shape, uint32_t version);
 // SHAPEWITHSTYLE (DefineShape): the style arrays, then the records.
 std::ostream& Write(std::ostream& out, const FlashShapeWithStyle& shape, uint32_t version);

@@ -13,7 +13,7 @@ let harness;
 before(async () => {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
-  execFileSync(process.env.TAVELO_WRITE_PROBE_MOVIES, [work]);
+  execFileSync(process.env.TAVELO_WRITE_PROBE_MOVIES, [work, process.env.TAVELO_PROBE_JPEG]);
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -42,4 +42,27 @@ test("a button without actions shows its up state and not its over state", async
   const png = await draw('button.swf');
   assert.ok(near(png.pixel(150, 150), [255, 0, 0]), `the up state: ${png.pixel(150, 150)}`);
   assert.ok(near(png.pixel(50, 50), [255, 255, 255]), `the stage: ${png.pixel(50, 50)}`);
+});
+
+test('a JPEG and a lossless bitmap with alpha fill their squares', async () => {
+  const png = await draw('bitmap.swf');
+  assert.ok(near(png.pixel(150, 300), [0, 0, 255]), `the JPEG: ${png.pixel(150, 300)}`);
+  assert.ok(near(png.pixel(320, 300), [255, 0, 0]), `the opaque half: ${png.pixel(320, 300)}`);
+  assert.ok(near(png.pixel(380, 300), [255, 255, 255]), `the transparent half: ${png.pixel(380, 300)}`);
+});
+
+test('a text in an embedded font draws its glyph in its colour', async () => {
+  const png = await draw('text.swf');
+  assert.ok(near(png.pixel(150, 150), [0, 255, 0]), `the glyph: ${png.pixel(150, 150)}`);
+  assert.ok(near(png.pixel(250, 150), [255, 255, 255]), `beside it: ${png.pixel(250, 150)}`);
+});
+
+test('a morph at its midpoint is half way between its colours', async () => {
+  const png = await draw('morph.swf');
+  assert.ok(near(png.pixel(150, 150), [128, 0, 128]), `the morph: ${png.pixel(150, 150)}`);
+});
+
+test("a sprite runs its own timeline to its second frame", async () => {
+  const png = await draw('sprite.swf');
+  assert.ok(near(png.pixel(150, 150), [0, 255, 0]), `the sprite's second frame: ${png.pixel(150, 150)}`);
 });

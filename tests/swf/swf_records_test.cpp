@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
+#include "swf/FlashFontTags.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPrimitives.h"
@@ -22,6 +25,7 @@
 #include "swf/FlashSoundTags.h"
 #include "swf/FlashSpriteTags.h"
 #include "swf/FlashTagCodes.h"
+#include "swf/FlashTextTags.h"
 
 namespace {
 
@@ -128,6 +132,19 @@ FlashShapeWithStyle GradientShape() {
   s.shape.AddStyleChange(restyle);
   s.shape.AddStraightEdge(-7, 0);
   return s;
+}
+
+// A square of `side` twips from (0, 0), filled with style 1 when `filled`.
+FlashShape SquarePath(int32_t side, bool filled) {
+  FlashShape shape;
+  FlashStyleChangeRecord start(0, 0);
+  if (filled) start.SetFillStyle0(1);
+  shape.AddStyleChange(start);
+  shape.AddStraightEdge(side, 0);
+  shape.AddStraightEdge(0, side);
+  shape.AddStraightEdge(-side, 0);
+  shape.AddStraightEdge(0, -side);
+  return shape;
 }
 
 std::vector<ByteCase> Cases() {
@@ -662,6 +679,293 @@ std::vector<ByteCase> Cases() {
         EXPECT_EQ(t.sounds[1].info, FlashSoundInfo());
       }));
 
+  // Bitmaps.
+  cases.push_back(Tag<FlashTagDefineBitsJPEG1>("DefineBits", 1, {0x85, 0x01, 0x01, 0x00, 0xAA, 0xBB, 0xCC},
+                                               [] {
+                                                 auto t = std::make_unique<FlashTagDefineBitsJPEG1>();
+                                                 t->SetCharacterId(1);
+                                                 t->data = {0xAA, 0xBB, 0xCC};
+                                                 return t;
+                                               },
+                                               [](FlashTagDefineBitsJPEG1& t) {
+                                                 EXPECT_EQ(t.GetCharacterId(), 1);
+                                                 EXPECT_EQ(t.data, (std::vector<uint8_t>{0xAA, 0xBB, 0xCC}));
+                                               }));
+  cases.push_back(Tag<FlashTagJPEGTables>("JPEGTables", 1, {0x04, 0x02, 0xFF, 0xD8, 0xFF, 0xD9},
+                                          [] {
+                                            auto t = std::make_unique<FlashTagJPEGTables>();
+                                            t->data = {0xFF, 0xD8, 0xFF, 0xD9};
+                                            return t;
+                                          },
+                                          [](FlashTagJPEGTables& t) { EXPECT_EQ(t.data.size(), 4u); }));
+  cases.push_back(Tag<FlashTagDefineBitsJPEG2>(
+      "DefineBitsJPEG2 with its leading and closing marker bytes", 2,
+      {0x52, 0x05, 0x02, 0x00, 0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9, 0xFF, 0xD9},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsJPEG2>();
+        t->SetCharacterId(2);
+        t->data = {0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9};
+        return t;
+      },
+      [](FlashTagDefineBitsJPEG2& t) {
+        EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xD8, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9}));
+      }));
+  const std::vector<uint8_t> tinyJpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01,
+                                         0x00, 0x02, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+  cases.push_back(Tag<FlashTagDefineBitsJPEG3>(
+      "DefineBitsJPEG3 with its alpha compressed", 3,
+      {0xE1, 0x08, 0x04, 0x00, 0x11, 0x00, 0x00, 0x00, 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00,
+       0x02, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9, 0x78, 0xDA, 0x6B, 0xF8, 0x0F, 0x00, 0x02, 0x01, 0x01, 0x80},
+      [tinyJpeg] {
+        auto t = std::make_unique<FlashTagDefineBitsJPEG3>();
+        t->SetCharacterId(4);
+        t->jpeg = tinyJpeg;
+        t->alpha = {0x80, 0xFF};
+        return t;
+      },
+      [tinyJpeg](FlashTagDefineBitsJPEG3& t) {
+        EXPECT_EQ(t.jpeg, tinyJpeg);
+        EXPECT_EQ(t.alpha, (std::vector<uint8_t>{0x80, 0xFF}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless>(
+      "DefineBitsLossless colour-mapped with padded rows", 2,
+      {0x1A, 0x05, 0x05, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01, 0x78, 0xDA, 0xFB, 0xCF,
+       0x00, 0x04, 0xFF, 0x19, 0x18, 0x19, 0x40, 0x88, 0x01, 0x00, 0x17, 0x02, 0x02, 0x01},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless>();
+        t->SetCharacterId(5);
+        t->format = 3;
+        t->width = 3;
+        t->height = 2;
+        t->colorTable = {FlashRGBA(255, 0, 0), FlashRGBA(0, 0, 255)};
+        t->pixels = {0, 1, 0, 0, 1, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless& t) {
+        EXPECT_EQ(t.format, 3);
+        EXPECT_EQ(t.RowBytes(), 4u);
+        EXPECT_EQ(t.colorTable, (std::vector<FlashRGBA>{FlashRGBA(255, 0, 0), FlashRGBA(0, 0, 255)}));
+        EXPECT_EQ(t.pixels, (std::vector<uint8_t>{0, 1, 0, 0, 1, 0, 0, 0}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless2>(
+      "DefineBitsLossless2 colour-mapped with alpha in its table", 3,
+      {0x1C, 0x09, 0x07, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01, 0x78, 0xDA, 0xFB, 0xCF, 0xC0,
+       0xF0, 0x1F, 0x88, 0x1A, 0x18, 0x18, 0x19, 0x40, 0x88, 0x01, 0x00, 0x2B, 0x74, 0x03, 0x80},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless2>();
+        t->SetCharacterId(7);
+        t->format = 3;
+        t->width = 3;
+        t->height = 2;
+        t->colorTable = {FlashRGBA(255, 0, 0, 255), FlashRGBA(0, 0, 255, 128)};
+        t->pixels = {0, 1, 0, 0, 1, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless2& t) {
+        EXPECT_EQ(t.colorTable, (std::vector<FlashRGBA>{FlashRGBA(255, 0, 0, 255), FlashRGBA(0, 0, 255, 128)}));
+      }));
+  cases.push_back(Tag<FlashTagDefineBitsLossless2>(
+      "DefineBitsLossless2 of 32-bit pixels", 3,
+      {0x13, 0x09, 0x06, 0x00, 0x05, 0x01, 0x00, 0x02, 0x00, 0x78, 0xDA, 0xFB, 0xFF, 0x9F, 0x01, 0x0C, 0x00, 0x0E, 0xF9,
+       0x01, 0xFF},
+      [] {
+        auto t = std::make_unique<FlashTagDefineBitsLossless2>();
+        t->SetCharacterId(6);
+        t->width = 1;
+        t->height = 2;
+        t->pixels = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+        return t;
+      },
+      [](FlashTagDefineBitsLossless2& t) {
+        EXPECT_EQ(t.format, 5);
+        EXPECT_EQ(t.pixels, (std::vector<uint8_t>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0}));
+      }));
+
+  // Fonts. The glyph is one horizontal edge.
+  FlashShape edge;
+  edge.AddStraightEdge(5, 0);
+  cases.push_back(Tag<FlashTagDefineFont>("DefineFont with one glyph", 1,
+                                          {0x88, 0x02, 0x01, 0x00, 0x02, 0x00, 0x11, 0xC8, 0x50, 0x00},
+                                          [edge] {
+                                            auto t = std::make_unique<FlashTagDefineFont>();
+                                            t->SetCharacterId(1);
+                                            EXPECT_EQ(t->AddGlyph(edge, 'A'), 0);
+                                            EXPECT_EQ(t->FindGlyph('A'), 0);
+                                            EXPECT_EQ(t->FindGlyph('B'), -1);
+                                            return t;
+                                          },
+                                          [edge](FlashTagDefineFont& t) {
+                                            ASSERT_EQ(t.glyphs.size(), 1u);
+                                            EXPECT_EQ(t.glyphs[0], edge);
+                                          }));
+  cases.push_back(Tag<FlashTagDefineFont>("DefineFont without glyphs", 1, {0x82, 0x02, 0x09, 0x00},
+                                          [] {
+                                            auto t = std::make_unique<FlashTagDefineFont>();
+                                            t->SetCharacterId(9);
+                                            return t;
+                                          },
+                                          [](FlashTagDefineFont& t) {
+                                            EXPECT_EQ(t.GetCharacterId(), 9);
+                                            EXPECT_TRUE(t.glyphs.empty());
+                                          }));
+  for (uint8_t flags : {0, 1}) {
+    const Bytes bytes = flags ? Bytes{0x4F, 0x03, 0x01, 0x00, 0x05, 'A', 'r', 'i', 'a', 'l', 0x01, 0x41, 0x00, 0x42, 0x00, 0x43, 0x00}
+                              : Bytes{0x4C, 0x03, 0x01, 0x00, 0x05, 'A', 'r', 'i', 'a', 'l', 0x00, 0x41, 0x42, 0x43};
+    cases.push_back(Tag<FlashTagDefineFontInfo>(
+        flags ? "DefineFontInfo with 16-bit codes" : "DefineFontInfo with 8-bit codes", 1, bytes,
+        [flags] {
+          auto t = std::make_unique<FlashTagDefineFontInfo>();
+          t->fontId = 1;
+          t->name = "Arial";
+          t->flags = flags;
+          t->codes = {'A', 'B', 'C'};
+          return t;
+        },
+        [flags](FlashTagDefineFontInfo& t) {
+          EXPECT_EQ(t.name, "Arial");
+          EXPECT_EQ(t.flags, flags);
+          EXPECT_EQ(t.codes, (std::vector<uint16_t>{'A', 'B', 'C'}));
+        }));
+  }
+  auto font2 = [edge] {
+    auto t = std::make_unique<FlashTagDefineFont2>();
+    t->SetCharacterId(1);
+    t->name = "F";
+    t->glyphs = {edge};
+    t->codes = {'A'};
+    t->hasLayout = 1;
+    t->layout.ascent = 800;
+    t->layout.descent = 200;
+    t->layout.advances = {600};
+    t->layout.bounds = {FlashRect(0, 0, 5, 0)};
+    t->layout.kerning = {{'A', 'V', -120}};
+    return t;
+  };
+  cases.push_back(Tag<FlashTagDefineFont2>(
+      "DefineFont2 with 16-bit codes and a layout", 6,
+      {0x25, 0x0C, 0x01, 0x00, 0x84, 0x00, 0x01, 0x46, 0x01, 0x00, 0x04, 0x00, 0x08, 0x00, 0x11, 0xC8, 0x50, 0x00, 0x41,
+       0x00, 0x20, 0x03, 0xC8, 0x00, 0x00, 0x00, 0x58, 0x02, 0x20, 0x28, 0x00, 0x01, 0x00, 0x41, 0x00, 0x56, 0x00,
+       0x88, 0xFF},
+      font2, [font2](FlashTagDefineFont2& t) {
+        auto expected = font2();
+        EXPECT_EQ(t.name, "F");
+        EXPECT_EQ(t.glyphs, expected->glyphs);
+        EXPECT_EQ(t.codes, expected->codes);
+        EXPECT_EQ(t.layout, expected->layout);
+      }));
+
+  // Texts.
+  FlashTextStyleRecord font1;
+  font1.hasFont = 1;
+  font1.fontId = 1;
+  font1.height = 240;
+  FlashTextGlyphRecord twoGlyphs;
+  twoGlyphs.AddGlyphEntry(0, 500);
+  twoGlyphs.AddGlyphEntry(1, 480);
+  cases.push_back(Tag<FlashTagDefineText>(
+      "DefineText with a style and two glyphs", 1,
+      {0xD7, 0x02, 0x01, 0x00, 0x58, 0x00, 0x7D, 0x00, 0x00, 0x78, 0x00, 0x02, 0x00, 0x01, 0x0A, 0x88, 0x01, 0x00,
+       0xF0, 0x00, 0x02, 0x3E, 0x97, 0x80, 0x00},
+      [font1, twoGlyphs] {
+        auto t = std::make_unique<FlashTagDefineText>();
+        t->SetCharacterId(1);
+        t->bounds = FlashRect(0, 0, 1000, 240);
+        t->AddRecord(font1);
+        t->AddRecord(twoGlyphs);
+        return t;
+      },
+      [font1, twoGlyphs](FlashTagDefineText& t) {
+        EXPECT_EQ(t.bounds, FlashRect(0, 0, 1000, 240));
+        ASSERT_EQ(t.records.size(), 2u);
+        EXPECT_EQ(std::get<FlashTextStyleRecord>(t.records[0]), font1);
+        EXPECT_EQ(std::get<FlashTextGlyphRecord>(t.records[1]), twoGlyphs);
+      }));
+  FlashTextStyleRecord coloured;
+  coloured.hasColor = coloured.hasX = coloured.hasY = 1;
+  coloured.color = FlashRGBA(255, 0, 0, 128);
+  coloured.x = -20;
+  coloured.y = 100;
+  FlashTextGlyphRecord back;
+  back.AddGlyphEntry(3, -20);
+  cases.push_back(Tag<FlashTagDefineText2>(
+      "DefineText2 with a colour with alpha and a negative advance", 3,
+      {0x56, 0x08, 0x02, 0x00, 0x30, 0x0A, 0x00, 0xA0, 0x02, 0x00, 0x02, 0x06, 0x87, 0xFF, 0x00, 0x00, 0x80, 0xEC,
+       0xFF, 0x64, 0x00, 0x01, 0xEC, 0x00},
+      [coloured, back] {
+        auto t = std::make_unique<FlashTagDefineText2>();
+        t->SetCharacterId(2);
+        t->bounds = FlashRect(0, 0, 20, 20);
+        t->AddRecord(coloured);
+        t->AddRecord(back);
+        return t;
+      },
+      [coloured, back](FlashTagDefineText2& t) {
+        ASSERT_EQ(t.records.size(), 2u);
+        EXPECT_EQ(std::get<FlashTextStyleRecord>(t.records[0]), coloured);
+        EXPECT_EQ(std::get<FlashTextGlyphRecord>(t.records[1]), back);
+      }));
+  cases.push_back(Tag<FlashTagDefineEditText>(
+      "DefineEditText with every optional part", 4,
+      {0x63, 0x09, 0x03, 0x00, 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80, 0x87, 0x28, 0x01, 0x00, 0xF0, 0x00, 0x00, 0x00,
+       0xFF, 0xFF, 0x0A, 0x00, 0x01, 0x14, 0x00, 0x1E, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0x76, 0x00, 0x68, 0x69, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineEditText>();
+        t->SetCharacterId(3);
+        t->bounds = FlashRect(0, 0, 2000, 400);
+        t->flags = FlashTagDefineEditText::kHasText | FlashTagDefineEditText::kHasFont |
+                   FlashTagDefineEditText::kHasColor | FlashTagDefineEditText::kHasMaxLength |
+                   FlashTagDefineEditText::kHasLayout | 0x0008;
+        t->fontId = 1;
+        t->fontHeight = 240;
+        t->color = FlashRGBA(0, 0, 255, 255);
+        t->maxLength = 10;
+        t->align = 1;
+        t->leftMargin = 20;
+        t->rightMargin = 30;
+        t->leading = -2;
+        t->variableName = "v";
+        t->initialText = "hi";
+        return t;
+      },
+      [](FlashTagDefineEditText& t) {
+        EXPECT_EQ(t.flags & 0x0008, 0x0008);
+        EXPECT_EQ(t.fontHeight, 240);
+        EXPECT_EQ(t.color, FlashRGBA(0, 0, 255, 255));
+        EXPECT_EQ(t.maxLength, 10);
+        EXPECT_EQ(t.rightMargin, 30);
+        EXPECT_EQ(t.leading, -2);
+        EXPECT_EQ(t.variableName, "v");
+        EXPECT_EQ(t.initialText, "hi");
+      }));
+
+  // Morph shapes: a red square of 2000 twips becoming a blue one of 1000.
+  cases.push_back(Tag<FlashTagDefineMorphShape>(
+      "DefineMorphShape solid, shrinking", 3,
+      {0xBB, 0x0B, 0x05, 0x00, 0x6F, 0xE7, 0x10, 0x69, 0xF9, 0xC4, 0x1A, 0x00, 0x67, 0xCE, 0x22, 0x67, 0xCE, 0x22,
+       0x60, 0x19, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x10, 0x0C,
+       0x27, 0xA1, 0xF4, 0x3A, 0x5F, 0x43, 0xA2, 0x0C, 0x3A, 0x60, 0xC0, 0x00, 0x10, 0x04, 0x27, 0x23, 0xE8, 0xE5,
+       0x7D, 0x1C, 0x90, 0x63, 0x96, 0x0C, 0x00},
+      [] {
+        auto t = std::make_unique<FlashTagDefineMorphShape>();
+        t->SetCharacterId(5);
+        FlashMorphFillStyle fill;
+        fill.startColor = FlashRGBA(255, 0, 0, 255);
+        fill.endColor = FlashRGBA(0, 0, 255, 255);
+        t->fills = {fill};
+        t->startShape = SquarePath(2000, true);
+        t->endShape = SquarePath(1000, false);
+        return t;
+      },
+      [](FlashTagDefineMorphShape& t) {
+        EXPECT_EQ(t.startBounds, FlashRect(-100, -100, 2100, 2100));
+        EXPECT_EQ(t.endBounds, FlashRect(-100, -100, 1100, 1100));
+        ASSERT_EQ(t.fills.size(), 1u);
+        EXPECT_EQ(t.fills[0].endColor, FlashRGBA(0, 0, 255, 255));
+        EXPECT_TRUE(t.lines.empty());
+        EXPECT_EQ(t.startShape, SquarePath(2000, true));
+        EXPECT_EQ(t.endShape, SquarePath(1000, false));
+      }));
+
   cases.push_back({"base action with payload", 3, {0x96, 0x03, 0x00, 0x00, 0x41, 0x00},
                    [](std::ostream& o) {
                      static const uint8_t payload[] = {0x00, 0x41, 0x00};
@@ -1079,6 +1383,101 @@ TEST(Sounds, BodiesShorterThanTheirFixedPartAreRefused) {
   std::ostringstream out;
   FlashTagSoundStreamHead(7, 3, 3, 31, 0, 0, 0, 0).Write(out);
   EXPECT_EQ(out.str().substr(2, 2), std::string("\x0F\xF0", 2));
+}
+
+TEST(Bitmaps, LyingSizesAndFailedWritesAreRefused) {
+  // A JPEG3 whose JPEG size runs past the body.
+  {
+    std::istringstream in(std::string("\x47\x08\x01\x00\xFF\x00\x00\x00\xFF", 9));
+    FlashTagDefineBitsJPEG3 t;
+    Read(in, t);
+    EXPECT_TRUE(in.fail());
+    EXPECT_TRUE(t.jpeg.empty());
+  }
+  // A lossless body that ends inside its header.
+  {
+    std::istringstream in(std::string("\x05\x05\x01\x00\x05\x10\x00", 7));
+    FlashTagDefineBitsLossless t;
+    Read(in, t);
+    EXPECT_TRUE(in.fail());
+  }
+  // Pixels that do not fill the stated size are not written as a short tag.
+  {
+    FlashTagDefineBitsLossless2 t;
+    t.width = 3;
+    t.height = 3;
+    t.pixels.assign(3 * 3 * 4 - 1, 0);
+    std::ostringstream out;
+    Write(out, t);
+    EXPECT_TRUE(out.fail());
+    EXPECT_TRUE(out.str().empty());
+  }
+  // A JPEG2 read and written twice keeps its size.
+  {
+    FlashTagDefineBitsJPEG2 t;
+    t.data = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+    std::string bytes;
+    for (int round = 0; round < 2; ++round) {
+      std::ostringstream out;
+      Write(out, t);
+      bytes = out.str();
+      std::istringstream in(bytes);
+      Read(in, t);
+    }
+    EXPECT_EQ(bytes.size(), 2u + 2u + 4u + 7u + 2u);
+    EXPECT_EQ(t.data, (std::vector<uint8_t>{0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9}));
+  }
+}
+
+TEST(Texts, LongGlyphRecordsAreSplitIntoRecordsThatCountThem) {
+  FlashTagDefineText text;
+  FlashTextGlyphRecord many;
+  for (int i = 0; i < 130; ++i) many.AddGlyphEntry(static_cast<uint16_t>(i % 4), 100);
+  text.AddRecord(FlashTextStyleRecord());
+  text.AddRecord(many);
+  std::ostringstream out;
+  Write(out, text);
+  std::istringstream in(out.str());
+  FlashTagDefineText read;
+  Read(in, read);
+  ASSERT_FALSE(in.fail());
+  ASSERT_EQ(read.records.size(), 4u);
+  EXPECT_EQ(std::get<FlashTextGlyphRecord>(read.records[1]).entries.size(), 127u);
+  EXPECT_EQ(std::get<FlashTextStyleRecord>(read.records[2]), FlashTextStyleRecord());
+  EXPECT_EQ(std::get<FlashTextGlyphRecord>(read.records[3]).entries.size(), 3u);
+}
+
+TEST(Fonts, WideOffsetsWhenTheGlyphsNeedThemAndLyingCountsRefused) {
+  // Enough outline bytes that offsets pass 16 bits.
+  FlashShape big;
+  for (int i = 0; i < 8000; ++i) big.AddStraightEdge(1000, 1000);
+  FlashTagDefineFont2 font;
+  font.glyphs = {big, big, big};
+  font.codes = {'a', 'b', 0x263A};
+  std::ostringstream out;
+  Write(out, font);
+  ASSERT_FALSE(out.fail());
+  const std::string bytes = out.str();
+  EXPECT_EQ(uint8_t(bytes[6 + 2]) & 0x0C, 0x0C) << "wide offsets and wide codes";
+  std::istringstream in(bytes);
+  FlashTagDefineFont2 read;
+  Read(in, read);
+  ASSERT_FALSE(in.fail());
+  EXPECT_EQ(read.glyphs, font.glyphs);
+  EXPECT_EQ(read.codes, font.codes);
+
+  // A DefineFont whose first offset is zero, and a font info whose name runs past the body.
+  for (const std::string& record : {std::string("\x84\x02\x01\x00\x00\x00", 6),
+                                    std::string("\x44\x03\x01\x00\x09Arial\x00", 10)}) {
+    std::istringstream lie(record);
+    std::unique_ptr<FlashTag> tag;
+    if (record[1] == 0x02)
+      tag = std::make_unique<FlashTagDefineFont>();
+    else
+      tag = std::make_unique<FlashTagDefineFontInfo>();
+    Read(lie, *tag);
+    EXPECT_TRUE(lie.fail());
+  }
 }
 
 TEST(CharacterIds, EachHolderDrawsTheNextId) {

@@ -1,18 +1,26 @@
 // Writes the movies that peers check: each defines and places characters of one kind, shows
 // them for a frame, then traces "drawn" and stops in a second frame.
-//   write_probe_movies FOLDER   (writes shape.swf, sound.swf and button.swf into FOLDER)
+//   write_probe_movies FOLDER JPEG   (writes shape, sound, button, bitmap, text, morph and sprite
+//   movies into FOLDER; JPEG is a small blue picture)
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
+#include "swf/FlashFontTags.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
+#include "swf/FlashSpriteTags.h"
+#include "swf/FlashTextTags.h"
 
 namespace {
 
@@ -100,6 +108,154 @@ std::string ButtonMovie() {
   return tags.str();
 }
 
+// A square of `side` twips filled with bitmap `id` scaled by `scale` twips a pixel.
+void BitmapSquare(std::ostream& tags, uint16_t shapeId, uint16_t bitmapId, double scale, int32_t side) {
+  FlashTagDefineShape3 square;
+  square.SetCharacterId(shapeId);
+  const FlashFixed s = FlashFixed::FromDouble(scale);
+  square.shape.fills = {FlashFillStyle::Bitmap(bitmapId, FlashMatrix(1, s, s, 0, {}, {}, 0, 0), false)};
+  Square(square.shape.shape, side, false);
+  square.Write(tags);
+}
+
+// A 16-pixel blue JPEG and a 100-pixel lossless bitmap whose left half is opaque red and whose
+// right half is transparent, each filling a 100-pixel square.
+std::string BitmapMovie(const std::vector<uint8_t>& jpegFile) {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineBitsJPEG2 jpeg;
+  jpeg.SetCharacterId(1);
+  jpeg.data = jpegFile;
+  jpeg.Write(tags);
+  BitmapSquare(tags, 2, 1, 2000.0 / 16, 2000);
+
+  FlashTagDefineBitsLossless2 lossless;
+  lossless.SetCharacterId(3);
+  lossless.width = lossless.height = 100;
+  lossless.pixels.assign(lossless.PixelBytes(), 0);
+  for (size_t y = 0; y < 100; ++y)
+    for (size_t x = 0; x < 50; ++x) {
+      uint8_t* p = &lossless.pixels[y * lossless.RowBytes() + x * 4];
+      p[0] = p[1] = 0xFF;  // premultiplied alpha, red, green, blue
+    }
+  lossless.Write(tags);
+  BitmapSquare(tags, 4, 3, 20, 2000);
+
+  Place(tags, 2, 1, 2000, 5000);
+  Place(tags, 4, 2, 6000, 5000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// One green glyph, a square filling the em square above the baseline, set 100 pixels high at
+// (100, 100) pixels in a font of our own.
+std::string TextMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineFont2 font;
+  font.SetCharacterId(1);
+  font.name = "Probe";
+  FlashShape glyph;
+  FlashStyleChangeRecord start(0, -1024);
+  start.SetFillStyle0(1);
+  glyph.AddStyleChange(start);
+  glyph.AddStraightEdge(1024, 0);
+  glyph.AddStraightEdge(0, 1024);
+  glyph.AddStraightEdge(-1024, 0);
+  glyph.AddStraightEdge(0, -1024);
+  font.glyphs = {glyph};
+  font.codes = {'X'};
+  font.Write(tags);
+
+  FlashTagDefineText2 text;
+  text.SetCharacterId(2);
+  text.bounds = FlashRect(0, 0, 2000, 2000);
+  FlashTextStyleRecord style;
+  style.hasFont = style.hasColor = style.hasY = 1;
+  style.fontId = 1;
+  style.height = 2000;
+  style.color = FlashRGBA(0, 255, 0, 255);
+  style.y = 2000;
+  FlashTextGlyphRecord glyphs;
+  glyphs.AddGlyphEntry(0, 2000);
+  text.AddRecord(style);
+  text.AddRecord(glyphs);
+  text.Write(tags);
+  Place(tags, 2, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// A morph from a red square to a blue one, shown at its midpoint.
+std::string MorphMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  FlashTagDefineMorphShape morph;
+  morph.SetCharacterId(1);
+  FlashMorphFillStyle fill;
+  fill.startColor = FlashRGBA(255, 0, 0, 255);
+  fill.endColor = FlashRGBA(0, 0, 255, 255);
+  morph.fills = {fill};
+  Square(morph.startShape, 2000, false);
+  FlashStyleChangeRecord start(0, 0);
+  morph.endShape.AddStyleChange(start);
+  morph.endShape.AddStraightEdge(2000, 0);
+  morph.endShape.AddStraightEdge(0, 2000);
+  morph.endShape.AddStraightEdge(-2000, 0);
+  morph.endShape.AddStraightEdge(0, -2000);
+  morph.Write(tags);
+  PlaceObject2 place;
+  place.hasCharacter = place.hasMatrix = place.hasRatio = 1;
+  place.characterId = 1;
+  place.depth = 1;
+  place.matrix.translateX = place.matrix.translateY = 2000;
+  place.ratio = 32768;
+  place.Write(tags);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
+// A sprite whose first frame shows a red square and whose second a green one, then stops. The
+// main timeline waits a frame longer before it says "drawn".
+std::string SpriteMovie() {
+  std::ostringstream tags;
+  FlashTagBackgroundColor(255, 255, 255).Write(tags);
+  for (uint16_t id : {1, 2}) {
+    FlashTagDefineShape3 square;
+    square.SetCharacterId(id);
+    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
+    Square(square.shape.shape, 2000, false);
+    square.Write(tags);
+  }
+  FlashTagSprite sprite;
+  sprite.SetCharacterId(3);
+  auto red = std::make_unique<PlaceObject2>();
+  red->hasCharacter = red->hasMatrix = 1;
+  red->characterId = 1;
+  red->depth = 1;
+  sprite.AddTag(std::move(red), true);
+  sprite.AddTag(std::make_unique<FlashTagShowFrame>(), true);
+  auto gone = std::make_unique<RemoveObject2>();
+  gone->depth = 1;
+  sprite.AddTag(std::move(gone), true);
+  auto green = std::make_unique<PlaceObject2>();
+  green->hasCharacter = green->hasMatrix = 1;
+  green->characterId = 2;
+  green->depth = 2;
+  sprite.AddTag(std::move(green), true);
+  sprite.AddTag(std::make_unique<FlashTagRaw>(12, std::string("\x07\x00", 2)), true);  // stop()
+  sprite.AddTag(std::make_unique<FlashTagShowFrame>(), true);
+  sprite.Write(tags);
+  Place(tags, 3, 1, 2000, 2000);
+  FlashTagShowFrame().Write(tags);
+  FlashTagShowFrame().Write(tags);
+  TraceDrawnAndStop(tags);
+  return tags.str();
+}
+
 // An event sound started in the first frame and a stream of one block.
 std::string SoundMovie() {
   std::ostringstream tags;
@@ -124,15 +280,26 @@ std::string SoundMovie() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: write_probe_movies FOLDER\n";
+  if (argc != 3) {
+    std::cerr << "usage: write_probe_movies FOLDER JPEG\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
+  std::ifstream jpegIn(argv[2], std::ios::binary);
+  const std::vector<uint8_t> jpegFile((std::istreambuf_iterator<char>(jpegIn)), std::istreambuf_iterator<char>());
+  if (jpegFile.size() < 4) {
+    std::cerr << "write_probe_movies: cannot read the JPEG " << argv[2] << "\n";
+    return 1;
+  }
   for (const auto& [name, tags] : {std::pair{"shape.swf", ShapeMovie()}, std::pair{"sound.swf", SoundMovie()},
-                                    std::pair{"button.swf", ButtonMovie()}}) {
+                                    std::pair{"button.swf", ButtonMovie()},
+                                    std::pair{"bitmap.swf", BitmapMovie(jpegFile)},
+                                    std::pair{"text.swf", TextMovie()},
+                                    std::pair{"morph.swf", MorphMovie()},
+                                    std::pair{"sprite.swf", SpriteMovie()}}) {
+    const uint16_t frames = std::string(name) == "sprite.swf" ? 3 : 2;
     const std::string error =
-        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, 2, true), tags);
+        WriteMovieFile(folder + name, MovieSettings(6, 550 * 20, 400 * 20, 12.0, frames, true), tags);
     if (!error.empty()) {
       std::cerr << "write_probe_movies: " << error << "\n";
       return 1;
