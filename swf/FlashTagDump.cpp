@@ -265,3 +265,34 @@ std::ostream& FlashTagDumper::Print(const FlashTagSprite& tag) {
   }
   return out;
 }
+
+std::ostream& FlashTagDumper::Character(const char* label, const FlashCharacterIdHolder& tag) {
+  Label(label);
+  return out << "ID:" << tag.GetCharacterId() << "\n";
+}
+
+std::ostream& FlashTagDumper::Print(const FlashTagDefineBitsJPEG1& tag) {
+  return Character("<FlashTagDefineBitsJPEG1>", tag);
+}
+std::ostream& FlashTagDumper::Print(const FlashTagJPEGTables&) { return Label("<FlashTagJPEGTables>"); }
+std::ostream& FlashTagDumper::Print(const FlashTagDefineBitsJPEG2& tag) {
+  return Character("<FlashTagDefineBitsJPEG2>", tag);
+}
+std::ostream& FlashTagDumper::Print(const FlashTagDefineBitsJPEG3& tag) {
+  return Character("<FlashTagDefineBitsJPEG3>", tag);
+}
+std::ostream& FlashTagDumper::Print(const FlashTagDefineMorphShape& tag) {
+  return Character("<FlashTagDefineMorphShape>", tag);
+}
+
+std::ostream& FlashTagDumper::Lossless(const char* label, const FlashTagDefineBitsLosslessBase& tag) {
+  Character(label, tag);
+  out << "Format: " << int(tag.format) << "\n";
+  return out << "Width: " << tag.width << " Height: " << tag.height << "\n";
+}
+std::ostream& FlashTagDumper::Print(const FlashTagDefineBitsLossless& tag) {
+  return Lossless("<FlashTagDefineBitsLossless>", tag);
+}
+std::ostream& FlashTagDumper::Print(const FlashTagDefineBitsLossless2& tag) {
+  return Lossless("<FlashTagDefineBitsLossless2>", tag);
+}

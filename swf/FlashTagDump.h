@@ -53,6 +53,13 @@ class FlashTagDumper : public FlashTagHandler {
   std::ostream& Print(const FlashTagSoundStreamBlock& tag);
   std::ostream& Print(const FlashTagSoundStreamBlockMP3& tag);
   std::ostream& Print(const FlashTagDefineMovie& tag);
+  std::ostream& Print(const FlashTagDefineBitsJPEG1& tag);
+  std::ostream& Print(const FlashTagJPEGTables& tag);
+  std::ostream& Print(const FlashTagDefineBitsJPEG2& tag);
+  std::ostream& Print(const FlashTagDefineBitsJPEG3& tag);
+  std::ostream& Print(const FlashTagDefineBitsLossless& tag);
+  std::ostream& Print(const FlashTagDefineBitsLossless2& tag);
+  std::ostream& Print(const FlashTagDefineMorphShape& tag);
   // The sprite's line, then every tag it holds through the look-only dispatch.
   std::ostream& Print(const FlashTagSprite& tag);
 
@@ -66,6 +73,8 @@ class FlashTagDumper : public FlashTagHandler {
   std::ostream& PrintAny(const FlashTag& tag);
   std::ostream& Shape(const char* label, const FlashTagDefineShapeBase& tag);
   std::ostream& StreamHead(const char* label, const FlashTagSoundStreamHead& tag);
+  std::ostream& Character(const char* label, const FlashCharacterIdHolder& tag);
+  std::ostream& Lossless(const char* label, const FlashTagDefineBitsLosslessBase& tag);
   std::ostream& Assets(const FlashTagExportAssets& tag);
   std::ostream& out;
 };

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "swf/FlashAction.h"
+#include "swf/FlashBitmapTags.h"
 #include "swf/FlashButtonTags.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashHeader.h"
+#include "swf/FlashMorphShape.h"
 #include "swf/FlashShapes.h"
 #include "swf/FlashSoundTags.h"
 #include "swf/FlashSpriteTags.h"
@@ -26,7 +28,9 @@
   X(FlashTagSoundStreamHead) X(FlashTagSoundStreamBlock) X(FlashTagSoundStreamBlockMP3)             \
   X(FlashTagDefineShape2) X(FlashTagProtect) X(PlaceObject2) X(RemoveObject2) X(FlashTagDefineShape3) \
   X(FlashTagDefineButton2) X(FlashTagDefineMovie) X(FlashTagSprite) X(FlashTagLabelFrame)           \
-  X(FlashTagSoundStreamHead2) X(FlashTagExportAssets) X(FlashTagImportAssets)
+  X(FlashTagSoundStreamHead2) X(FlashTagExportAssets) X(FlashTagImportAssets) X(FlashTagDefineBitsJPEG1)      \
+  X(FlashTagJPEGTables) X(FlashTagDefineBitsJPEG2) X(FlashTagDefineBitsJPEG3) X(FlashTagDefineBitsLossless)  \
+  X(FlashTagDefineBitsLossless2) X(FlashTagDefineMorphShape)
 
 // One owning and one look-only operation per tag class. An owning HandleTag receives the tag and
 // keeps it or lets it go (the default, through HandleAnyTag); a LookAtTag must not keep it.

@@ -3,7 +3,7 @@
 compressed: each exits 0 and names every tag, in the order yaswfp finds them. Cut and bit-flipped
 copies exit 1 with a reason, never a crash, a hang or a sanitizer report.
 Usage: swfdump_movies.py SWFDUMP PROGRAM_DIR WALK_STRUCTURE BUILDER_FIXTURES CONVERT STRUCTURES
-                         WRITE_PROBE_MOVIES SCRATCH"""
+                         WRITE_PROBE_MOVIES PROBE_JPEG SCRATCH"""
 import os
 import random
 import shutil
@@ -26,7 +26,10 @@ LABELS = {
     "<FlashTagDefineSound>": "DefineSound", "<FlashTagDefineSoundMP3>": "DefineSound",
     "<FlashTagStartSound>": "StartSound", "<FlashTagSoundStreamHead>": "SoundStreamHead",
     "<FlashTagSoundStreamHead2>": "SoundStreamHead2", "<FlashTagSoundStreamBlock>": "SoundStreamBlock",
-    "<FlashTagDefineMovie>": "DefineMovie",
+    "<FlashTagDefineMovie>": "DefineMovie", "<FlashTagDefineBitsJPEG1>": "DefineBits",
+    "<FlashTagJPEGTables>": "JPEGTables", "<FlashTagDefineBitsJPEG2>": "DefineBitsJPEG2",
+    "<FlashTagDefineBitsJPEG3>": "DefineBitsJPEG3", "<FlashTagDefineBitsLossless>": "DefineBitsLossless",
+    "<FlashTagDefineBitsLossless2>": "DefineBitsLossless2", "<FlashTagDefineMorphShape>": "DefineMorphShape",
 }
 SANITIZER_MARKS = ("Sanitizer", "runtime error", "LeakSanitizer")
 # Kinds yaswfp has no name for.
@@ -127,7 +130,7 @@ def run(swfdump, path):
 
 
 def main():
-    swfdump, program, walk, builder_fixtures, convert, structures, probes, scratch = sys.argv[1:9]
+    swfdump, program, walk, builder_fixtures, convert, structures, probes, jpeg, scratch = sys.argv[1:10]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     failures = []
@@ -141,7 +144,7 @@ def main():
     movies += [os.path.join(program, "main.swf"), os.path.join(program, "presentation.swf")]
     probe_dir = os.path.join(scratch, "probes")
     os.makedirs(probe_dir)
-    subprocess.run([probes, probe_dir], check=True, capture_output=True)
+    subprocess.run([probes, probe_dir, jpeg], check=True, capture_output=True)
     movies += [os.path.join(probe_dir, m) for m in sorted(os.listdir(probe_dir)) if m.endswith(".swf")]
     for fixture in sorted(os.listdir(builder_fixtures)):
         if fixture == "walk_errors":
