@@ -310,4 +310,17 @@ TEST(Dump, SoundInfoLinesFollowTheFlags) {
                         "  Loop Count: 3\n  Sound Envelopes Found\n");
 }
 
+TEST(Dump, DefineSoundIsLabelledByItsFormat) {
+  for (uint8_t format : {0x2F, 0x0F}) {
+    std::ostringstream tags;
+    FlashTagDefineSound sound(format, 10, {1, 2, 3, 4});
+    sound.Write(tags);
+    FlashTagEnd().Write(tags);
+    const std::string dump = Dump(Movie(false, tags.str()));
+    const bool mp3 = format == 0x2F;
+    EXPECT_NE(dump.find(mp3 ? "\n<FlashTagDefineSoundMP3>\n" : "\n<FlashTagDefineSound>\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Flags:" + std::to_string(format) + "\nSample Count:10\n"), std::string::npos) << dump;
+  }
+}
+
 }  // namespace
