@@ -455,13 +455,32 @@ void CodeGen::Binary(int line, T op, Expr* a, Expr* b) {
         else { Value(b); Value(a); }
         out_.Action(A::StringLess);
         return;
-    case T::Add: Value(a); Value(b); out_.Action(A::StringAdd); return;
     default:
-        Value(a);
-        Value(b);
-        ArithmeticAction(line, op);
+        ChainedOperation(line, op, a, b);
         return;
     }
+}
+
+// a op b, where a may itself be a long chain of such operations ('piece' + 'piece' + ...): the
+// chain's left spine is walked with a loop, so its length costs no stack.
+void CodeGen::ChainedOperation(int line, T op, Expr* a, Expr* b) {
+    std::vector<Expr*> spine;
+    Expr* first = a;
+    while (first->kind == ExprKind::Binary && IsChainedOperator(static_cast<T>(first->op))) {
+        spine.push_back(first);
+        first = first->a;
+    }
+    const auto operation = [this](int opLine, T opKind) {
+        if (opKind == T::Add) out_.Action(A::StringAdd);
+        else ArithmeticAction(opLine, opKind);
+    };
+    Value(first);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        Value((*it)->b);
+        operation((*it)->line, static_cast<T>((*it)->op));
+    }
+    Value(b);
+    operation(line, op);
 }
 
 // ---------------------------------------------------------------- expressions
@@ -494,6 +513,14 @@ void CodeGen::Expression(Expr* e, bool want) {
         }
         return;
     case ExprKind::Ident:
+        if (int property = TellTargetProperty(e->text); property >= 0) {
+            // Inside tellTarget a bare property name is the target's property, undefined when
+            // there is no such clip, not a variable of that name.
+            out_.PushString("");
+            out_.PushInt(property);
+            out_.Action(A::GetProperty);
+            break;
+        }
         out_.PushString(e->text);
         out_.Action(A::GetVariable);
         break;
@@ -831,6 +858,17 @@ uint8_t CodeGen::Method(Span<Expr*> args, size_t index) {
         return 0;
     }
     Fail(m->line, "the method must be \"GET\" or \"POST\"");
+}
+
+int CodeGen::TellTargetProperty(std::string_view name) const {
+    for (size_t i = scopes_.size(); i-- > 0;) {
+        if (scopes_[i].kind == ScopeKind::With) return -1;  // the with object's member comes first
+        if (scopes_[i].kind != ScopeKind::TellTarget) continue;
+        for (size_t k = 0; k < sizeof kProperties / sizeof kProperties[0]; ++k)
+            if (name == kProperties[k]) return static_cast<int>(k);
+        return -1;
+    }
+    return -1;
 }
 
 void CodeGen::PropertyIndex(Expr* e) {

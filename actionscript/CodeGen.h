@@ -45,6 +45,7 @@ private:
     void Binary(int line, T op, Expr* a, Expr* b);
     bool NegatedCompare(int line, T op, Expr* a, Expr* b);
     void ArithmeticAction(int line, T op);
+    void ChainedOperation(int line, T op, Expr* a, Expr* b);
     void Assign(Expr* e, bool want);
     void Update(Expr* e, bool want);
     void Call(Expr* e, bool want);
@@ -57,6 +58,8 @@ private:
     void Level(Expr* level);
     uint8_t Method(Span<Expr*> args, size_t index);
     void PropertyIndex(Expr* e);
+    // The property number of a bare name read directly inside tellTarget; -1 otherwise.
+    int TellTargetProperty(std::string_view name) const;
     bool DottedPath(Expr* e, std::string& path) const;
     bool VariablePath(Expr* e, std::string& path) const;
     void PushUndefinedValue();

@@ -24,6 +24,16 @@ enum class T : uint8_t {
     Shl, Shr, Ushr, AndAnd, OrOr,
 };
 
+// Operators whose left-leaning chains (a + b + c ...) are compiled with a loop rather than by
+// recursion, so that such a chain may be of any length: the arithmetic ones and 'add'.
+inline bool IsChainedOperator(T op) {
+    switch (op) {
+    case T::Plus: case T::Minus: case T::Star: case T::Slash: case T::Percent: case T::Amp:
+    case T::Pipe: case T::Caret: case T::Shl: case T::Shr: case T::Ushr: case T::Add: return true;
+    default: return false;
+    }
+}
+
 struct Token {
     T kind = T::End;
     bool newlineBefore = false;

@@ -372,8 +372,11 @@ Expr* Parser::ParseBinary(int minPrecedence) {
         if (precedence == 0 || precedence < minPrecedence) break;
         int line = tok_.line;
         Advance();
-        if (++depth_ > maxDepth_) Fail("the script is nested too deeply");
-        ++added;
+        // A chain of these operators leans left and is emitted with a loop: it costs no depth.
+        if (!IsChainedOperator(op)) {
+            if (++depth_ > maxDepth_) Fail("the script is nested too deeply");
+            ++added;
+        }
         Expr* right = ParseBinary(precedence + 1);
         bool logical = op == T::AndAnd || op == T::OrOr || op == T::And || op == T::Or;
         Expr* e = NewExpr(logical ? ExprKind::Logical : ExprKind::Binary, line);

@@ -1,10 +1,12 @@
 #include "XmlText.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
 
 #include "CodePage.h"
+#include "FileSystem.h"
 
 namespace tavelo {
 
@@ -18,8 +20,11 @@ bool IsXmlChar(unsigned long cp) {
 
 // Length of the entity or character reference that starts at text[pos] ("&"), 0 when none.
 std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
-  const std::size_t semi = text.find(';', pos + 1);
-  if (semi == std::string_view::npos || semi - pos > 12) return 0;
+  // No reference is longer than 12 characters: the search for its ";" stops there, so a text of
+  // many "&" is escaped in linear time.
+  constexpr std::size_t kLongestReference = 12;
+  const std::size_t semi = text.substr(0, std::min(text.size(), pos + kLongestReference + 1)).find(';', pos + 1);
+  if (semi == std::string_view::npos) return 0;
   const std::string_view body = text.substr(pos + 1, semi - pos - 1);
   if (body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos")
     return semi - pos + 1;
@@ -40,12 +45,28 @@ std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
   return IsXmlChar(cp) ? semi - pos + 1 : 0;
 }
 
+bool IsText(pugi::xml_node node) {
+  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Every text below `node` in document order, walked without recursion so that any depth of
+// nesting is read with a fixed stack.
 void AppendDomText(pugi::xml_node node, std::string& out) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+  if (IsText(node)) {
     out += node.value();
     return;
   }
-  for (pugi::xml_node child : node.children()) AppendDomText(child, out);
+  pugi::xml_node current = node.first_child();
+  while (current) {
+    if (IsText(current)) out += current.value();
+    if (current.first_child()) {
+      current = current.first_child();
+      continue;
+    }
+    while (current && current != node && !current.next_sibling()) current = current.parent();
+    if (!current || current == node) break;
+    current = current.next_sibling();
+  }
 }
 
 }  // namespace
@@ -119,11 +140,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+  return ReplaceFileContent(path, bytes).empty();
 }
 
 int LeadingInteger(std::string_view text) {

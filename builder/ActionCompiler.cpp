@@ -1,9 +1,8 @@
 #include "builder/ActionCompiler.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FileSystem.h"
 #include "actionscript/ActionScriptCompiler.h"
 
 std::ostream& RawActionRecord::Write(std::ostream& out) {
@@ -11,35 +10,19 @@ std::ostream& RawActionRecord::Write(std::ostream& out) {
   return out;
 }
 
-namespace {
-
-std::string CompilerLogPath() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = folder && *folder ? folder : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path + "asoutput.log";
-}
-
-}  // namespace
-
 bool CActionCompiler::Compile(const char* script, std::ostream& stream) {
-  // Truncated at each compile, so it holds the diagnostics of the last one only.
-  std::FILE* log = std::fopen(CompilerLogPath().c_str(), "w");
-
   actionscript::Options options;
   options.targetVersion = m_nTargetVersion == 4 ? 4 : 5;
   actionscript::Result result = actionscript::Compile(script ? script : "", options);
 
-  if (log) {
-    for (const actionscript::Diagnostic& d : result.diagnostics)
-      std::fprintf(log, "%s\n", actionscript::FormatDiagnostic(d).c_str());
-  }
+  // Replaced at each compile, so it holds the diagnostics of the last one only.
+  m_strLog.clear();
+  for (const actionscript::Diagnostic& d : result.diagnostics) m_strLog += actionscript::FormatDiagnostic(d) + "\n";
+  if (!m_strLogPath.empty()) ReplaceFileContent(m_strLogPath, m_strLog);  // a log that cannot be written is skipped
 
   FlashTagDoAction tag;
   RawActionRecord record(result.bytes.data(), static_cast<uint32_t>(result.bytes.size()));
   if (result.ok) tag.AddAction(&record);
   tag.Write(stream);
-
-  if (log) std::fclose(log);
   return result.ok;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "swf/FlashAction.h"
 
@@ -28,9 +29,19 @@ class CActionCompiler {
 
   // Appends one DoAction tag to the stream, also when the script does not compile (then the tag
   // holds no actions). True when the script compiled. The diagnostics of this compile replace
-  // the log file asoutput.log in the temporary folder.
+  // the log: kept in memory, and written to a file only when one is asked for.
   bool Compile(const char* script, std::ostream& stream);
+
+  // The diagnostics of the last compile, one line each.
+  const std::string& Log() const { return m_strLog; }
+  // Where each compile writes its log as well (created fresh, never through a link); "" for none.
+  CActionCompiler& SetLogPath(std::string path) {
+    m_strLogPath = std::move(path);
+    return *this;
+  }
 
  private:
   int32_t m_nTargetVersion = 5;
+  std::string m_strLog;
+  std::string m_strLogPath;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -13,6 +14,7 @@
 #include "PlayerSettings.h"
 #include "PresentationBuilder.h"
 #include "StructureDocument.h"
+#include "WalkerValues.h"
 
 namespace fs = std::filesystem;
 namespace folder = tavelo::exportfolder;
@@ -20,7 +22,15 @@ namespace folder = tavelo::exportfolder;
 namespace {
 
 const char kErrorsOccurred[] = "Errors occurred. Please contact Tavelo support.";
-const char kCannotCreate[] = "Cannot create the following file: '";
+using builder::CannotCreateMessage;
+
+// The slide total of a structure: its Slide elements under the document element.
+int CountSlides(pugi::xml_node root) {
+  int count = 0;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == "Slide") ++count;
+  return count;
+}
 
 // The structure file of a folder, whatever the letter case of its name; the usual name when
 // there is none.
@@ -64,6 +74,8 @@ std::string ForwardingPageText(const std::string& baseName) {
 CConversionDriver::CConversionDriver(CConversionPort& port, CExportControlPort& exportControl)
     : m_strProgramFolder(ProgramFolder()),
       m_compileScript(CPresentationBuilder::CompileScript),
+      m_writeFile([](const std::string& path, std::string_view bytes) { return ReplaceFileContent(path, bytes); }),
+      m_copyFile(CopyFileReplacing),
       m_port(port),
       m_exportControl(exportControl) {}
 
@@ -104,8 +116,11 @@ void CConversionDriver::Convert() {
   if (exportedFolderMode) {
     m_outputFolder = WithTrailingSlash(m_strCommandLine);
     structurePath = FindStructureFile(m_outputFolder, folder::kExportedStructureFileName);
-    // The page takes the folder's own name and lies beside it, as in the normal mode.
-    fs::path outputPath = fs::path(m_outputFolder).parent_path();
+    // The page takes the folder's own name and lies beside it, as in the normal mode. The folder
+    // is made absolute first: "Demo" or "." name no folder above them.
+    std::error_code ec;
+    fs::path outputPath = fs::absolute(fs::path(m_outputFolder), ec).lexically_normal();
+    if (!outputPath.has_filename()) outputPath = outputPath.parent_path();
     baseName = outputPath.filename().string();
     pageFolder = WithTrailingSlash(outputPath.parent_path().string());
   } else {
@@ -180,13 +195,16 @@ void CConversionDriver::Convert() {
     m_port.EnableConvertButtons(true);
     return;
   }
-  CopyPlayerFiles();
+  if (!CopyPlayerFiles()) {
+    m_port.EnableConvertButtons(true);
+    return;
+  }
   m_strStatus.clear();
   m_port.SetStatusText(m_strStatus);
   m_port.EnableConvertButtons(true);
   m_outcome = Outcome::Succeeded;
 
-  std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_masterCount, m_slideCount);
+  std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_movies);
   CleanUp();
 
   if (!m_bBatchMode) {
@@ -226,7 +244,11 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   builder.g_strOutputFolder = m_outputFolder;
   builder.g_strSlideDuration = m_slideDuration;
   builder.m_strCommandLine = m_strCommandLine;
-  builder.g_nTotalSlides = static_cast<int16_t>(g_nTotalSlides);
+  builder.SetFileWriter(m_writeFile);
+  // Without a total from the export control (an exported folder, a skipped export) the
+  // structure's own slides give the progress range.
+  const int total = g_nTotalSlides > 0 ? g_nTotalSlides : CountSlides(document.document_element());
+  builder.g_nTotalSlides = static_cast<int16_t>(std::min(total, 32767));
 
   // The walker tells of each movie after compiling its scripts: a failed compile names that movie.
   bool failedCompile = false;
@@ -240,60 +262,77 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
     failedCompile = false;
   });
 
-  builder.BeginConversion(document.document_element());
-  if (!builder.WalkStructure()) {
-    Stop(Outcome::Failed, kErrorsOccurred);
+  // A failure with words of its own (a full disk, a structure too large) says them too.
+  const auto failed = [this](const std::string& detail) {
+    Stop(Outcome::Failed, detail.empty() ? std::string(kErrorsOccurred) : kErrorsOccurred + ("\n\n" + detail));
     return false;
-  }
+  };
+  builder.BeginConversion(document.document_element());
+  if (!builder.WalkStructure()) return failed(builder.ErrorText());
   try {
     builder.FinishLastSlide();
+  } catch (const builder::ConversionError& e) {
+    return failed(e.what());
   } catch (const std::exception&) {
-    Stop(Outcome::Failed, kErrorsOccurred);
-    return false;
+    return failed("");
   }
   m_slidesXml = builder.SlidesXmlText();
-  m_masterCount = builder.g_nMasterNumber;
+  m_movies = builder.WrittenMovies();
   m_slideCount = builder.m_nSlideCount;
   return true;
 }
 
 bool CConversionDriver::WriteFiles(const std::string& baseName, const std::string& pageFolder) {
   const std::string slidesPath = m_outputFolder + "slides.xml";
-  if (!WriteWholeFile(slidesPath, m_slidesXml)) {
-    Stop(Outcome::Failed, kCannotCreate + slidesPath + "'");
+  std::string error = m_writeFile(slidesPath, m_slidesXml);
+  if (!error.empty()) {
+    Stop(Outcome::Failed, CannotCreateMessage(slidesPath, error));
     return false;
   }
   const std::string pagePath = pageFolder + baseName + ".html";
-  if (!WriteWholeFile(pagePath, ForwardingPageText(baseName))) {
-    Stop(Outcome::Failed, kCannotCreate + pagePath + "'");
+  error = m_writeFile(pagePath, ForwardingPageText(baseName));
+  if (!error.empty()) {
+    Stop(Outcome::Failed, CannotCreateMessage(pagePath, error));
     return false;
   }
   const std::string programSettings = m_strProgramFolder + tavelo::kInterfaceFileName;
   std::error_code ec;
   if (!fs::exists(programSettings, ec) &&
-      !WriteWholeFile(programSettings, std::string(tavelo::kDefaultInterfaceXml))) {
+      !m_writeFile(programSettings, std::string(tavelo::kDefaultInterfaceXml)).empty()) {
     // The program folder is often not writable: the output folder gets the default directly.
     const std::string outputSettings = m_outputFolder + tavelo::kInterfaceFileName;
-    if (!WriteWholeFile(outputSettings, std::string(tavelo::kDefaultInterfaceXml))) {
-      Stop(Outcome::Failed, kCannotCreate + outputSettings + "'");
+    error = m_writeFile(outputSettings, std::string(tavelo::kDefaultInterfaceXml));
+    if (!error.empty()) {
+      Stop(Outcome::Failed, CannotCreateMessage(outputSettings, error));
       return false;
     }
   }
   return true;
 }
 
-void CConversionDriver::CopyPlayerFiles() {
+bool CConversionDriver::CopyPlayerFiles() {
   std::vector<std::string> names = {tavelo::kInterfaceFileName, "main.swf", "index.html"};
   if (m_bCreateExecutable) names.push_back("TaveloPresentation");
   std::error_code ec;
+  // A missing player file is not reported; one that cannot be copied is.
   for (const auto& name : names) {
-    if (fs::exists(m_strProgramFolder + name, ec))
-      fs::copy_file(m_strProgramFolder + name, m_outputFolder + name, fs::copy_options::overwrite_existing, ec);
+    if (!fs::exists(m_strProgramFolder + name, ec)) continue;
+    const std::string error = m_copyFile(m_strProgramFolder + name, m_outputFolder + name);
+    if (!error.empty()) {
+      Stop(Outcome::Failed, CannotCreateMessage(m_outputFolder + name, error));
+      return false;
+    }
   }
-  // The emulator that index.html loads travels with the player.
-  if (fs::is_directory(m_strProgramFolder + "ruffle", ec))
-    fs::copy(m_strProgramFolder + "ruffle", m_outputFolder + "ruffle",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  // The emulator that index.html loads travels with the player, into a real folder.
+  if (fs::is_directory(m_strProgramFolder + "ruffle", ec)) {
+    std::string failedPath;
+    const std::string error = CopyFolderReplacing(m_strProgramFolder + "ruffle", m_outputFolder + "ruffle", failedPath);
+    if (!error.empty()) {
+      Stop(Outcome::Failed, CannotCreateMessage(failedPath, error));
+      return false;
+    }
+  }
+  return true;
 }
 
 void CConversionDriver::CleanUp() {

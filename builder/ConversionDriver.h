@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuilderPort.h"
@@ -78,6 +79,10 @@ class CConversionDriver {
 
   // The script compiler the walk uses (ours unless a test sets another).
   std::function<bool(const std::string&, std::ostream&)> m_compileScript;
+  // Every file the conversion writes into the output folder goes through these: "" on success,
+  // else the cause. Each is created fresh (see FreshFile).
+  std::function<std::string(const std::string& path, std::string_view bytes)> m_writeFile;
+  std::function<std::string(const std::string& from, const std::string& to)> m_copyFile;
 
   // How the last Convert ended, and the output folder it worked on.
   Outcome LastOutcome() const { return m_outcome; }
@@ -89,7 +94,7 @@ class CConversionDriver {
   void Stop(Outcome outcome, const std::string& message, bool showInFolderRun = true);
   bool LoadAndWalk(const std::string& structurePath);
   bool WriteFiles(const std::string& baseName, const std::string& pageFolder);
-  void CopyPlayerFiles();
+  bool CopyPlayerFiles();
   void CleanUp();
 
   CConversionPort& m_port;
@@ -99,7 +104,7 @@ class CConversionDriver {
   std::string m_slidesXml;
   std::string m_slideDuration = "10";
   std::vector<std::string> m_failedCompiles;
-  int m_masterCount = 0;
+  std::vector<std::string> m_movies;  // the movies the walk wrote, for compression
   int m_slideCount = 0;
   int m_failedConversions = 0;
 };

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "FileSystem.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,10 +21,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A temporary name beside the movie, so that the final rename stays on one file system.
-std::string TempNameBeside(const std::string& path) { return path + ".tavelo-tmp"; }
-
-std::string Deflate(std::ifstream& in, std::ofstream& out) {
+std::string Deflate(std::ifstream& in, FreshFile& out) {
   z_stream z{};
   if (deflateInit(&z, 9) != Z_OK) return std::string("Zlib error: ") + (z.msg ? z.msg : "init");
   std::vector<unsigned char> input(kBlock), output(kBlock);
@@ -45,7 +44,10 @@ std::string Deflate(std::ifstream& in, std::ofstream& out) {
         error = std::string("Zlib error: ") + (z.msg ? z.msg : "deflate");
         break;
       }
-      out.write(reinterpret_cast<const char*>(output.data()), static_cast<std::streamsize>(kBlock - z.avail_out));
+      if (!out.Write(output.data(), kBlock - z.avail_out)) {
+        error = "cannot write the compressed movie: " + out.Error();
+        break;
+      }
     } while (z.avail_out == 0);
   } while (error.empty() && flush != Z_FINISH);
   if (deflateEnd(&z) != Z_OK && error.empty()) error = "Zlib error: end of stream";
@@ -64,28 +66,21 @@ std::string CompressSwf(const std::string& path) {
   in.read(head + 4, 4);
   if (in.gcount() < 4) return "not a movie: " + path;
 
-  const std::string temp = TempNameBeside(path);
-  std::string error;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "Couldn't create file: " + temp;
-    out.write("CWS\x06", 4);
-    out.write(head + 4, 4);
-    error = Deflate(in, out);
-    out.flush();
-    if (error.empty() && !out) error = "cannot write " + temp;
-  }
+  // Written beside the movie and moved over it in one step.
+  FreshFile out(path);
+  if (!out.Error().empty()) return "Couldn't create file: " + path + ": " + out.Error();
+  out.Write("CWS\x06", 4);
+  out.Write(head + 4, 4);
+  std::string error = Deflate(in, out);
   in.close();
-  std::error_code ec;
   if (error.empty()) {
-    fs::rename(temp, path, ec);  // replaces the movie in one step
-    if (ec) error = "cannot replace " + path + ": " + ec.message();
+    const std::string cause = out.Commit();
+    if (!cause.empty()) error = "cannot replace " + path + ": " + cause;
   }
-  if (!error.empty()) fs::remove(temp, ec);
   return error;
 }
 
-std::vector<std::string> CompressAllMovies(const std::string& outputFolder, int masterCount, int slideCount) {
+std::vector<std::string> CompressAllMovies(const std::string& outputFolder, const std::vector<std::string>& movies) {
   std::vector<std::string> failed;
   auto compress = [&](const std::string& name) {
     std::error_code ec;
@@ -94,12 +89,7 @@ std::vector<std::string> CompressAllMovies(const std::string& outputFolder, int 
     std::string error = CompressSwf(path);
     if (!error.empty()) failed.push_back(name + ": " + error);
   };
-  for (int n = 1; n <= masterCount; ++n) {
-    compress("SlideMaster" + std::to_string(n) + ".swf");
-    compress("TitleMaster" + std::to_string(n) + ".swf");
-    compress("Background" + std::to_string(n) + ".swf");
-  }
-  for (int n = 1; n <= slideCount; ++n) compress("Slide" + std::to_string(n) + ".swf");
+  for (const std::string& name : movies) compress(name);
   return failed;
 }
 

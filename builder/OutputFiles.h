@@ -11,10 +11,9 @@
 // else the reason.
 std::string CompressSwf(const std::string& path);
 
-// Compresses SlideMaster<n>, TitleMaster<n> and Background<n> for n up to masterCount, then
-// Slide<n> up to slideCount, where they exist. Answers the movies that could not be compressed,
-// each with its reason.
-std::vector<std::string> CompressAllMovies(const std::string& outputFolder, int masterCount, int slideCount);
+// Compresses the named movies of the output folder (the walk's list, in its order), those that
+// exist. Answers the movies that could not be compressed, each with its reason.
+std::vector<std::string> CompressAllMovies(const std::string& outputFolder, const std::vector<std::string>& movies);
 
 // Deletes every file of the folder whose extension is `extension` (no point), letter case ignored.
 void DeleteFilesByExtension(const std::string& folder, const std::string& extension);

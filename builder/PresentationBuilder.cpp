@@ -1,12 +1,15 @@
 #include "PresentationBuilder.h"
 
 #include <algorithm>
-#include <fstream>
+#include <charconv>
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "ActionCompiler.h"
 #include "CodePage.h"
+#include "FileSystem.h"
 #include "ScriptText.h"
 #include "SlideList.h"
 #include "WalkerValues.h"
@@ -38,6 +41,14 @@ int32_t LeadingInteger(std::string_view text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
+// The value of a size text as a number (it is a plain decimal number, checked before).
+double SizeValue(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return HUGE_VAL;
+  return value;
+}
+
 int32_t Twips(int32_t pixels) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 20, INT32_MIN, INT32_MAX));
 }
@@ -50,7 +61,10 @@ bool CPresentationBuilder::CompileScript(const std::string& script, std::ostream
   return compiler.Compile(script.c_str(), stream);
 }
 
-CPresentationBuilder::CPresentationBuilder(CBuilderPort* port) : m_port(port), m_compileScript(CompileScript) {}
+CPresentationBuilder::CPresentationBuilder(CBuilderPort* port)
+    : m_port(port), m_compileScript(CompileScript), m_writeFile([](const std::string& path, std::string_view bytes) {
+        return ReplaceFileContent(path, bytes);
+      }) {}
 
 std::string CPresentationBuilder::SlidePrologue() const {
   return "_root.convertedWithTavelo = 'yes';\n_root.initSlide(" + m_szSlideWidth + "," + m_szSlideHeight +
@@ -83,20 +97,42 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   m_strSlidesXml = tavelo::SlidesXmlHead();
   g_nSlideNumber = 0;
   g_bConvertError = 0;
+  m_errorText.clear();
+  m_writtenMovies.clear();
+  m_depth = 0;
   StartMovieBody();
 }
 
 bool CPresentationBuilder::WalkStructure() {
-  try {
-    ProcessStructureNode(m_pStructureRoot, "", 1);
-  } catch (...) {
-    g_bConvertError = 1;
-  }
+  WalkChild(m_pStructureRoot, "", 1);
   return g_bConvertError == 0;
+}
+
+bool CPresentationBuilder::WalkChild(pugi::xml_node child, const std::string& ownerPathParameter,
+                                     int32_t objectIndex) {
+  try {
+    ProcessStructureNode(child, ownerPathParameter, objectIndex);
+    return true;
+  } catch (const builder::ConversionError& e) {
+    if (m_errorText.empty()) m_errorText = e.what();
+  } catch (...) {
+  }
+  g_bConvertError = 1;
+  return false;
 }
 
 void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string ownerPathParameter,
                                                 int32_t objectIndex) {
+  // Bounded depth keeps the stack, and the owner paths each level copies, within reach.
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(++d) {}
+    ~DepthGuard() { --depth; }
+  } depthGuard(m_depth);
+  if (m_depth > kMaxElementDepth)
+    throw builder::ConversionError("The structure nests its elements more than " + std::to_string(kMaxElementDepth) +
+                                   " levels deep.");
+
   if (!IsTextNodeForWalk(node)) {
     const std::string_view name = node.name();
     std::string ownerPath;
@@ -145,12 +181,7 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
   int32_t childIndex = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == "Object") ++childIndex;
-    try {
-      ProcessStructureNode(child, ownerPathParameter, childIndex);
-    } catch (...) {
-      g_bConvertError = 1;
-      return;
-    }
+    if (!WalkChild(child, ownerPathParameter, childIndex)) return;
   }
 }
 
@@ -170,6 +201,13 @@ void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
   builder::ReadNamedValues(node, {{"SlideWidth", &width}, {"SlideHeight", &height}});
   m_szSlideWidth = ScriptNumber(width, "720");
   m_szSlideHeight = ScriptNumber(height, "540");
+  // Every movie's frame is the slide size in twips, and a SWF rectangle holds at most 2^30 - 1.
+  if (!(std::fabs(SizeValue(m_szSlideWidth)) <= kMaxSlidePixels) ||
+      !(std::fabs(SizeValue(m_szSlideHeight)) <= kMaxSlidePixels)) {
+    throw builder::ConversionError("The slide size " + m_szSlideWidth + " x " + m_szSlideHeight +
+                                   " is larger than a Flash movie can hold (at most " +
+                                   std::to_string(static_cast<int32_t>(kMaxSlidePixels)) + " on each side).");
+  }
   m_nSlideWidth = LeadingInteger(m_szSlideWidth);
   m_nSlideHeight = LeadingInteger(m_szSlideHeight);
 }
@@ -326,22 +364,19 @@ void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t 
                                           const std::string& script) {
   const std::string path = g_strOutputFolder + fileName;
   const std::string body = g_movieBody.str();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot create the movie '" + path + "'");
+  std::ostringstream movie;
   const FlashHeader header(5, static_cast<uint32_t>(body.size()), Twips(m_nSlideWidth), Twips(m_nSlideHeight),
                            kFrameRate, frameCount);
-  header.Write(out);
-  out.write(body.data(), static_cast<std::streamsize>(body.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write the movie '" + path + "'");
+  header.Write(movie);
+  movie.write(body.data(), static_cast<std::streamsize>(body.size()));
+  const std::string error = m_writeFile(path, movie.view());
+  if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
+  m_writtenMovies.push_back(fileName);
   if (m_movieObserver) m_movieObserver(fileName, script);
 }
 
 void CPresentationBuilder::WriteScriptFile(const std::string& fileName) const {
   const std::string path = g_strOutputFolder + fileName;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot create the file '" + path + "'");
-  out.write(m_strScript.data(), static_cast<std::streamsize>(m_strScript.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write the file '" + path + "'");
+  const std::string error = m_writeFile(path, m_strScript);
+  if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
 }

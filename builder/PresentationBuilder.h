@@ -8,6 +8,8 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -20,6 +22,15 @@ class CPresentationBuilder {
   // Told of every movie written: its file name and the script compiled after its frame (a slide's
   // only script; empty for a background movie without one).
   using MovieObserver = std::function<void(const std::string& fileName, const std::string& script)>;
+
+  // Writes one whole file of the output folder; "" on success, else the cause. The walker writes
+  // every movie and script text through it.
+  using FileWriter = std::function<std::string(const std::string& path, std::string_view bytes)>;
+
+  // Elements nested deeper than this end the walk with an error rather than the stack.
+  static constexpr int kMaxElementDepth = 200;
+  // The largest slide side in pixels whose movie frame a SWF rectangle can hold (2^30 - 1 twips).
+  static constexpr double kMaxSlidePixels = ((1 << 30) - 1) / 20.0;
 
   explicit CPresentationBuilder(CBuilderPort* port = nullptr);
 
@@ -37,11 +48,17 @@ class CPresentationBuilder {
 
   const std::string& SlidesXmlText() const { return m_strSlidesXml; }
   bool HasConvertError() const { return g_bConvertError != 0; }
+  // The user's words for the first error of the walk that has them (a file that cannot be
+  // written, a structure too deep or too large); "" when there is none.
+  const std::string& ErrorText() const { return m_errorText; }
+  // The movie files written so far, in writing order.
+  const std::vector<std::string>& WrittenMovies() const { return m_writtenMovies; }
 
   void SetScriptCompiler(ScriptCompiler compiler) { m_compileScript = std::move(compiler); }
   // The compiler used unless another is set: ours, for SWF 5.
   static bool CompileScript(const std::string& script, std::ostream& stream);
   void SetMovieObserver(MovieObserver observer) { m_movieObserver = std::move(observer); }
+  void SetFileWriter(FileWriter writer) { m_writeFile = std::move(writer); }
 
   // Working state of one conversion, named as the converter has always named it.
   pugi::xml_node m_pStructureRoot;
@@ -84,8 +101,14 @@ class CPresentationBuilder {
                 const std::string& objectIndex);
   void OnBackground(pugi::xml_node node, const std::string& ownerPath);
   void BackgroundToScript(pugi::xml_node fill);
-  // A fill description as object-literal fields: Type and the values its kind uses.
-  static std::string FillFields(pugi::xml_node fill, bool withPicture);
+  // The values of a fill description, read by the common rule onto what they hold.
+  struct FillValues {
+    std::string type, backgroundColor, src, gradientColorType, foreColor, backColor, gradientStyle, gradientVariant,
+        presetGradientType;
+    void Read(pugi::xml_node fill);
+    // As object-literal fields: Type and the values its kind uses.
+    std::string Fields(bool withPicture) const;
+  };
   void OnDisplayMaster(pugi::xml_node node);
   void OnNotes(pugi::xml_node node);
   void OnAnimation(pugi::xml_node node);
@@ -114,8 +137,14 @@ class CPresentationBuilder {
   // Writes the last slide master's movie and its background when the slide masters end.
   void CloseSlideMasters();
   void CloseSlideEntry();
+  // Runs one child's walk inside the error guard; false when an error ended it.
+  bool WalkChild(pugi::xml_node child, const std::string& ownerPathParameter, int32_t objectIndex);
 
   CBuilderPort* m_port;
   ScriptCompiler m_compileScript;
   MovieObserver m_movieObserver;
+  FileWriter m_writeFile;
+  std::string m_errorText;
+  std::vector<std::string> m_writtenMovies;
+  int m_depth = 0;
 };

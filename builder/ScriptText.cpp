@@ -21,6 +21,22 @@ bool StartsZeroEscape(std::string_view text, std::size_t pos) {
   return false;
 }
 
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Length of the escape sequence at text[pos] (a backslash) as the compiler reads it: \xHH and
+// \uHHHH take their digits, any other escape one character.
+std::size_t EscapeLength(std::string_view text, std::size_t pos) {
+  const auto hexDigits = [&](std::size_t from, std::size_t count) {
+    if (from + count > text.size()) return false;
+    for (std::size_t k = 0; k < count; ++k)
+      if (!IsHexDigit(text[from + k])) return false;
+    return true;
+  };
+  if (text[pos + 1] == 'x' && hexDigits(pos + 2, 2)) return 4;
+  if (text[pos + 1] == 'u' && hexDigits(pos + 2, 4)) return 6;
+  return 2;
+}
+
 // A SWF action holds at most 65,535 bytes, so a longer literal is written as a concatenation of
 // pieces: "'+'" closes one piece and opens the next, which works wherever a quoted value stands.
 constexpr std::size_t kPieceLength = 16000;
@@ -63,8 +79,10 @@ std::string MendScriptText(std::string_view text) {
       const bool escapesSomething =
           i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r' && !StartsZeroEscape(text, i);
       if (escapesSomething) {
-        out.append(text.substr(i, 2));
-        i += 2;
+        // The whole sequence stays in one piece: split, its digits would be read as plain text.
+        const std::size_t length = EscapeLength(text, i);
+        out.append(text.substr(i, length));
+        i += length;
       } else {
         out += "\\\\";
         ++i;

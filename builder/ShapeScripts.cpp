@@ -37,18 +37,23 @@ void CPresentationBuilder::OnPageNumber(pugi::xml_node node, const std::string& 
 
 void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& ownerPath,
                                        const std::string& objectIndex) {
+  // The export control writes the line's dash word under "Tickness"; both spellings are read.
   std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = "Rectangle",
                     alphaFill = "100", fillVisible, thickness = "Solid", rgbLine = "0x00000", lineWeight = "0",
                     lineVisible, adjustments, flip = "0:0";
+  // Fill values last through the element: a second BackgroundStyle keeps what it does not give.
+  FillValues fill;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && std::string_view(child.name()) == "BackgroundStyle") {
-      m_strScript += "background = {" + FillFields(child, false) + "};\n";
+      fill.Read(child);
+      m_strScript += "background = {" + fill.Fields(false) + "};\n";
       continue;
     }
     for (const builder::NamedValue& v : {builder::NamedValue{"Name", &name}, {"PosX", &posX}, {"PosY", &posY},
                                          {"Width", &width}, {"Height", &height}, {"Rotation", &rotation},
                                          {"Type", &type}, {"AlphaFill", &alphaFill}, {"FillVisible", &fillVisible},
-                                         {"Thickness", &thickness}, {"RGBLine", &rgbLine},
+                                         {"Thickness", &thickness}, {"Tickness", &thickness},
+                                         {"RGBLine", &rgbLine},
                                          {"LineWeight", &lineWeight}, {"LineVisible", &lineVisible},
                                          {"Adjustments", &adjustments}, {"Flip", &flip}}) {
       if (builder::ReadNamedValue(child, v.name, *v.value)) break;

@@ -10,9 +10,7 @@
 using builder::EscapeScriptText;
 using builder::MendScriptText;
 
-std::string CPresentationBuilder::FillFields(pugi::xml_node fill, bool withPicture) {
-  std::string type, backgroundColor, src, gradientColorType, foreColor, backColor, gradientStyle,
-      gradientVariant, presetGradientType;
+void CPresentationBuilder::FillValues::Read(pugi::xml_node fill) {
   builder::ReadNamedValues(fill, {{"Type", &type},
                                   {"BackgroundColor", &backgroundColor},
                                   {"src", &src},
@@ -22,6 +20,9 @@ std::string CPresentationBuilder::FillFields(pugi::xml_node fill, bool withPictu
                                   {"GradientStyle", &gradientStyle},
                                   {"GradientVariant", &gradientVariant},
                                   {"PresetGradientType", &presetGradientType}});
+}
+
+std::string CPresentationBuilder::FillValues::Fields(bool withPicture) const {
   std::string fields = "Type:'" + EscapeScriptText(type);
   if (type == "FillSolid") {
     fields += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
@@ -38,9 +39,11 @@ std::string CPresentationBuilder::FillFields(pugi::xml_node fill, bool withPictu
 }
 
 void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
+  FillValues values;
+  values.Read(fill);
   const std::string statement =
       "if(_root.backgroundBack!='') _root.backgroundBack = '';\n else _root.backgroundBack = {" +
-      FillFields(fill, true) + "};\n";
+      values.Fields(true) + "};\n";
   (m_bInMaster == 1 ? m_strBackgroundScript : m_strScript) += statement;
 }
 

@@ -5,6 +5,10 @@
 
 namespace builder {
 
+std::string CannotCreateMessage(const std::string& path, const std::string& cause) {
+  return "Cannot create the following file: '" + path + "'\n" + cause;
+}
+
 bool IsTextNode(pugi::xml_node node) {
   return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }

@@ -16,6 +16,16 @@ class StructureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure the user is told about in its own words: a file that cannot be written, a structure
+// beyond what a movie or the walk can hold.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The message for a file of the output that could not be written: its path and the cause.
+std::string CannotCreateMessage(const std::string& path, const std::string& cause);
+
 // A text node of the document (character data).
 bool IsTextNode(pugi::xml_node node);
 

@@ -130,7 +130,7 @@ void Split(const fs::path& folder) {
   builder.FinishLastSlide();
   const double walkTotal = Seconds(Clock::now() - walkStart);
   const auto compressStart = Clock::now();
-  CompressAllMovies(folder.string() + "/", builder.g_nMasterNumber, builder.m_nSlideCount);
+  CompressAllMovies(folder.string() + "/", builder.WrittenMovies());
   const double compress = Seconds(Clock::now() - compressStart);
   std::printf("  split: load %.3f s, walk %.3f s, compile %.3f s, write %.3f s, compress %.3f s\n", load,
               walkTotal - compile - write, compile, write, compress);

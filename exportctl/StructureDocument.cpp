@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ExportFolder.h"
+#include "FileSystem.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
 
@@ -118,12 +119,7 @@ std::string StructureDocument::ToXml() const {
 }
 
 bool StructureDocument::Save(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  const std::string text = ToXml();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
+  return ReplaceFileContent(path, ToXml()).empty();  // created fresh: a link at the path is replaced
 }
 
 bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {

@@ -1,10 +1,31 @@
 #include "FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string Cause(int error) { return std::strerror(error); }
+
+// A name for a temporary file beside `path`, unlikely to be taken.
+std::string TemporaryNameBeside(const std::string& path) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = path + ".tavelo-";
+  for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+}  // namespace
 
 bool CreateDirectoryPath(const std::string& folder) {
   if (folder.empty()) return false;
@@ -26,10 +47,117 @@ std::string WithTrailingSlash(std::string folder) {
   return folder;
 }
 
+FreshFile::FreshFile(std::string path, mode_t mode) : m_path(std::move(path)) {
+  // O_EXCL with O_NOFOLLOW: the temporary file is always a new one, never a planted link.
+  for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+    m_tempPath = TemporaryNameBeside(m_path);
+    m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (m_fd < 0 && errno != EEXIST) break;
+  }
+  if (m_fd < 0) {
+    m_error = Cause(errno);
+    m_tempPath.clear();
+  }
+}
+
+FreshFile::~FreshFile() {
+  if (m_fd >= 0) ::close(m_fd);
+  if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+}
+
+void FreshFile::SetMode(mode_t mode) {
+  if (m_fd >= 0 && m_error.empty() && ::fchmod(m_fd, mode) != 0) m_error = Cause(errno);
+}
+
+bool FreshFile::Write(const void* data, std::size_t size) {
+  if (m_fd < 0 || !m_error.empty()) return false;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(m_fd, p, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      m_error = Cause(errno);
+      return false;
+    }
+    p += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::string FreshFile::Commit() {
+  if (m_fd < 0) return m_error;
+  const int closed = ::close(m_fd);
+  m_fd = -1;
+  if (closed != 0 && m_error.empty()) m_error = Cause(errno);
+  if (!m_error.empty()) return m_error;
+  // rename replaces a link at the path itself rather than the file it points to.
+  if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) return m_error = Cause(errno);
+  m_tempPath.clear();
+  return "";
+}
+
+std::string ReplaceFileContent(const std::string& path, std::string_view bytes, mode_t mode) {
+  FreshFile file(path, mode);
+  file.Write(bytes.data(), bytes.size());
+  return file.Commit();
+}
+
+std::string CopyFileReplacing(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Cause(errno);
+  struct stat status {};
+  mode_t mode = 0666;
+  if (::fstat(in, &status) == 0) mode = status.st_mode & 07777;
+  FreshFile out(to, mode);
+  out.SetMode(mode);  // an executable stays one, whatever the umask
+  char block[65536];
+  std::string error;
+  for (;;) {
+    const ssize_t got = ::read(in, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = Cause(errno);
+      break;
+    }
+    if (got == 0 || !out.Write(block, static_cast<std::size_t>(got))) break;
+  }
+  ::close(in);
+  if (!error.empty()) return error;
+  return out.Commit();
+}
+
+std::string CopyFolderReplacing(const std::string& from, const std::string& to, std::string& failedPath) {
+  std::error_code ec;
+  const fs::file_status target = fs::symlink_status(to, ec);
+  if (fs::exists(target) && !fs::is_directory(target)) fs::remove(to, ec);
+  if (!fs::is_directory(fs::symlink_status(to, ec)) && !fs::create_directory(to, ec)) {
+    failedPath = to;
+    return ec ? ec.message() : std::string("not a folder");
+  }
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string source = it->path().string();
+    const std::string copy = to + "/" + it->path().filename().string();
+    std::error_code kind;
+    std::string error;
+    if (it->is_directory(kind)) {
+      error = CopyFolderReplacing(source, copy, failedPath);
+      if (!error.empty()) return error;
+    } else if (it->is_regular_file(kind)) {
+      error = CopyFileReplacing(source, copy);
+      if (!error.empty()) {
+        failedPath = copy;
+        return error;
+      }
+    }
+  }
+  if (ec) {
+    failedPath = from;
+    return ec.message();
+  }
+  return "";
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return ReplaceFileContent(path, bytes).empty();
 }

@@ -12,24 +12,6 @@ namespace {
 
 std::string_view View(const std::vector<uint8_t>& v) { return {reinterpret_cast<const char*>(v.data()), v.size()}; }
 
-// Everything after a body's fixed part; a body shorter than its fixed part fails the stream.
-void ReadRest(std::istream& in, uint32_t bodyLength, uint32_t fixedPart, std::vector<uint8_t>& data) {
-  data.clear();
-  if (bodyLength < fixedPart) {
-    in.setstate(std::ios::failbit);
-    return;
-  }
-  swfio::GetBytes(in, data, bodyLength - fixedPart);
-}
-
-std::ostream& Finish(std::ostream& out, uint16_t code, const std::ostringstream& body) {
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, code, body.view());
-}
-
 // Width x height from a JPEG stream's frame header, 0 when it has none.
 uint64_t JpegPixels(const std::vector<uint8_t>& jpeg) {
   for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
@@ -54,19 +36,19 @@ std::ostream& FlashTagDefineBitsJPEG1::Write(std::ostream& out) {
   std::ostringstream body;
   swfio::PutU16(body, GetCharacterId());
   swfio::PutBytes(body, data.data(), data.size());
-  return Finish(out, kTagDefineBits, body);
+  return WriteTagBody(out, kTagDefineBits, body);
 }
 
 std::istream& FlashTagDefineBitsJPEG1::Read(std::istream& in) {
   SetCharacterId(swfio::GetU16(in));
-  ReadRest(in, bodyLength, 2, data);
+  swfio::GetRest(in, bodyLength, 2, data);
   return in;
 }
 
 std::ostream& FlashTagJPEGTables::Write(std::ostream& out) { return WriteTagBody(out, kTagJPEGTables, View(data)); }
 
 std::istream& FlashTagJPEGTables::Read(std::istream& in) {
-  ReadRest(in, bodyLength, 0, data);
+  swfio::GetRest(in, bodyLength, 0, data);
   return in;
 }
 
@@ -76,12 +58,12 @@ std::ostream& FlashTagDefineBitsJPEG2::Write(std::ostream& out) {
   swfio::PutBytes(body, "\xFF\xD9\xFF\xD8", 4);
   swfio::PutBytes(body, data.data(), data.size());
   swfio::PutBytes(body, "\xFF\xD9", 2);
-  return Finish(out, kTagDefineBitsJPEG2, body);
+  return WriteTagBody(out, kTagDefineBitsJPEG2, body);
 }
 
 std::istream& FlashTagDefineBitsJPEG2::Read(std::istream& in) {
   SetCharacterId(swfio::GetU16(in));
-  ReadRest(in, bodyLength, 2, data);
+  swfio::GetRest(in, bodyLength, 2, data);
   const size_t from = StartsWith(data, {0xFF, 0xD9, 0xFF, 0xD8}) ? 4 : 0;
   size_t to = data.size();
   if (to >= from + 4 && data[to - 4] == 0xFF && data[to - 3] == 0xD9 && data[to - 2] == 0xFF && data[to - 1] == 0xD9)
@@ -102,7 +84,7 @@ std::ostream& FlashTagDefineBitsJPEG3::Write(std::ostream& out) {
   swfio::PutU32(body, static_cast<uint32_t>(jpeg.size()));
   swfio::PutBytes(body, jpeg.data(), jpeg.size());
   swfio::PutBytes(body, packed.data(), packed.size());
-  return Finish(out, kTagDefineBitsJPEG3, body);
+  return WriteTagBody(out, kTagDefineBitsJPEG3, body);
 }
 
 std::istream& FlashTagDefineBitsJPEG3::Read(std::istream& in) {
@@ -116,7 +98,7 @@ std::istream& FlashTagDefineBitsJPEG3::Read(std::istream& in) {
   }
   swfio::GetBytes(in, jpeg, jpegSize);
   std::vector<uint8_t> packed;
-  ReadRest(in, bodyLength, 6 + jpegSize, packed);
+  swfio::GetRest(in, bodyLength, 6 + jpegSize, packed);
   std::string plain, error;
   if (!in || !swfzlib::Inflate(View(packed), plain, JpegPixels(jpeg), error)) {
     in.setstate(std::ios::failbit);
@@ -154,7 +136,7 @@ std::ostream& FlashTagDefineBitsLosslessBase::Write(std::ostream& out) {
   swfio::PutU16(body, height);
   if (mapped) swfio::PutU8(body, static_cast<uint8_t>(colorTable.size() - 1));
   swfio::PutBytes(body, packed.data(), packed.size());
-  return Finish(out, tagCode, body);
+  return WriteTagBody(out, tagCode, body);
 }
 
 std::istream& FlashTagDefineBitsLosslessBase::Read(std::istream& in) {
@@ -172,7 +154,7 @@ std::istream& FlashTagDefineBitsLosslessBase::Read(std::istream& in) {
     return in;
   }
   std::vector<uint8_t> packed;
-  ReadRest(in, bodyLength, fixedPart, packed);
+  swfio::GetRest(in, bodyLength, fixedPart, packed);
   const size_t colourBytes = colours * (colorForm == FlashColorForm::Rgba ? 4 : 3);
   const uint64_t expected = colourBytes + PixelBytes();
   std::string plain, error;

@@ -39,14 +39,6 @@ void ReadRecords(std::istream& in, std::vector<FlashButtonRecord>& records, uint
   }
 }
 
-std::ostream& Finish(std::ostream& out, uint16_t code, const std::ostringstream& body) {
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, code, body.view());
-}
-
 }  // namespace
 
 std::ostream& Write(std::ostream& out, const FlashButtonRecord& r, uint32_t version) {
@@ -74,7 +66,7 @@ std::ostream& FlashTagDefineButton::Write(std::ostream& out) {
   for (const FlashButtonRecord& r : records) ::Write(body, r, 1);
   swfio::PutU8(body, 0);
   WriteActions(body, actions);
-  return Finish(out, kTagDefineButton, body);
+  return WriteTagBody(out, kTagDefineButton, body);
 }
 
 std::istream& FlashTagDefineButton::Read(std::istream& in) {
@@ -107,7 +99,7 @@ std::ostream& FlashTagDefineButton2::Write(std::ostream& out) {
   if (recordBytes + 2 > UINT16_MAX || !m) body.setstate(std::ios::failbit);
   swfio::PutU16(body, condActions.empty() ? 0 : static_cast<uint16_t>(recordBytes + 2));
   swfio::PutBytes(body, m.view().data(), m.view().size());
-  return Finish(out, kTagDefineButton2, body);
+  return WriteTagBody(out, kTagDefineButton2, body);
 }
 
 std::istream& FlashTagDefineButton2::Read(std::istream& in) {
@@ -136,7 +128,7 @@ std::ostream& FlashTagDefineButtonSound::Write(std::ostream& out) {
     swfio::PutU16(body, e.soundId);
     if (e.soundId != 0) ::Write(body, e.info);
   }
-  return Finish(out, kTagDefineButtonSound, body);
+  return WriteTagBody(out, kTagDefineButtonSound, body);
 }
 
 std::istream& FlashTagDefineButtonSound::Read(std::istream& in) {

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::ostream& Finish(std::ostream& out, uint16_t code, const std::ostringstream& body) {
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, code, body.view());
-}
-
 // Each glyph's outline; the offsets are where each starts in the result.
 std::string Outlines(const std::vector<FlashShape>& glyphs, std::vector<uint64_t>& offsets) {
   std::ostringstream out;
@@ -75,7 +67,7 @@ std::ostream& FlashTagDefineFont::Write(std::ostream& out) {
   if (glyphs.size() > UINT16_MAX / 2 || table + outlines.size() > UINT16_MAX + 1ull) body.setstate(std::ios::failbit);
   for (uint64_t o : offsets) swfio::PutU16(body, static_cast<uint16_t>(o + table));
   swfio::PutBytes(body, outlines.data(), outlines.size());
-  return Finish(out, kTagDefineFont, body);
+  return WriteTagBody(out, kTagDefineFont, body);
 }
 
 std::istream& FlashTagDefineFont::Read(std::istream& in) {
@@ -107,7 +99,7 @@ std::ostream& FlashTagDefineFontInfo::Write(std::ostream& out) {
       swfio::PutU8(body, static_cast<uint8_t>(c));
     }
   }
-  return Finish(out, kTagDefineFontInfo, body);
+  return WriteTagBody(out, kTagDefineFontInfo, body);
 }
 
 std::istream& FlashTagDefineFontInfo::Read(std::istream& in) {
@@ -172,7 +164,7 @@ std::ostream& FlashTagDefineFont2::Write(std::ostream& out) {
       swfio::PutU16(body, static_cast<uint16_t>(k.adjustment));
     }
   }
-  return Finish(out, kTagDefineFont2, body);
+  return WriteTagBody(out, kTagDefineFont2, body);
 }
 
 std::istream& FlashTagDefineFont2::Read(std::istream& in) {

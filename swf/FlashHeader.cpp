@@ -65,6 +65,14 @@ std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view bo
   return swfio::PutBytes(out, body.data(), body.size());
 }
 
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, const std::ostringstream& body) {
+  if (!body) {
+    out.setstate(std::ios::failbit);
+    return out;
+  }
+  return WriteTagBody(out, code, body.view());
+}
+
 std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h) {
   uint16_t word = swfio::GetU16(in);
   h.code = word >> 6;

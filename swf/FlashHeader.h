@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "swf/FlashPrimitives.h"
@@ -68,6 +69,9 @@ std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h);
 // The record header (code, the body's length) and the body composed beforehand. A body longer
 // than a record header can state fails the stream and writes nothing.
 std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view body);
+// The same from a body composed in a memory stream: a body whose composing failed (a value the
+// format cannot hold) fails `out` and writes nothing.
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, const std::ostringstream& body);
 
 class FlashTag : public FlashTagHeader {
  public:

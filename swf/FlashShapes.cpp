@@ -333,11 +333,7 @@ std::ostream& FlashTagDefineShapeBase::Write(std::ostream& out) {
   swfio::PutU16(body, GetCharacterId());
   ::Write(body, ComputeShapeBounds(shape.shape));
   ::Write(body, shape, shapeVersion);
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, tagCode, body.view());
+  return WriteTagBody(out, tagCode, body);
 }
 
 std::istream& FlashTagDefineShapeBase::Read(std::istream& in) {

@@ -5,20 +5,6 @@
 #include "swf/FlashIO.h"
 #include "swf/FlashTagCodes.h"
 
-namespace {
-
-// The data after a body's fixed part; a body shorter than its fixed part fails the stream.
-void ReadRest(std::istream& in, uint32_t bodyLength, uint32_t fixedPart, std::vector<uint8_t>& data) {
-  data.clear();
-  if (bodyLength < fixedPart) {
-    in.setstate(std::ios::failbit);
-    return;
-  }
-  swfio::GetBytes(in, data, bodyLength - fixedPart);
-}
-
-}  // namespace
-
 std::ostream& Write(std::ostream& out, const FlashSoundInfo& info) {
   swfio::PutU8(out, info.flags);
   if (info.flags & 0x01) swfio::PutU32(out, info.inPoint);
@@ -73,7 +59,7 @@ std::istream& FlashTagDefineSound::Read(std::istream& in) {
   format = swfio::GetU8(in);
   sampleCount = swfio::GetU32(in);
   seekSamples = IsMP3() ? swfio::GetU16(in) : 0;
-  if (in) ReadRest(in, bodyLength, IsMP3() ? 9 : 7, data);
+  if (in) swfio::GetRest(in, bodyLength, IsMP3() ? 9 : 7, data);
   return in;
 }
 
@@ -81,11 +67,7 @@ std::ostream& FlashTagStartSound::Write(std::ostream& out) {
   std::ostringstream body;
   swfio::PutU16(body, soundId);
   ::Write(body, info);
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, kTagStartSound, body.view());
+  return WriteTagBody(out, kTagStartSound, body);
 }
 
 std::istream& FlashTagStartSound::Read(std::istream& in) {
@@ -124,7 +106,7 @@ std::ostream& FlashTagSoundStreamBlock::Write(std::ostream& out) {
 }
 
 std::istream& FlashTagSoundStreamBlock::Read(std::istream& in) {
-  ReadRest(in, bodyLength, 0, data);
+  swfio::GetRest(in, bodyLength, 0, data);
   return in;
 }
 
@@ -139,6 +121,6 @@ std::ostream& FlashTagSoundStreamBlockMP3::Write(std::ostream& out) {
 std::istream& FlashTagSoundStreamBlockMP3::Read(std::istream& in) {
   sampleCount = swfio::GetU16(in);
   seekSamples = swfio::GetU16(in);
-  if (in) ReadRest(in, bodyLength, 4, data);
+  if (in) swfio::GetRest(in, bodyLength, 4, data);
   return in;
 }

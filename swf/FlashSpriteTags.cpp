@@ -31,11 +31,7 @@ std::ostream& FlashTagSprite::Write(std::ostream& out) {
   swfio::PutU16(body, frameCount);
   for (auto& tag : tags) tag->Write(body);
   FlashTagEnd().Write(body);
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, kTagDefineSprite, body.view());
+  return WriteTagBody(out, kTagDefineSprite, body);
 }
 
 std::istream& FlashTagSprite::Read(std::istream& in) {

@@ -88,11 +88,7 @@ std::ostream& FlashTagDefineTextBase::Write(std::ostream& out) {
     }
   }
   swfio::PutU8(body, 0);
-  if (!body) {
-    out.setstate(std::ios::failbit);
-    return out;
-  }
-  return WriteTagBody(out, tagCode, body.view());
+  return WriteTagBody(out, tagCode, body);
 }
 
 std::istream& FlashTagDefineTextBase::Read(std::istream& in) {

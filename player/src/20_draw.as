@@ -24,8 +24,16 @@ function tvStrokePts(mc, pts, closed, ox, oy, dash, unit) {
         for (var i = 2; i < all.length; i += 2) mc.lineTo(all[i] + ox, all[i + 1] + oy);
         return;
     }
+    // Round line ends add half the weight to each end of a dash: each dash is drawn shorter and
+    // its gap longer by that much, or dots and short gaps close up into a solid line.
+    var lens = [];
+    for (var d = 0; d + 1 < dash.length; d += 2) {
+        var dashLen = dash[d] * unit;
+        var drawn = Math.max(dashLen - unit, 0.5);
+        lens.push(drawn, dash[d + 1] * unit + dashLen - drawn);
+    }
     var k = 0;
-    var left = dash[0] * unit;
+    var left = lens[0];
     var on = true;
     mc.moveTo(all[0] + ox, all[1] + oy);
     for (var j = 2; j < all.length; j += 2) {
@@ -42,8 +50,8 @@ function tvStrokePts(mc, pts, closed, ox, oy, dash, unit) {
             if (on) mc.lineTo(px, py);
             else mc.moveTo(px, py);
             on = !on;
-            k = (k + 1) % dash.length;
-            left = dash[k] * unit;
+            k = (k + 1) % lens.length;
+            left = lens[k];
         }
         left -= seg - pos;
         if (on) mc.lineTo(x1 + ox, y1 + oy);

@@ -267,7 +267,7 @@ TEST(Diagnostics, DeepNestingIsADiagnosticNotACrash) {
                                       "x = " + std::string(depth, '[') + std::string(depth, ']') + ";",
                                       [&] {
                                           std::string s = "x = a";
-                                          for (int i = 0; i < depth; ++i) s += "+a";
+                                          for (int i = 0; i < depth; ++i) s += "&&a";
                                           return s + ";";
                                       }(),
                                       [&] {
@@ -282,6 +282,24 @@ TEST(Diagnostics, DeepNestingIsADiagnosticNotACrash) {
     }
     // moderate nesting is fine
     EXPECT_TRUE(Compile(std::string(100, '(') + "1" + std::string(100, ')') + ";", Target(5)).ok);
+}
+
+TEST(Expressions, ALongLeftLeaningChainCompilesLikeAShortOne) {
+    // A long text arrives as pieces joined by '+': any number of them compiles, with a loop.
+    const int pieces = 100000;
+    for (const char* join : {"+", " add ", "-", "*"}) {
+        std::string script = "x = 'p'";
+        for (int i = 1; i < pieces; ++i) script += join + std::string("'p'");
+        Result r = Compile(script + ";", Target(5));
+        ASSERT_TRUE(r.ok) << join << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+    }
+    // The same actions as the recursive form: first operand, then each operand with its action.
+    EXPECT_EQ(Compile("x = a + b * c - d add e;", Target(5)).bytes,
+              Compile("x = ((a + (b * c)) - d) add e;", Target(5)).bytes);
+    const Result three = Compile("x = 'a' + 'b' + 'c';", Target(5));
+    const Result two = Compile("x = 'a' + 'b';", Target(5));
+    ASSERT_TRUE(three.ok && two.ok);
+    EXPECT_GT(three.bytes.size(), two.bytes.size());
 }
 
 TEST(Diagnostics, AJumpThatDoesNotFitIsReported) {

@@ -148,6 +148,14 @@ function named() { tellTarget("box") { return _name; } } trace(named()); trace(_
       'undefined', '2', 'box', '/'],
   },
   {
+    name: 'bare property names inside tellTarget',
+    source: `this.createEmptyMovieClip("box", 1); box._x = 12;
+tellTarget("box") { trace(_name); trace(_x); trace(_name + "!"); }
+tellTarget("missing") { trace(_name); trace(typeof _x); }
+_name = "variable"; tellTarget("box") { with ({_name: "member"}) { trace(_name); } }`,
+    expected: ['box', '12', 'box!', 'undefined', 'undefined', 'member'],
+  },
+  {
     name: 'Flash 4 grammar', grammar: 4, swfVersion: 4,
     source: `x = 5; y = x * 2 + 1; trace(y); name = "ab" add "cd"; trace(name); trace(length(name));
 if (y > 10) { trace("big"); } else { trace("small"); } i = 0; s = ""; while (i < 4) { i++; if (i == 2) continue; s = s add i; } trace(s);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TestFiles.h"
 #include "XmlText.h"
 
@@ -171,6 +173,18 @@ TEST(XmlText, Escaping) {
       {"é€中", TextForm::Plain, "&#233;&#8364;&#20013;"},
       {"\xC3\xA9\xF1\x80", TextForm::Builder, "&#233;&#241;&#8364;"},
       {"tab\tcr\rlf\n bell\x07 vt\x0B", TextForm::Plain, "tab\tcr\rlf\n bell vt"},
+      // the longest reference kept is 12 characters up to its ";"
+      {"&#x0010FFFF; &#0000000065; &#00000000065;", TextForm::Builder,
+       "&#x0010FFFF; &#0000000065; &amp;#00000000065;"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeXmlText(c.in, c.form), c.out) << c.in;
+}
+
+TEST(XmlText, ManyAmpersandsAreEscapedInLinearTime) {
+  // Each "&" once looked to the end of the text for a ";": 4 MB of them took minutes.
+  const std::string text = std::string(4000000, '&') + ";";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string escaped = EscapeXmlText(text, TextForm::Builder);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(escaped.size(), 4000000u * 5 + 1);
 }

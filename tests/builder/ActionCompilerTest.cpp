@@ -30,8 +30,8 @@ class CompileStep : public ::testing::Test {
     else unsetenv("TMPDIR");
     std::filesystem::remove_all(folder_);
   }
-  std::string Log() const {
-    std::ifstream in(folder_ + "/asoutput.log", std::ios::binary);
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -59,7 +59,7 @@ TEST_F(CompileStep, ScriptThatCompilesGivesOneDoActionWithTheBytesAndActionEnd) 
   expected += Bytes(compiled);
   expected += '\0';
   EXPECT_EQ(stream.str(), expected);
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(compiler.Log(), "");
 }
 
 TEST_F(CompileStep, LongScriptGetsTheLongTagHeader) {
@@ -87,7 +87,7 @@ TEST_F(CompileStep, SyntaxErrorStillWritesAnEmptyDoActionAndTheLogNamesTheLine) 
   compiler.SetTargetVersion(5);
   EXPECT_FALSE(compiler.Compile("a = 1;\nb = (2;\n", stream));
   EXPECT_EQ(stream.str(), std::string("\x01\x03\x00", 3));  // DoAction, length 1, ActionEnd
-  EXPECT_NE(Log().find("line 2"), std::string::npos) << Log();
+  EXPECT_NE(compiler.Log().find("line 2"), std::string::npos) << compiler.Log();
 }
 
 TEST_F(CompileStep, TwoCompilesInARowLeaveTheSecondsDiagnostics) {
@@ -95,21 +95,49 @@ TEST_F(CompileStep, TwoCompilesInARowLeaveTheSecondsDiagnostics) {
   compiler.SetTargetVersion(5);
   std::ostringstream stream;
   EXPECT_FALSE(compiler.Compile("a = 1;\nb = 2;\nc = ;\n", stream));
-  EXPECT_NE(Log().find("line 3"), std::string::npos);
+  EXPECT_NE(compiler.Log().find("line 3"), std::string::npos);
   EXPECT_FALSE(compiler.Compile("x = 'open\n", stream));
-  const std::string log = Log();
+  const std::string log = compiler.Log();
   EXPECT_NE(log.find("line 1"), std::string::npos) << log;
   EXPECT_EQ(log.find("line 3"), std::string::npos) << log;
   EXPECT_TRUE(compiler.Compile("stop();", stream));
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(compiler.Log(), "");
   // three tags appended to the one stream
   EXPECT_EQ(stream.str(), std::string("\x01\x03\x00\x01\x03\x00\x02\x03\x07\x00", 10));
 }
 
-TEST_F(CompileStep, MissingLogFolderPrintsNothingAndStillCompiles) {
-  setenv("TMPDIR", (folder_ + "/does/not/exist").c_str(), 1);
+TEST_F(CompileStep, NoSharedLogFileIsWrittenAndALinkPlantedThereIsLeftAlone) {
+  // Another user's link at the old shared name must not make a compile truncate its target.
+  const std::string victim = folder_ + "/victim.txt";
+  std::ofstream(victim) << "precious";
+  std::filesystem::create_symlink(victim, folder_ + "/asoutput.log");
   CActionCompiler compiler;
-  compiler.SetTargetVersion(5);
+  std::ostringstream stream;
+  EXPECT_FALSE(compiler.SetTargetVersion(5).Compile("b = (2;\n", stream));
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_NE(compiler.Log().find("line 1"), std::string::npos);
+}
+
+TEST_F(CompileStep, AskedForLogFileIsCreatedFreshEachCompile) {
+  const std::string victim = folder_ + "/victim.txt";
+  std::ofstream(victim) << "precious";
+  const std::string log = folder_ + "/compile.log";
+  std::filesystem::create_symlink(victim, log);
+  CActionCompiler compiler;
+  compiler.SetTargetVersion(5).SetLogPath(log);
+  std::ostringstream stream;
+  EXPECT_FALSE(compiler.Compile("a = 1;\nb = (2;\n", stream));
+  EXPECT_FALSE(std::filesystem::is_symlink(log));
+  EXPECT_EQ(ReadFile(log), compiler.Log());
+  EXPECT_NE(ReadFile(log).find("line 2"), std::string::npos);
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_TRUE(compiler.Compile("stop();", stream));
+  EXPECT_EQ(ReadFile(log), "");
+}
+
+TEST_F(CompileStep, MissingLogFolderPrintsNothingAndStillCompiles) {
+  CActionCompiler compiler;
+  compiler.SetTargetVersion(5).SetLogPath(folder_ + "/does/not/exist/asoutput.log");
   std::ostringstream stream;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

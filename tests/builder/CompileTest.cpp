@@ -45,3 +45,19 @@ TEST(GeneratedScriptsCompile, LongRunAndManyAnimations) {
   for (const auto& d : result.diagnostics) diagnostics += actionscript::FormatDiagnostic(d) + "\n";
   EXPECT_TRUE(result.ok) << diagnostics;
 }
+
+TEST(GeneratedScriptsCompile, AVeryLongRunCompilesWhole) {
+  // 7 MB in one run is some 440 pieces joined by '+': the slide's other shapes must not be lost.
+  const std::string run = std::string(15998, 'a') + "\\x41" + std::string(7 * 1024 * 1024, 'z');
+  const std::string xml = "<Slides><Slide><Name>big</Name><Object name='obj1'><Text><Paragraph><Content><Word><ContentWord>" +
+                          run + "</ContentWord></Word></Content></Paragraph></Text></Object>"
+                          "<Object name='obj2'><AutoShape><Name>after</Name></AutoShape></Object></Slide></Slides>";
+  const WalkResult r = WalkXml(xml);
+  ASSERT_FALSE(r.error);
+  const actionscript::Result result = actionscript::Compile(ScriptOf(r, "Slide1.swf"));
+  ASSERT_TRUE(result.ok) << (result.diagnostics.empty() ? "" : actionscript::FormatDiagnostic(result.diagnostics[0]));
+  const std::string bytes(result.bytes.begin(), result.bytes.end());
+  // The escape split at 16,000 bytes still decodes: the first piece ends "...aA".
+  EXPECT_NE(bytes.find(std::string(15998, 'a') + "A" + std::string(1, '\0')), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("after") + std::string(1, '\0')), std::string::npos);
+}

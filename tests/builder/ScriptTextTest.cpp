@@ -61,3 +61,13 @@ TEST(ScriptText, LongLiteralsAreSplitIntoPieces) {
   EXPECT_EQ(MendScriptText(std::string(40000, 'c')).size(), 40000u + 2 * 3);
   EXPECT_EQ(EscapeScriptText(std::string(16000, 'c')), std::string(16000, 'c'));
 }
+
+TEST(ScriptText, APieceNeverEndsInsideAnEscapeSequence) {
+  // A split after "\x" would leave "41" to be read as plain digits.
+  for (const std::string escape : {"\\x41", "\\u00e9", "\\n", "\\'"}) {
+    SCOPED_TRACE(escape);
+    const std::string text = std::string(15998, 'a') + escape + "b";
+    const std::string mended = MendScriptText(text);
+    EXPECT_EQ(mended.substr(15998), escape + "'+'b");
+  }
+}

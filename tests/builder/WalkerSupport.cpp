@@ -43,6 +43,7 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   b.g_strOutputFolder = result.folder;
   b.m_strCommandLine = options.commandLine;
   b.g_nTotalSlides = options.totalSlides;
+  if (options.writer) b.SetFileWriter(options.writer);
   bool walking = true;
   b.SetMovieObserver([&](const std::string& file, const std::string& script) {
     result.movies.emplace_back(file, script);
@@ -52,6 +53,8 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   result.error = !b.WalkStructure();
   walking = false;
   if (!result.error && options.finish) b.FinishLastSlide();
+  result.errorText = b.ErrorText();
+  result.writtenMovies = b.WrittenMovies();
   result.slidesXml = b.SlidesXmlText();
   result.portEvents = port.events;
   return result;

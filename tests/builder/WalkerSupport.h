@@ -24,6 +24,8 @@ struct WalkResult {
   std::vector<std::string> moviesAfterWalk;                  // written by FinishLastSlide
   std::string slidesXml;
   bool error = false;
+  std::string errorText;  // the builder's words for the error, when it has some
+  std::vector<std::string> writtenMovies;
   std::vector<std::string> portEvents;
 };
 
@@ -31,6 +33,7 @@ struct WalkOptions {
   std::string commandLine;  // not empty: the exported-folder mode
   bool finish = true;       // run FinishLastSlide after a successful walk
   int16_t totalSlides = 0;
+  CPresentationBuilder::FileWriter writer = nullptr;  // unset: files on disk
 };
 
 std::string FixturePath(const std::string& name);

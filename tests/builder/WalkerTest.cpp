@@ -1,5 +1,6 @@
 // The walk over structure documents: movie order and layouts, owner paths and object indexes,
 // the exact statements of every element (golden scripts), slides.xml, errors and large inputs.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileSystem.h"
 #include "WalkerSupport.h"
 
 namespace fs = std::filesystem;
@@ -230,6 +232,116 @@ TEST(LargeInput, LongRunAndManyAnimationsConvertIntact) {
   EXPECT_TRUE(Contains(s, "animation600 = {mc:mc,AnimationOrder:1,"));
   EXPECT_TRUE(Contains(s, "animations.push(animation1);\n"));
   EXPECT_TRUE(Contains(s, "animations.push(animation600);\n_root.TryToCreateAnimation(animations,true);\n"));
+}
+
+TEST(MovieLayout, AFailedWriteNamesTheFileAndItsCause) {
+  WalkOptions options;
+  options.writer = [](const std::string& path, std::string_view bytes) -> std::string {
+    if (path.ends_with("/Slide2.swf")) return "No space left on device";
+    return ReplaceFileContent(path, bytes);
+  };
+  const WalkResult r = WalkFixture("one_master", options);
+  EXPECT_TRUE(r.error);
+  EXPECT_EQ(r.errorText, "Cannot create the following file: '" + r.folder + "Slide2.swf'\nNo space left on device");
+  EXPECT_EQ(r.writtenMovies.back(), "Slide1.swf");
+}
+
+TEST(MovieLayout, EveryMovieWrittenIsListedForCompression) {
+  // One slide master and two title masters: the title masters outnumber the slide masters.
+  const WalkResult r = WalkXml(
+      "<Slides><SlideMaster/><TitleMaster/><TitleMaster/><Slide><Name>one</Name></Slide></Slides>");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.writtenMovies, (std::vector<std::string>{"SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf",
+                                                       "TitleMaster2.swf", "Slide1.swf"}));
+}
+
+struct SizeCase {
+  const char* width;
+  const char* height;
+  bool refused;
+};
+
+class SlideSize : public testing::TestWithParam<SizeCase> {};
+
+// A movie frame is the slide size in twips, and a SWF rectangle holds at most 2^30 - 1 of them.
+TEST_P(SlideSize, SizesAMovieCannotHoldAreRefusedWithAMessage) {
+  const SizeCase c = GetParam();
+  const WalkResult r = WalkXml(std::string("<Slides><PageSetup><SlideWidth>") + c.width + "</SlideWidth><SlideHeight>" +
+                               c.height + "</SlideHeight></PageSetup><Slide><Name>s</Name></Slide></Slides>");
+  EXPECT_EQ(r.error, c.refused);
+  if (c.refused) {
+    EXPECT_TRUE(Contains(r.errorText, "The slide size ")) << r.errorText;
+    EXPECT_TRUE(r.movies.empty());
+  } else {
+    const MovieFile m = ReadMovie(r.folder + "Slide1.swf");
+    EXPECT_EQ(m.width, 20 * std::stoll(c.width));
+    EXPECT_EQ(m.height, 20 * std::stoll(c.height));
+    EXPECT_EQ(m.frameCount, 1) << "the header reads back whole";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlideSize,
+    testing::Values(SizeCase{"53687091", "540", false}, SizeCase{"720", "53687091", false},
+                    SizeCase{"53687092", "540", true}, SizeCase{"720", "-53687092", true},
+                    SizeCase{"1073741824", "540", true}, SizeCase{"1e308", "540", true},
+                    SizeCase{"720", "9223372036854775808", true}, SizeCase{"720", "1e999", true}));
+
+std::string Nested(const std::string& open, const std::string& close, int depth, const std::string& inner = "") {
+  std::string xml;
+  xml.reserve((open.size() + close.size()) * depth + inner.size());
+  for (int i = 0; i < depth; ++i) xml += open;
+  xml += inner;
+  for (int i = 0; i < depth; ++i) xml += close;
+  return xml;
+}
+
+TEST(WalkLimits, DeepNestingEndsTheWalkWithAMessageNotACrash) {
+  const WalkResult r = WalkXml("<Slides><Slide><Name>deep</Name>" + Nested("<a>", "</a>", 60000) + "</Slide></Slides>");
+  EXPECT_TRUE(r.error);
+  EXPECT_EQ(r.errorText, "The structure nests its elements more than " +
+                             std::to_string(CPresentationBuilder::kMaxElementDepth) + " levels deep.");
+}
+
+TEST(WalkLimits, DeeplyNestedObjectsFailQuicklyAndShallowOnesAreWalked) {
+  const auto start = std::chrono::steady_clock::now();
+  const WalkResult deep =
+      WalkXml("<Slides><Slide><Name>s</Name>" + Nested("<Object name='o'>", "</Object>", 20000) + "</Slide></Slides>");
+  EXPECT_TRUE(deep.error);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+
+  // Slides, Slide and 150 objects stay within the limit.
+  const WalkResult shallow =
+      WalkXml("<Slides><Slide><Name>s</Name>" + Nested("<Object name='o'>", "</Object>", 150) + "</Slide></Slides>");
+  ASSERT_FALSE(shallow.error) << shallow.errorText;
+  std::string owner = "o";
+  for (int i = 1; i < 149; ++i) owner += ".o";
+  EXPECT_TRUE(Contains(ScriptOf(shallow, "Slide1.swf"), "mc = _root.createObject('" + owner + "','o',1,0,0);\n"));
+}
+
+TEST(WalkLimits, ADeeplyNestedTitleIsRead) {
+  const WalkResult r =
+      WalkXml("<Slides><Slide><Name>" + Nested("<b>", "</b>", 100000, "deep title") + "</Name></Slide></Slides>");
+  EXPECT_TRUE(Contains(r.slidesXml, "<title>deep title</title>")) << r.slidesXml.substr(0, 200);
+}
+
+TEST(AutoShape, FillValuesLastThroughTheElementAndTheDashWordIsReadUnderBothNames) {
+  const WalkResult r = WalkXml(
+      "<Slides><Slide><Name>s</Name>"
+      "<AutoShape><BackgroundStyle><Type>FillSolid</Type><BackgroundColor>0xFF0000</BackgroundColor></BackgroundStyle>"
+      "<BackgroundStyle><Type>FillSolid</Type></BackgroundStyle><Tickness>Dash</Tickness></AutoShape>"
+      "<AutoShape><BackgroundStyle><Type>FillSolid</Type></BackgroundStyle><Thickness>RoundDot</Thickness></AutoShape>"
+      "<AutoShape/></Slide></Slides>");
+  ASSERT_FALSE(r.error);
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(s, "background = {Type:'FillSolid',BackgroundColor:'0xFF0000'};\n"
+                          "background = {Type:'FillSolid',BackgroundColor:'0xFF0000'};\n"
+                          "_root.createAutoShape('','','0','0','0','0','0','0','Rectangle',background,100,'','Dash',"))
+      << s;
+  EXPECT_TRUE(Contains(s, "background = {Type:'FillSolid',BackgroundColor:''};\n"
+                          "_root.createAutoShape('','','0','0','0','0','0','0','Rectangle',background,100,'','RoundDot',"))
+      << s;
+  EXPECT_TRUE(Contains(s, "background,100,'','Solid',")) << "the default";
 }
 
 // Every movie's script and slides.xml against the reviewed texts in golden/<fixture>/.

@@ -7,9 +7,12 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 #include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
 #include "builder/PresentationBuilder.h"
+#include "FileSystem.h"
 
 namespace fs = std::filesystem;
 using testfiles::ReadAll;
@@ -20,14 +23,16 @@ namespace {
 const fs::path kFixtures = fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/structure";
 
 struct RecordingPort : CConversionPort {
-  std::vector<std::string> messages, questions;
+  std::vector<std::string> messages, questions, ranges;
   bool answer = true;
   bool buttonsEnabled = true;
   int disabledTimes = 0;
   std::string opened;
   bool closed = false;
   void SetStatusText(const std::string&) override {}
-  void SetProgressRange(int, int) override {}
+  void SetProgressRange(int lower, int upper) override {
+    ranges.push_back(std::to_string(lower) + " " + std::to_string(upper));
+  }
   void SetProgressPosition(int) override {}
   void ShowMessage(const std::string& t) override { messages.push_back(t); }
   bool AskYesNo(const std::string& t) override {
@@ -302,6 +307,134 @@ TEST_F(Driver, UnwritableProgramFolderStillGivesTheOutputASettingsFile) {
   driver.OnConvert();
   ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
   EXPECT_EQ(ReadAll(Out() / "interface.xml").size(), 359u);
+}
+
+// Runs the exported-folder mode on a copy of the basic fixture in `folder`.
+void ExportedFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::copy(kFixtures / "basic", folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+TEST_F(Driver, LinksInTheOutputFolderAreReplacedNeverFollowed) {
+  const fs::path outside = root / "outside";
+  fs::create_directories(outside / "emulator");
+  WriteAll(outside / "victim", "someone else's file");
+  fs::create_directories(root / "program/ruffle/sub");
+  WriteAll(root / "program/ruffle/ruffle.js", "emulator");
+  WriteAll(root / "program/ruffle/sub/core.wasm", "core");
+  const fs::path exported = root / "deck";
+  ExportedFolder(exported);
+  for (const char* name : {"Slide1.swf", "Slide3.swf", "SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf",
+                           "slides.xml", "index.html", "main.swf", "interface.xml", "Script.txt", "movie1.txt",
+                           "TitleMasterScript.txt", "Slide1.swf.tavelo-tmp"})
+    fs::create_symlink(outside / "victim", exported / name);
+  fs::create_symlink(outside / "victim", root / "deck.html");
+  fs::create_symlink(outside / "emulator", exported / "ruffle");
+  driver.m_strCommandLine = exported.string();
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded) << (port.messages.empty() ? "" : port.messages[0]);
+  EXPECT_EQ(ReadAll(outside / "victim"), "someone else's file");
+  EXPECT_TRUE(fs::is_empty(outside / "emulator")) << "the emulator went into the planted folder";
+  EXPECT_FALSE(fs::is_symlink(exported / "ruffle"));
+  EXPECT_EQ(ReadAll(exported / "ruffle/ruffle.js"), "emulator");
+  EXPECT_EQ(ReadAll(exported / "ruffle/sub/core.wasm"), "core");
+  for (const char* name : {"Slide1.swf", "slides.xml", "index.html", "main.swf", "interface.xml"})
+    EXPECT_FALSE(fs::is_symlink(exported / name)) << name;
+  EXPECT_EQ(ReadAll(exported / "Slide1.swf").substr(0, 3), "CWS");
+  EXPECT_EQ(ReadAll(exported / "main.swf"), "player stand-in");
+  EXPECT_NE(ReadAll(root / "deck.html").find("deck/index.html"), std::string::npos);
+}
+
+TEST_F(Driver, AOneSegmentRelativeFolderGetsItsPageBesideIt) {
+  const fs::path previous = fs::current_path();
+  for (const char* given : {"Demo", ".", "Demo/"}) {
+    SCOPED_TRACE(given);
+    fs::remove_all(root / "work");
+    ExportedFolder(root / "work/Demo");
+    fs::current_path(std::string(given) == "." ? root / "work/Demo" : root / "work");
+    port = RecordingPort();
+    port.answer = false;
+    driver.m_strCommandLine = given;
+    driver.OnConvert();
+    fs::current_path(previous);
+    ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded)
+        << (port.messages.empty() ? "" : port.messages[0]);
+    EXPECT_NE(ReadAll(root / "work/Demo.html").find("document.location='Demo/index.html'"), std::string::npos);
+    EXPECT_FALSE(fs::exists("/Demo.html"));
+  }
+}
+
+TEST_F(Driver, AFailedWriteOrCopyNamesTheFileAndTheConversionFails) {
+  const fs::path exported = root / "deck";
+  for (const std::string failing : {"slides.xml", "deck.html", "Slide2.swf", "main.swf", "index.html"}) {
+    SCOPED_TRACE(failing);
+    fs::remove_all(exported);
+    ExportedFolder(exported);
+    port = RecordingPort();
+    const auto fails = [failing](const std::string& path) { return fs::path(path).filename() == failing; };
+    driver.m_writeFile = [fails](const std::string& path, std::string_view bytes) -> std::string {
+      return fails(path) ? "No space left on device" : ReplaceFileContent(path, bytes);
+    };
+    driver.m_copyFile = [fails](const std::string& from, const std::string& to) -> std::string {
+      return fails(to) ? "No space left on device" : CopyFileReplacing(from, to);
+    };
+    driver.m_strCommandLine = exported.string();
+    driver.OnConvert();
+    EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].find(failing + "'\nNo space left on device"), std::string::npos) << port.messages[0];
+    EXPECT_TRUE(port.questions.empty()) << "no success report";
+  }
+}
+
+TEST_F(Driver, AFullDiskIsReportedAsAFailure) {
+  testfiles::SmallTmpfs disk("driver-full", 256);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  ExportedFolder(disk.Path() / "deck");
+  fs::create_directories(root / "program/ruffle");
+  WriteAll(root / "program/ruffle/ruffle.wasm", testfiles::RandomBytes(400000));
+  driver.m_strCommandLine = (disk.Path() / "deck").string();
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_NE(port.messages[0].find("ruffle.wasm'\nNo space left on device"), std::string::npos) << port.messages[0];
+  EXPECT_TRUE(port.questions.empty());
+}
+
+TEST_F(Driver, TitleMastersBeyondTheSlideMasterCountAreCompressed) {
+  fs::create_directories(Out());
+  WriteAll(Out() / "structure.xml",
+           "<Slides><SlideMaster/><TitleMaster/><TitleMaster/><Slide><Name>one</Name></Slide></Slides>");
+  driver.m_bSkipConverting = true;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  for (const char* movie : {"SlideMaster1.swf", "Background1.swf", "TitleMaster1.swf", "TitleMaster2.swf", "Slide1.swf"})
+    EXPECT_EQ(ReadAll(Out() / movie).substr(0, 4), std::string("CWS\x06")) << movie;
+  EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(Driver, TheProgressRangeIsTheStructuresSlideCountWhenTheControlGaveNone) {
+  const fs::path exported = root / "deck";
+  ExportedFolder(exported);
+  driver.m_strCommandLine = exported.string();
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_EQ(port.ranges, (std::vector<std::string>{"0 3", "0 3", "0 3"}));
+}
+
+TEST_F(Driver, ASlideTooLargeForAMovieIsReported) {
+  fs::create_directories(Out());
+  WriteAll(Out() / "structure.xml",
+           "<Slides><PageSetup><SlideWidth>1073741824</SlideWidth></PageSetup><Slide><Name>one</Name></Slide></Slides>");
+  driver.m_bSkipConverting = true;
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(port.messages[0].substr(0, 49), "Errors occurred. Please contact Tavelo support.\n\n");
+  EXPECT_NE(port.messages[0].find("The slide size 1073741824 x 540"), std::string::npos) << port.messages[0];
+  EXPECT_FALSE(fs::exists(Out() / "Slide1.swf"));
 }
 
 }  // namespace

@@ -69,13 +69,28 @@ TEST_F(OutputFolder, VersionSixMovieIsLeftAsItIs) {
 }
 
 TEST_F(OutputFolder, FailureKeepsTheUncompressedMovie) {
-  const std::string movie = Movie(3);
-  WriteAll(dir / "Slide1.swf", movie);
-  // The temporary name is taken by a folder, so the compressed file cannot be created.
-  fs::create_directories(dir / "Slide1.swf.tavelo-tmp");
-  EXPECT_NE(CompressSwf((dir / "Slide1.swf").string()), "");
-  EXPECT_EQ(ReadAll(dir / "Slide1.swf"), movie);
   EXPECT_FALSE(CompressSwf((dir / "missing.swf").string()).empty());
+  // A full disk: the compressed copy of a movie that does not compress finds no room beside it.
+  testfiles::SmallTmpfs disk("compress-full", 96);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  const std::string movie = "FWS\x05" + std::string("\x00\xF0\x00\x00", 4) + testfiles::RandomBytes(60000);
+  WriteAll(disk.Path() / "Slide1.swf", movie);
+  ASSERT_EQ(ReadAll(disk.Path() / "Slide1.swf"), movie);
+  const std::string error = CompressSwf((disk.Path() / "Slide1.swf").string());
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(disk.Path() / "Slide1.swf"), movie);
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), {}), 1) << "the partial copy was removed";
+}
+
+TEST_F(OutputFolder, CompressionNeverWritesThroughALinkBesideTheMovie) {
+  const fs::path outside = dir.parent_path() / "outside-compress.txt";
+  WriteAll(outside, "someone else's file");
+  WriteAll(dir / "Slide1.swf", Movie(2));
+  for (const char* planted : {"Slide1.swf.tavelo-tmp", "tavelo.tmp"}) fs::create_symlink(outside, dir / planted);
+  EXPECT_EQ(CompressSwf((dir / "Slide1.swf").string()), "");
+  EXPECT_EQ(ReadAll(dir / "Slide1.swf").substr(0, 3), "CWS");
+  EXPECT_EQ(ReadAll(outside), "someone else's file");
+  fs::remove(outside);
 }
 
 TEST_F(OutputFolder, AllMoviesOfTheConversionAreCompressedAndFailuresReported) {
@@ -83,13 +98,15 @@ TEST_F(OutputFolder, AllMoviesOfTheConversionAreCompressedAndFailuresReported) {
                            "Background2.swf", "Slide1.swf", "Slide2.swf", "Slide3.swf", "Slide4.swf"})
     WriteAll(dir / name, Movie(1));
   WriteAll(dir / "Slide2.swf", "FW");  // too short to be a movie
-  auto failed = CompressAllMovies(Folder(), 2, 3);
+  auto failed = CompressAllMovies(Folder(), {"SlideMaster1.swf", "TitleMaster1.swf", "Background1.swf",
+                                             "SlideMaster2.swf", "Background2.swf", "Slide1.swf", "Slide2.swf",
+                                             "Slide3.swf", "Missing.swf"});
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_NE(failed[0].find("Slide2.swf"), std::string::npos);
   for (const char* name : {"SlideMaster1.swf", "TitleMaster1.swf", "Background1.swf", "SlideMaster2.swf",
                            "Background2.swf", "Slide1.swf", "Slide3.swf"})
     EXPECT_EQ(ReadAll(dir / name).substr(0, 3), "CWS") << name;
-  EXPECT_EQ(ReadAll(dir / "Slide4.swf").substr(0, 3), "FWS") << "beyond the slide count";
+  EXPECT_EQ(ReadAll(dir / "Slide4.swf").substr(0, 3), "FWS") << "not in the walk's list";
 }
 
 TEST_F(OutputFolder, DeletionAndSizes) {

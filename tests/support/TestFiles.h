@@ -1,6 +1,8 @@
 // Whole-file reads and writes and scratch folders for the unit tests.
 #pragma once
 
+#include <sys/mount.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,37 @@ inline std::filesystem::path FreshFolder(const std::string& group, const std::st
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p;
+}
+
+// A memory file system of `kilobytes` mounted at a fresh folder, for tests of a full disk. Needs
+// the right to mount (root); Mounted() says whether it worked.
+class SmallTmpfs {
+ public:
+  SmallTmpfs(const std::string& name, int kilobytes) : path_(FreshFolder("tmpfs", name)) {
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
+};
+
+// Bytes that do not compress.
+inline std::string RandomBytes(std::size_t count, unsigned seed = 1) {
+  std::string bytes(count, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
 }
 
 }  // namespace testfiles

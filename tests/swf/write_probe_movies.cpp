@@ -42,16 +42,28 @@ void Place(std::ostream& tags, uint16_t id, uint16_t depth, int16_t x, int16_t y
   place.Write(tags);
 }
 
-// A square path of `side` twips from the current point, drawn with fill style 0 (and line 1).
-void Square(FlashShape& shape, int32_t side, bool outlined) {
+// A square path of `side` twips from (0, 0), drawn with fill style 0 (and line 1 when outlined);
+// an end shape of a morph (`styled` false) has edges only.
+void Square(FlashShape& shape, int32_t side, bool outlined, bool styled = true) {
   FlashStyleChangeRecord start(0, 0);
-  start.SetFillStyle0(1);
+  if (styled) start.SetFillStyle0(1);
   if (outlined) start.SetLineStyle(1);
   shape.AddStyleChange(start);
   shape.AddStraightEdge(side, 0);
   shape.AddStraightEdge(0, side);
   shape.AddStraightEdge(-side, 0);
   shape.AddStraightEdge(0, -side);
+}
+
+// Shape 1 a red square, shape 2 a green one, 100 pixels each.
+void DefineSquares(std::ostream& tags) {
+  for (uint16_t id : {1, 2}) {
+    FlashTagDefineShape3 square;
+    square.SetCharacterId(id);
+    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
+    Square(square.shape.shape, 2000, false);
+    square.Write(tags);
+  }
 }
 
 // A red square outlined in black at (100, 100) pixels, 100 pixels wide, and a square with a
@@ -87,13 +99,7 @@ std::string ShapeMovie() {
 std::string ButtonMovie() {
   std::ostringstream tags;
   FlashTagBackgroundColor(255, 255, 255).Write(tags);
-  for (uint16_t id : {1, 2}) {
-    FlashTagDefineShape3 square;
-    square.SetCharacterId(id);
-    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
-    Square(square.shape.shape, 2000, false);
-    square.Write(tags);
-  }
+  DefineSquares(tags);
   FlashTagDefineButton2 button;
   button.SetCharacterId(3);
   FlashButtonRecord up, overDown, hit;
@@ -199,12 +205,7 @@ std::string MorphMovie() {
   fill.endColor = FlashRGBA(0, 0, 255, 255);
   morph.fills = {fill};
   Square(morph.startShape, 2000, false);
-  FlashStyleChangeRecord start(0, 0);
-  morph.endShape.AddStyleChange(start);
-  morph.endShape.AddStraightEdge(2000, 0);
-  morph.endShape.AddStraightEdge(0, 2000);
-  morph.endShape.AddStraightEdge(-2000, 0);
-  morph.endShape.AddStraightEdge(0, -2000);
+  Square(morph.endShape, 2000, false, false);
   morph.Write(tags);
   PlaceObject2 place;
   place.hasCharacter = place.hasMatrix = place.hasRatio = 1;
@@ -223,13 +224,7 @@ std::string MorphMovie() {
 std::string SpriteMovie() {
   std::ostringstream tags;
   FlashTagBackgroundColor(255, 255, 255).Write(tags);
-  for (uint16_t id : {1, 2}) {
-    FlashTagDefineShape3 square;
-    square.SetCharacterId(id);
-    square.shape.fills = {FlashFillStyle::Solid(id == 1 ? FlashRGBA(255, 0, 0, 255) : FlashRGBA(0, 255, 0, 255))};
-    Square(square.shape.shape, 2000, false);
-    square.Write(tags);
-  }
+  DefineSquares(tags);
   FlashTagSprite sprite;
   sprite.SetCharacterId(3);
   auto red = std::make_unique<PlaceObject2>();

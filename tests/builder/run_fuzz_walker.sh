@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds the walker's libFuzzer target with clang and runs it for a bounded time.
+#   run_fuzz_walker.sh CLANGXX SOURCE_DIR WORK_DIR SECONDS
+set -eu
+src=$2
+exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$src/tests/builder/fuzz_seeds" \
+  -I"$src/builder" -I"$src/platform" -I"$src/app" \
+  "$src"/builder/PresentationBuilder.cpp "$src"/builder/SlideScripts.cpp "$src"/builder/TextScript.cpp \
+  "$src"/builder/ShapeScripts.cpp "$src"/builder/WalkerValues.cpp "$src"/builder/ScriptText.cpp \
+  "$src"/builder/ActionCompiler.cpp "$src"/actionscript/ActionScriptCompiler.cpp "$src"/actionscript/Assembler.cpp \
+  "$src"/actionscript/CodeGen.cpp "$src"/actionscript/Lexer.cpp "$src"/actionscript/Parser.cpp \
+  "$src"/swf/*.cpp "$src"/platform/*.cpp "$src"/app/XmlText.cpp "$src"/app/SlideList.cpp \
+  "$src"/app/PlayerSettings.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml
