@@ -67,10 +67,8 @@ std::istream& FlashTagBackgroundColor::Read(std::istream& in) {
 std::ostream& FlashTagProtect::Write(std::ostream& out) { return WriteProtect(out, 24, *this); }
 std::istream& FlashTagProtect::Read(std::istream& in) { return ReadProtect(in, *this, bodyLength); }
 
-std::ostream& operator<<(std::ostream& out, const FlashTagEnableDebugger& tag) { return WriteProtect(out, 58, tag); }
-std::istream& ReadEnableDebugger(std::istream& in, FlashTagEnableDebugger& tag, uint32_t bodyLength) {
-  return ReadProtect(in, tag, bodyLength);
-}
+std::ostream& FlashTagEnableDebugger::Write(std::ostream& out) { return WriteProtect(out, 58, *this); }
+std::istream& FlashTagEnableDebugger::Read(std::istream& in) { return ReadProtect(in, *this, bodyLength); }
 
 std::ostream& FlashTagLabelFrame::Write(std::ostream& out) {
   Header(out, 43, static_cast<uint32_t>(label.size() + 1 + (anchor ? 1 : 0)));
@@ -87,14 +85,16 @@ std::istream& FlashTagLabelFrame::Read(std::istream& in) {
   return in;
 }
 
-void FlashTagExportAssets::AddAsset(const char* name, uint16_t id) {
+bool FlashTagExportAssets::AddAsset(const char* name, uint16_t id) {
+  if (names.size() >= UINT16_MAX) return false;
   names.emplace_back(name ? name : "");
   ids.push_back(id);
+  return true;
 }
 
-uint32_t FlashTagExportAssets::EntriesLength() const {
-  uint32_t n = 2;
-  for (const auto& name : names) n += static_cast<uint32_t>(2 + name.size() + 1);
+uint64_t FlashTagExportAssets::EntriesLength() const {
+  uint64_t n = 2;
+  for (const auto& name : names) n += 2 + name.size() + 1;
   return n;
 }
 
@@ -133,14 +133,23 @@ std::istream& FlashTagExportAssets::ReadEntries(std::istream& in, uint64_t limit
   return in;
 }
 
+// Longer bodies than a record header can state are not written at all.
+static bool BodyFits(std::ostream& out, uint64_t length) {
+  if (length <= UINT32_MAX) return true;
+  out.setstate(std::ios::failbit);
+  return false;
+}
+
 std::ostream& FlashTagExportAssets::Write(std::ostream& out) {
-  Header(out, 56, static_cast<uint16_t>(EntriesLength()));
+  if (!BodyFits(out, EntriesLength())) return out;
+  Header(out, 56, static_cast<uint32_t>(EntriesLength()));
   return WriteEntries(out);
 }
 std::istream& FlashTagExportAssets::Read(std::istream& in) { return ReadEntries(in, bodyLength); }
 
 std::ostream& FlashTagImportAssets::Write(std::ostream& out) {
-  Header(out, 57, static_cast<uint16_t>(url.size() + 1 + EntriesLength()));
+  if (!BodyFits(out, url.size() + 1 + EntriesLength())) return out;
+  Header(out, 57, static_cast<uint32_t>(url.size() + 1 + EntriesLength()));
   swfio::PutBytes(out, url.data(), url.size());
   swfio::PutU8(out, 0);
   return WriteEntries(out);
@@ -153,11 +162,11 @@ std::istream& FlashTagImportAssets::Read(std::istream& in) {
   return ReadEntries(in, bodyLength > used ? bodyLength - used : 0);
 }
 
-std::ostream& operator<<(std::ostream& out, const FlashTagDefineBitsPtr& tag) {
+std::ostream& FlashTagDefineBitsPtr::Write(std::ostream& out) {
   Header(out, 1023, 4);
-  return swfio::PutU32(out, tag.pointer);
+  return swfio::PutU32(out, pointer);
 }
-std::istream& operator>>(std::istream& in, FlashTagDefineBitsPtr& tag) {
-  tag.pointer = swfio::GetU32(in);
+std::istream& FlashTagDefineBitsPtr::Read(std::istream& in) {
+  pointer = swfio::GetU32(in);
   return in;
 }

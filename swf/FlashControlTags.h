@@ -48,10 +48,11 @@ class FlashTagProtect : public FlashTag, public FlashProtectRecord {
   std::istream& Read(std::istream& in) override;
 };
 
-struct FlashTagEnableDebugger : FlashProtectRecord {};
-std::ostream& operator<<(std::ostream& out, const FlashTagEnableDebugger& tag);
-// bodyLength bounds the text; the tag reader knows it from the record header.
-std::istream& ReadEnableDebugger(std::istream& in, FlashTagEnableDebugger& tag, uint32_t bodyLength);
+class FlashTagEnableDebugger : public FlashTag, public FlashProtectRecord {
+ public:
+  std::ostream& Write(std::ostream& out) override;
+  std::istream& Read(std::istream& in) override;
+};
 
 class FlashTagLabelFrame : public FlashControlTag {
  public:
@@ -69,14 +70,15 @@ class FlashTagExportAssets : public FlashTag {
  public:
   std::ostream& Write(std::ostream& out) override;
   std::istream& Read(std::istream& in) override;
-  void AddAsset(const char* name, uint16_t id);
+  // False, and nothing added, once the 65535 entries the count field holds are there.
+  bool AddAsset(const char* name, uint16_t id);
   const std::vector<std::string>& Names() const { return names; }
   const std::vector<uint16_t>& Ids() const { return ids; }
 
  protected:
   std::ostream& WriteEntries(std::ostream& out) const;
   std::istream& ReadEntries(std::istream& in, uint64_t limit);
-  uint32_t EntriesLength() const;
+  uint64_t EntriesLength() const;
   std::vector<std::string> names;
   std::vector<uint16_t> ids;
 };
@@ -91,8 +93,11 @@ class FlashTagImportAssets : public FlashTagExportAssets {
   std::string url;
 };
 
-struct FlashTagDefineBitsPtr {
+class FlashTagDefineBitsPtr : public FlashTag {
+ public:
+  FlashTagDefineBitsPtr() = default;
+  explicit FlashTagDefineBitsPtr(uint32_t pointer_) : pointer(pointer_) {}
+  std::ostream& Write(std::ostream& out) override;
+  std::istream& Read(std::istream& in) override;
   uint32_t pointer = 0;
 };
-std::ostream& operator<<(std::ostream& out, const FlashTagDefineBitsPtr& tag);
-std::istream& operator>>(std::istream& in, FlashTagDefineBitsPtr& tag);

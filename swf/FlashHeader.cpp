@@ -1,6 +1,8 @@
 #include "swf/FlashHeader.h"
 
 #include <atomic>
+#include <sstream>
+#include <vector>
 
 #include "swf/FlashIO.h"
 
@@ -19,19 +21,28 @@ std::ostream& FlashHeader::Write(std::ostream& out) const {
   swfio::PutBytes(out, "FWS", 3);
   swfio::PutU8(out, version);
   swfio::PutU32(out, fileLength + HeaderSize());
-  out << frameSize;
-  swfio::PutU16(out, static_cast<uint16_t>(frameRate.GetRaw()));
+  return WriteHeaderTail(out, frameSize, frameRate, frameCount);
+}
+
+std::ostream& WriteHeaderTail(std::ostream& out, const FlashRect& frame, FlashFixed8 rate, uint16_t frameCount) {
+  Write(out, frame);
+  swfio::PutU16(out, static_cast<uint16_t>(rate.GetRaw()));
   return swfio::PutU16(out, frameCount);
 }
 
-std::istream& operator>>(std::istream& in, FlashHeader& h) {
+std::istream& ReadHeaderTail(std::istream& in, FlashRect& frame, FlashFixed8& rate, uint16_t& frameCount) {
+  Read(in, frame);
+  rate.SetRaw(swfio::GetU16(in));
+  frameCount = swfio::GetU16(in);
+  return in;
+}
+
+std::istream& Read(std::istream& in, FlashHeader& h) {
   char signature[3] = {0, 0, 0};
   for (char& c : signature) c = static_cast<char>(swfio::GetU8(in));
   h.version = swfio::GetU8(in);
   h.fileLength = swfio::GetU32(in);
-  in >> h.frameSize;
-  h.frameRate.SetRaw(swfio::GetU16(in));
-  h.frameCount = swfio::GetU16(in);
+  ReadHeaderTail(in, h.frameSize, h.frameRate, h.frameCount);
   h.compressed = (h.version >= 6 && signature[0] == 'C') ? 1 : 0;
   return in;
 }
@@ -45,11 +56,45 @@ std::ostream& WriteTagHeader(std::ostream& out, const FlashTagHeader& h) {
   return swfio::PutU32(out, h.length);
 }
 
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view body) {
+  if (body.size() > UINT32_MAX) {
+    out.setstate(std::ios::failbit);
+    return out;
+  }
+  WriteTagHeader(out, FlashTagHeader(code, static_cast<uint32_t>(body.size())));
+  return swfio::PutBytes(out, body.data(), body.size());
+}
+
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, const std::ostringstream& body) {
+  if (!body) {
+    out.setstate(std::ios::failbit);
+    return out;
+  }
+  return WriteTagBody(out, code, body.view());
+}
+
 std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h) {
   uint16_t word = swfio::GetU16(in);
   h.code = word >> 6;
   h.length = word & 63;
   if (h.length == 63) h.length = swfio::GetU32(in);
+  return in;
+}
+
+std::ostream& Write(std::ostream& out, FlashTag& tag) { return tag.Write(out); }
+
+std::istream& Read(std::istream& in, FlashTag& tag) {
+  FlashTagHeader header;
+  ReadTagHeader(in, header);
+  std::vector<uint8_t> body;
+  if (!in || !swfio::GetBytes(in, body, header.GetTagLength())) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  SetTagHeader(tag, header.GetTagID(), header.GetTagLength());
+  std::istringstream bodyStream(std::string(body.begin(), body.end()));
+  tag.Read(bodyStream);
+  if (bodyStream.fail()) in.setstate(std::ios::failbit);
   return in;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <string_view>
 
 #include "swf/FlashPrimitives.h"
 
@@ -24,7 +26,7 @@ class FlashHeader {
   uint16_t GetFrameCount() const { return frameCount; }
   bool IsCompressed() const { return compressed != 0; }
 
-  friend std::istream& operator>>(std::istream& in, FlashHeader& h);
+  friend std::istream& Read(std::istream& in, FlashHeader& h);
 
  private:
   uint8_t version = 0;
@@ -34,8 +36,16 @@ class FlashHeader {
   uint16_t frameCount = 0;
   uint8_t compressed = 0;
 };
-inline std::ostream& operator<<(std::ostream& out, const FlashHeader& h) { return h.Write(out); }
-std::istream& operator>>(std::istream& in, FlashHeader& h);
+// The uncompressed header ("FWS"). Whole movies, compressed or not, are written and read by
+// swf/FlashMovie.h.
+inline std::ostream& Write(std::ostream& out, const FlashHeader& h) { return h.Write(out); }
+// After reading, the file length is the one stored in the file.
+std::istream& Read(std::istream& in, FlashHeader& h);
+
+// The header after the file length (frame rectangle, frame rate, frame count): the part that a
+// compressed movie compresses.
+std::ostream& WriteHeaderTail(std::ostream& out, const FlashRect& frame, FlashFixed8 rate, uint16_t frameCount);
+std::istream& ReadHeaderTail(std::istream& in, FlashRect& frame, FlashFixed8& rate, uint16_t& frameCount);
 
 class FlashTagHeader {
  public:
@@ -56,6 +66,12 @@ class FlashTagHeader {
 };
 std::ostream& WriteTagHeader(std::ostream& out, const FlashTagHeader& h);
 std::istream& ReadTagHeader(std::istream& in, FlashTagHeader& h);
+// The record header (code, the body's length) and the body composed beforehand. A body longer
+// than a record header can state fails the stream and writes nothing.
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, std::string_view body);
+// The same from a body composed in a memory stream: a body whose composing failed (a value the
+// format cannot hold) fails `out` and writes nothing.
+std::ostream& WriteTagBody(std::ostream& out, uint16_t code, const std::ostringstream& body);
 
 class FlashTag : public FlashTagHeader {
  public:
@@ -77,6 +93,12 @@ class FlashControlTag : public FlashTag {
 
 // Stores the header a tag was read with, so that body readers can bound themselves by it.
 void SetTagHeader(FlashTag& tag, uint16_t code, uint32_t length);
+
+// A whole tag, record header included, in both directions. Read takes the body as the record
+// header bounds it, so the tag's own reader can never run past it; a body its reader leaves
+// short is skipped. The stream fails when the record is cut short or the body is malformed.
+std::ostream& Write(std::ostream& out, FlashTag& tag);
+std::istream& Read(std::istream& in, FlashTag& tag);
 
 // Character ids come from one process-wide counter that starts at 1.
 uint16_t NextCharacterId();

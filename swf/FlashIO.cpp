@@ -35,6 +35,15 @@ bool GetZeroTerminated(std::istream& in, std::string& text, uint64_t limit) {
   return false;
 }
 
+bool GetRest(std::istream& in, uint64_t bodyLength, uint64_t fixedPart, std::vector<uint8_t>& data) {
+  data.clear();
+  if (bodyLength < fixedPart) {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  return GetBytes(in, data, static_cast<size_t>(bodyLength - fixedPart));
+}
+
 int64_t Remaining(std::istream& in) {
   if (!in) return -1;
   std::streampos here = in.tellg();

@@ -50,6 +50,10 @@ bool GetBytes(std::istream& in, std::vector<uint8_t>& to, size_t n);
 // Fails (failbit) when no terminator comes within the limit or the stream ends.
 bool GetZeroTerminated(std::istream& in, std::string& text, uint64_t limit);
 
+// The bytes of a tag's body after its fixed part; a body shorter than its fixed part fails the
+// stream.
+bool GetRest(std::istream& in, uint64_t bodyLength, uint64_t fixedPart, std::vector<uint8_t>& data);
+
 // Bytes left in the stream from the current position, or -1 when the stream cannot tell.
 int64_t Remaining(std::istream& in);
 

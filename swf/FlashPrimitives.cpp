@@ -1,5 +1,6 @@
 #include "swf/FlashPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "swf/FlashIO.h"
@@ -84,11 +85,11 @@ FlashFixed FlashFixed::FromDouble(double value) {
   return f;
 }
 
-std::ostream& operator<<(std::ostream& out, const FlashFixed& f) {
+std::ostream& Write(std::ostream& out, const FlashFixed& f) {
   swfio::PutU16(out, f.upper);
   return swfio::PutU16(out, f.lower);
 }
-std::istream& operator>>(std::istream& in, FlashFixed& f) {
+std::istream& Read(std::istream& in, FlashFixed& f) {
   f.upper = swfio::GetU16(in);
   f.lower = swfio::GetU16(in);
   return in;
@@ -102,11 +103,11 @@ FlashFixed8 FlashFixed8::FromDouble(double value) {
   return f;
 }
 
-std::ostream& operator<<(std::ostream& out, const FlashFixed8& f) {
+std::ostream& Write(std::ostream& out, const FlashFixed8& f) {
   swfio::PutU8(out, f.upper);
   return swfio::PutU8(out, f.lower);
 }
-std::istream& operator>>(std::istream& in, FlashFixed8& f) {
+std::istream& Read(std::istream& in, FlashFixed8& f) {
   f.upper = swfio::GetU8(in);
   f.lower = swfio::GetU8(in);
   return in;
@@ -116,38 +117,48 @@ std::istream& operator>>(std::istream& in, FlashFixed8& f) {
 
 static uint8_t ColourByte(int16_t v) { return v >= 255 ? 255 : static_cast<uint8_t>(v & 0xFF); }
 
-std::ostream& operator<<(std::ostream& out, const FlashRGBA& c) {
+std::ostream& Write(std::ostream& out, const FlashRGBA& c, FlashColorForm form) {
   swfio::PutU8(out, ColourByte(c.r));
   swfio::PutU8(out, ColourByte(c.g));
   swfio::PutU8(out, ColourByte(c.b));
-  if (c.alpha) swfio::PutU8(out, ColourByte(c.a));
+  if (form == FlashColorForm::Rgba) swfio::PutU8(out, ColourByte(c.a));
   return out;
 }
-std::istream& operator>>(std::istream& in, FlashRGBA& c) {
+std::istream& Read(std::istream& in, FlashRGBA& c, FlashColorForm form) {
   c.r = swfio::GetU8(in);
   c.g = swfio::GetU8(in);
   c.b = swfio::GetU8(in);
-  if (c.alpha) c.a = swfio::GetU8(in);
+  c.a = form == FlashColorForm::Rgba ? swfio::GetU8(in) : 255;
   return in;
 }
 
 // ---- rectangle
 
+static int32_t Writable(int32_t v) {
+  return std::clamp(v, -FlashRect::kMaxCoordinate, FlashRect::kMaxCoordinate);
+}
+
+bool FlashRect::Fits() const {
+  for (int32_t v : {x1, x2, y1, y2})
+    if (v != Writable(v)) return false;
+  return true;
+}
+
 uint32_t FlashRect::FieldBits() const {
-  uint32_t n = SignedBitCount(x1);
-  for (int32_t v : {x2, y1, y2}) n = std::max(n, SignedBitCount(v));
+  uint32_t n = SignedBitCount(Writable(x1));
+  for (int32_t v : {x2, y1, y2}) n = std::max(n, SignedBitCount(Writable(v)));
   return n;
 }
 
-std::ostream& operator<<(std::ostream& out, const FlashRect& r) {
+std::ostream& Write(std::ostream& out, const FlashRect& r) {
   uint32_t n = r.FieldBits();
   FlashBitBuffer bits;
   bits.WriteBits(n, 5);
-  for (int32_t v : {r.x1, r.x2, r.y1, r.y2}) bits.WriteBits(EncodeSigned(v), n);
+  for (int32_t v : {r.x1, r.x2, r.y1, r.y2}) bits.WriteBits(EncodeSigned(Writable(v)), n);
   return bits.Flush(out);
 }
 
-std::istream& operator>>(std::istream& in, FlashRect& r) {
+std::istream& Read(std::istream& in, FlashRect& r) {
   int first = in.peek();
   if (first == std::char_traits<char>::eof()) {
     in.setstate(std::ios::failbit);
@@ -168,7 +179,7 @@ std::istream& operator>>(std::istream& in, FlashRect& r) {
 
 // ---- matrix
 
-std::ostream& operator<<(std::ostream& out, const FlashMatrix& m) {
+std::ostream& Write(std::ostream& out, const FlashMatrix& m) {
   FlashBitBuffer bits;
   bits.WriteBits(m.hasScale ? 1 : 0, 1);
   if (m.hasScale) {
@@ -192,7 +203,7 @@ std::ostream& operator<<(std::ostream& out, const FlashMatrix& m) {
   return bits.Flush(out);
 }
 
-std::istream& operator>>(std::istream& in, FlashMatrix& m) {
+std::istream& Read(std::istream& in, FlashMatrix& m) {
   FlashBitReader reader(in, 0);
   uint32_t flag = 0, n = 0, a = 0, b = 0;
   reader.ReadBits(flag, 1);
@@ -248,35 +259,37 @@ FlashMatrix ComputeTransformMatrix(const FlashTransform& t) {
 
 // ---- colour transform
 
-static uint32_t TermBits(const FlashRGBA& c) {
-  uint32_t n = SignedBitCount(c.r);
-  n = std::max(n, SignedBitCount(c.g));
-  n = std::max(n, SignedBitCount(c.b));
-  if (c.alpha) n = std::max(n, SignedBitCount(c.a));
+// A term is written in at most 15 bits with its sign: the width field has 4 bits.
+static int16_t Term(int16_t v) { return std::clamp<int16_t>(v, -16383, 16383); }
+
+static uint32_t TermBits(const FlashRGBA& c, bool withAlpha) {
+  uint32_t n = SignedBitCount(Term(c.r));
+  n = std::max(n, SignedBitCount(Term(c.g)));
+  n = std::max(n, SignedBitCount(Term(c.b)));
+  if (withAlpha) n = std::max(n, SignedBitCount(Term(c.a)));
   return n;
 }
 
-std::ostream& operator<<(std::ostream& out, const FlashColorTransform& source) {
-  FlashColorTransform c = source;
-  const uint8_t withAlpha = c.GetVersion() >= 2 ? 1 : 0;
-  c.add.alpha = c.mult.alpha = withAlpha;
-  const uint32_t n = std::max(TermBits(c.add), TermBits(c.mult));
+std::ostream& Write(std::ostream& out, const FlashColorTransform& c, FlashColorForm form) {
+  const bool withAlpha = form == FlashColorForm::Rgba;
+  const uint32_t n = std::max(TermBits(c.add, withAlpha), TermBits(c.mult, withAlpha));
   FlashBitBuffer bits;
   bits.WriteBits(c.hasAdd ? 1 : 0, 1);
   bits.WriteBits(c.hasMult ? 1 : 0, 1);
   bits.WriteBits(n, 4);
   auto terms = [&](const FlashRGBA& t) {
-    for (int16_t v : {t.r, t.g, t.b}) bits.WriteBits(EncodeSigned(v), n);
-    if (withAlpha) bits.WriteBits(EncodeSigned(t.a), n);
+    for (int16_t v : {t.r, t.g, t.b}) bits.WriteBits(EncodeSigned(Term(v)), n);
+    if (withAlpha) bits.WriteBits(EncodeSigned(Term(t.a)), n);
   };
   if (c.hasMult) terms(c.mult);
   if (c.hasAdd) terms(c.add);
   return bits.Flush(out);
 }
 
-std::istream& operator>>(std::istream& in, FlashColorTransform& c) {
-  const uint8_t withAlpha = c.GetVersion() >= 2 ? 1 : 0;
-  c.add.alpha = c.mult.alpha = withAlpha;
+std::istream& Read(std::istream& in, FlashColorTransform& c, FlashColorForm form) {
+  const bool withAlpha = form == FlashColorForm::Rgba;
+  c.add = FlashRGBA();
+  c.mult = FlashRGBA();
   FlashBitReader reader(in, 0);
   uint32_t hasAdd = 0, hasMult = 0, n = 0;
   reader.ReadBits(hasAdd, 1);

@@ -45,8 +45,8 @@ class FlashFixed {
   uint16_t upper = 0;
   uint16_t lower = 0;
 };
-std::ostream& operator<<(std::ostream& out, const FlashFixed& f);
-std::istream& operator>>(std::istream& in, FlashFixed& f);
+std::ostream& Write(std::ostream& out, const FlashFixed& f);
+std::istream& Read(std::istream& in, FlashFixed& f);
 
 class FlashFixed8 {
  public:
@@ -62,20 +62,23 @@ class FlashFixed8 {
   uint8_t upper = 0;
   uint8_t lower = 0;
 };
-std::ostream& operator<<(std::ostream& out, const FlashFixed8& f);
-std::istream& operator>>(std::istream& in, FlashFixed8& f);
+std::ostream& Write(std::ostream& out, const FlashFixed8& f);
+std::istream& Read(std::istream& in, FlashFixed8& f);
+
+// Whether a colour is stored with its alpha byte: the enclosing tag decides, and its writer and
+// reader pass the same form.
+enum class FlashColorForm : uint8_t { Rgb, Rgba };
 
 class FlashRGBA {
  public:
   FlashRGBA() = default;
-  FlashRGBA(int16_t r_, int16_t g_, int16_t b_) : r(r_), g(g_), b(b_) {}
-  FlashRGBA(int16_t r_, int16_t g_, int16_t b_, int16_t a_) : r(r_), g(g_), b(b_), a(a_), alpha(1) {}
+  FlashRGBA(int16_t r_, int16_t g_, int16_t b_, int16_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
   bool operator==(const FlashRGBA&) const = default;
   int16_t r = 0, g = 0, b = 0, a = 255;
-  uint8_t alpha = 0;  // whether the alpha component is written and read
 };
-std::ostream& operator<<(std::ostream& out, const FlashRGBA& c);
-std::istream& operator>>(std::istream& in, FlashRGBA& c);
+// A component of 255 or more is written as 255 (the colour clamp); the Rgb form reads alpha 255.
+std::ostream& Write(std::ostream& out, const FlashRGBA& c, FlashColorForm form);
+std::istream& Read(std::istream& in, FlashRGBA& c, FlashColorForm form);
 
 class FlashRect {
  public:
@@ -89,11 +92,17 @@ class FlashRect {
   uint32_t FieldBits() const;
   uint32_t WrittenSize() const { return (5 + 4 * FieldBits() + 7) / 8; }
   bool SameBounds(const FlashRect& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+  bool operator==(const FlashRect& o) const { return SameBounds(o); }
+  // The largest magnitude a coordinate can be written with: its field width is stored in 5 bits,
+  // so at most 31 bits with the sign. The writer clamps what lies beyond; Fits tells a caller who
+  // would rather refuse.
+  static constexpr int32_t kMaxCoordinate = (1 << 30) - 1;
+  bool Fits() const;
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint8_t set = 0;
 };
-std::ostream& operator<<(std::ostream& out, const FlashRect& r);
-std::istream& operator>>(std::istream& in, FlashRect& r);
+std::ostream& Write(std::ostream& out, const FlashRect& r);
+std::istream& Read(std::istream& in, FlashRect& r);
 
 class FlashMatrix {
  public:
@@ -109,8 +118,8 @@ class FlashMatrix {
   FlashFixed skew0, skew1;
   int16_t translateX = 0, translateY = 0;
 };
-std::ostream& operator<<(std::ostream& out, const FlashMatrix& m);
-std::istream& operator>>(std::istream& in, FlashMatrix& m);
+std::ostream& Write(std::ostream& out, const FlashMatrix& m);
+std::istream& Read(std::istream& in, FlashMatrix& m);
 
 struct FlashTransform {
   FlashRect bounds;
@@ -119,30 +128,21 @@ struct FlashTransform {
 };
 FlashMatrix ComputeTransformMatrix(const FlashTransform& t);
 
-class FlashVersionedRecord {
- public:
-  virtual ~FlashVersionedRecord() = default;
-  virtual void SetVersion(uint32_t v) { version = v; }
-  virtual uint32_t GetVersion() const { return version; }
-
- protected:
-  uint32_t version = 1;
-};
-
-class FlashColorTransform : public FlashVersionedRecord {
+// CXFORM (Rgb form) or CXFORMWITHALPHA (Rgba form). Terms are signed; a term set that is absent
+// reads back as the colour default.
+class FlashColorTransform {
  public:
   FlashColorTransform() = default;
   FlashColorTransform(uint8_t hasAdd_, const FlashRGBA& add_, uint8_t hasMult_, const FlashRGBA& mult_)
       : hasAdd(hasAdd_), hasMult(hasMult_), add(add_), mult(mult_) {}
-  FlashColorTransform(const FlashColorTransform&) = default;
-  FlashColorTransform& operator=(const FlashColorTransform&) = default;
+  bool operator==(const FlashColorTransform&) const = default;
   uint8_t hasAdd = 0;
   uint8_t hasMult = 0;
   FlashRGBA add;
   FlashRGBA mult;
 };
-std::ostream& operator<<(std::ostream& out, const FlashColorTransform& c);
-std::istream& operator>>(std::istream& in, FlashColorTransform& c);
+std::ostream& Write(std::ostream& out, const FlashColorTransform& c, FlashColorForm form);
+std::istream& Read(std::istream& in, FlashColorTransform& c, FlashColorForm form);
 
 class FlashBitStreamWriter;
 
@@ -151,6 +151,11 @@ class FlashBitBuffer {
   void WriteBits(uint32_t value, uint32_t n);
   std::ostream& Flush(std::ostream& out) const;
   void AppendBitBuffer(FlashBitStreamWriter& writer) const;
+  // Moves on to the next whole byte (the skipped bits are zero).
+  void AlignToByte() { bitCount = (bitCount + 7) / 8 * 8; }
+  void AppendBytes(const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) WriteBits(data[i], 8);
+  }
   uint32_t BitCount() const { return bitCount; }
   const std::vector<uint8_t>& Bytes() const { return bytes; }
 

@@ -2,7 +2,6 @@
 //   ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +17,7 @@
 
 #include "actionscript/ActionScriptCompiler.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 namespace {
 
@@ -44,26 +43,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     }
     got += static_cast<size_t>(n);
   }
-}
-
-// Writes every part, continuing after short writes.
-bool WriteAll(int fd, iovec* parts, int count) {
-  while (count > 0) {
-    const ssize_t n = writev(fd, parts, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    size_t done = static_cast<size_t>(n);
-    while (count > 0 && done >= parts->iov_len) {
-      done -= parts->iov_len;
-      ++parts;
-      --count;
-    }
-    if (count > 0) {
-      parts->iov_base = static_cast<char*>(parts->iov_base) + done;
-      parts->iov_len -= done;
-    }
-  }
-  return true;
 }
 
 int Usage(const char* message) {
@@ -141,46 +120,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The compiled actions go to the file as they are; only the few bytes around them are composed.
-  const uint32_t doActionLength = static_cast<uint32_t>(result.bytes.size() + 1);
-  std::ostringstream tagsBefore;
-  FlashTagBackgroundColor(0, 0, 0).Write(tagsBefore);
-  WriteTagHeader(tagsBefore, FlashTagHeader(12, doActionLength));
-  std::ostringstream tagsAfter;
-  tagsAfter.put(0);  // ActionEnd
-  FlashTagShowFrame().Write(tagsAfter);
-  FlashTagEnd().Write(tagsAfter);
-  const std::string before = tagsBefore.str();
-  const std::string after = tagsAfter.str();
-  const uint64_t bodyLength = before.size() + result.bytes.size() + after.size();
-  if (bodyLength > UINT32_MAX - 64) {
-    std::cerr << "ascompile: the compiled movie of " << input << " is too large for a SWF file\n";
-    return 1;
-  }
-  std::ostringstream head;
-  FlashHeader(static_cast<uint8_t>(swfVersion), static_cast<uint32_t>(bodyLength), width * 20, height * 20, rate, 1)
-      .Write(head);
-  const std::string header = head.str();
+  std::ostringstream tags;
+  FlashTagBackgroundColor(0, 0, 0).Write(tags);
+  FlashTagDoAction(result.bytes).Write(tags);
+  FlashTagShowFrame().Write(tags);
+  FlashTagEnd().Write(tags);
 
-  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  iovec parts[4] = {
-      {const_cast<char*>(header.data()), header.size()},
-      {const_cast<char*>(before.data()), before.size()},
-      {const_cast<uint8_t*>(result.bytes.data()), result.bytes.size()},
-      {const_cast<char*>(after.data()), after.size()},
-  };
-  struct stat st;
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const bool written = WriteAll(fd, parts, 4);
-  const int writeError = errno;
-  if (close(fd) != 0 || !written) {
-    std::cerr << "ascompile: cannot write " << output << ": " << std::strerror(written ? errno : writeError) << "\n";
-    // A movie cut short goes; a device or a pipe named as the output is never removed.
-    if (regular) std::remove(output.c_str());
+  const std::string error = WriteMovieFile(
+      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags.view());
+  if (!error.empty()) {
+    std::cerr << "ascompile: " << error << "\n";
     return 2;
   }
   return 0;

@@ -12,21 +12,9 @@
 #include "actionscript/ActionScriptCompiler.h"
 #include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 namespace {
-
-class CompiledActions : public FlashActionRecord {
-public:
-    explicit CompiledActions(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    std::ostream& Write(std::ostream& out) override {
-        return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    }
-    std::istream& Read(std::istream& in) override { return in; }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
 
 bool WriteScript(std::ostream& body, const std::string& script, const std::string& name) {
     actionscript::Result result = actionscript::Compile(script);
@@ -34,10 +22,7 @@ bool WriteScript(std::ostream& body, const std::string& script, const std::strin
         std::cerr << name << ": " << actionscript::FormatDiagnostic(d) << "\n";
     }
     if (!result.ok) return false;
-    CompiledActions actions(result.bytes);
-    FlashTagDoAction tag;
-    tag.AddAction(&actions);
-    tag.Write(body);
+    FlashTagDoAction(result.bytes).Write(body);
     return true;
 }
 
@@ -70,16 +55,10 @@ int main(int argc, char** argv) {
     }
     if (!script.empty() && !WriteScript(body, script, argv[4])) return 1;
     FlashTagEnd().Write(body);
-    const std::string bytes = body.str();
-
-    std::ofstream out(argv[5], std::ios::binary | std::ios::trunc);
-    FlashHeader(5, static_cast<uint32_t>(bytes.size()), static_cast<int32_t>(width * 20), static_cast<int32_t>(height * 20),
-                15.8, 1)
-        .Write(out);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "make_slide_movie: cannot write " << argv[5] << "\n";
+    const std::string error =
+        WriteMovieFile(argv[5], MovieSettings(5, width * 20, height * 20, 15.8, 1), body.view());
+    if (!error.empty()) {
+        std::cerr << "make_slide_movie: " << error << "\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,153 @@
+#include "swf/FlashMovie.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "swf/FlashHeader.h"
+#include "swf/FlashIO.h"
+#include "swf/FlashZlib.h"
+
+namespace {
+
+// Signature, version and file length: the part of the header that is never compressed.
+constexpr uint32_t kLeadSize = 8;
+
+std::string HeaderTail(const FlashMovieSettings& s) {
+  std::ostringstream out;
+  WriteHeaderTail(out, s.frame, s.frameRate, s.frameCount);
+  return out.str();
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+FlashMovieSettings MovieSettings(uint8_t version, int32_t width, int32_t height, double rate, uint16_t frameCount,
+                                 bool compressed) {
+  FlashMovieSettings s;
+  s.version = version;
+  s.frame = FlashRect(0, 0, width, height);
+  s.frameRate = FlashFixed8::FromDouble(rate);
+  s.frameCount = frameCount;
+  s.compressed = compressed;
+  return s;
+}
+
+std::string WriteMovie(std::ostream& out, const FlashMovieSettings& s, std::string_view tags) {
+  if (s.compressed && s.version < 6) return "a compressed movie needs version 6 or later";
+  const std::string tail = HeaderTail(s);
+  const uint64_t fileLength = uint64_t(kLeadSize) + tail.size() + tags.size();
+  if (fileLength > UINT32_MAX) return "the movie is larger than the 4 GB its header can state";
+  swfio::PutBytes(out, s.compressed ? "CWS" : "FWS", 3);
+  swfio::PutU8(out, s.version);
+  swfio::PutU32(out, static_cast<uint32_t>(fileLength));
+  if (!s.compressed) {
+    swfio::PutBytes(out, tail.data(), tail.size());
+    swfio::PutBytes(out, tags.data(), tags.size());
+  } else {
+    std::string plain;
+    plain.reserve(tail.size() + tags.size());
+    plain.append(tail).append(tags);
+    std::string packed, error;
+    if (!swfzlib::Compress(plain, packed, error)) return error;
+    swfio::PutBytes(out, packed.data(), packed.size());
+  }
+  return out ? "" : "the movie could not be written";
+}
+
+std::string ReadMovie(std::istream& in, FlashMovieSettings& s, std::string& tags) {
+  tags.clear();
+  char signature[3] = {0, 0, 0};
+  for (char& c : signature) c = static_cast<char>(swfio::GetU8(in));
+  s.version = swfio::GetU8(in);
+  const uint32_t fileLength = swfio::GetU32(in);
+  if (!in) return "the movie is shorter than its header";
+  const bool compressed = signature[0] == 'C';
+  if ((signature[0] != 'F' && !compressed) || signature[1] != 'W' || signature[2] != 'S')
+    return "not a SWF movie (no FWS or CWS signature)";
+  if (fileLength < kLeadSize) return "the movie's stated length is shorter than its header";
+  s.compressed = compressed;
+  // A movie cut short or damaged keeps what arrived before the fault in `tags`.
+  std::string rest, error;
+  if (compressed) {
+    const std::streampos start = in.tellg();
+    std::ostringstream all;
+    all << in.rdbuf();
+    size_t used = 0;
+    if (swfzlib::Inflate(all.view(), rest, fileLength - kLeadSize, error, &used) && start >= 0) {
+      // Whatever follows the compressed stream is not the movie's: leave it in the stream.
+      in.clear();
+      in.seekg(start + static_cast<std::streamoff>(used));
+    }
+  } else {
+    std::vector<uint8_t> bytes;
+    if (!swfio::GetBytes(in, bytes, fileLength - kLeadSize)) error = "the movie ends before its stated length";
+    rest.assign(bytes.begin(), bytes.end());
+  }
+  if (error.empty() && rest.size() != fileLength - kLeadSize) error = "the movie ends before its stated length";
+  std::istringstream head(rest);
+  ReadHeaderTail(head, s.frame, s.frameRate, s.frameCount);
+  if (!head) return error.empty() ? "the movie is shorter than its header" : error;
+  tags = rest.substr(static_cast<size_t>(head.tellg()));
+  return error;
+}
+
+std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings, std::string_view tags) {
+  std::ostringstream bytes;
+  std::string error = WriteMovie(bytes, settings, tags);
+  if (!error.empty()) return path + ": " + error;
+  const std::string data = bytes.str();
+
+  const size_t slash = path.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".swf-XXXXXX";
+  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write.
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return "cannot create a movie beside " + path + ": " + ErrorText(errno);
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = "cannot write " + path + ": " + ErrorText(n < 0 ? errno : ENOSPC);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (error.empty() && fchmod(fd, 0666 & ~mask) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
+  if (error.empty() && fsync(fd) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
+  if (::close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + ErrorText(errno);
+  if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
+    error = "cannot replace " + path + ": " + ErrorText(errno);
+  if (!error.empty()) ::unlink(temp.c_str());
+  return error;
+}
+
+std::string SplitTags(std::string_view tags, std::vector<FlashTagRecord>& records) {
+  records.clear();
+  size_t at = 0;
+  while (at < tags.size()) {
+    if (tags.size() - at < 2) return "a tag header is cut short";
+    const uint16_t word = static_cast<uint16_t>(uint8_t(tags[at]) | uint8_t(tags[at + 1]) << 8);
+    at += 2;
+    uint64_t length = word & 63;
+    if (length == 63) {
+      if (tags.size() - at < 4) return "a tag header is cut short";
+      length = uint32_t(uint8_t(tags[at])) | uint32_t(uint8_t(tags[at + 1])) << 8 |
+               uint32_t(uint8_t(tags[at + 2])) << 16 | uint32_t(uint8_t(tags[at + 3])) << 24;
+      at += 4;
+    }
+    if (length > tags.size() - at) return "a tag's body runs past the end of the movie";
+    records.push_back({static_cast<uint16_t>(word >> 6), tags.substr(at, static_cast<size_t>(length))});
+    at += static_cast<size_t>(length);
+    if (records.back().code == 0) break;
+  }
+  return "";
+}

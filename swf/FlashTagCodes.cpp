@@ -1,0 +1,98 @@
+#include "swf/FlashTagCodes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr FlashTagKind kKinds[] = {
+    {kTagEnd, "End", 1},
+    {kTagShowFrame, "ShowFrame", 1},
+    {kTagDefineShape, "DefineShape", 1},
+    {kTagFreeCharacter, "FreeCharacter", 1},
+    {kTagPlaceObject, "PlaceObject", 1},
+    {kTagRemoveObject, "RemoveObject", 1},
+    {kTagDefineBits, "DefineBits", 1},
+    {kTagDefineButton, "DefineButton", 1},
+    {kTagJPEGTables, "JPEGTables", 1},
+    {kTagSetBackgroundColor, "SetBackgroundColor", 1},
+    {kTagDefineFont, "DefineFont", 1},
+    {kTagDefineText, "DefineText", 1},
+    {kTagDoAction, "DoAction", 3},
+    {kTagDefineFontInfo, "DefineFontInfo", 1},
+    {kTagDefineSound, "DefineSound", 1},
+    {kTagStartSound, "StartSound", 1},
+    {kTagDefineButtonSound, "DefineButtonSound", 2},
+    {kTagSoundStreamHead, "SoundStreamHead", 1},
+    {kTagSoundStreamBlock, "SoundStreamBlock", 1},
+    {kTagDefineBitsLossless, "DefineBitsLossless", 2},
+    {kTagDefineBitsJPEG2, "DefineBitsJPEG2", 2},
+    {kTagDefineShape2, "DefineShape2", 2},
+    {kTagDefineButtonCxform, "DefineButtonCxform", 2},
+    {kTagProtect, "Protect", 2},
+    {kTagPathsArePostScript, "PathsArePostScript", 3},
+    {kTagPlaceObject2, "PlaceObject2", 3},
+    {kTagRemoveObject2, "RemoveObject2", 3},
+    {kTagSyncFrame, "SyncFrame", 3},
+    {kTagFreeAll, "FreeAll", 3},
+    {kTagDefineShape3, "DefineShape3", 3},
+    {kTagDefineText2, "DefineText2", 3},
+    {kTagDefineButton2, "DefineButton2", 3},
+    {kTagDefineBitsJPEG3, "DefineBitsJPEG3", 3},
+    {kTagDefineBitsLossless2, "DefineBitsLossless2", 3},
+    {kTagDefineEditText, "DefineEditText", 4},
+    {kTagDefineMovie, "DefineMovie", 4},
+    {kTagDefineSprite, "DefineSprite", 3},
+    {kTagNameCharacter, "NameCharacter", 3},
+    {kTagProductInfo, "ProductInfo", 3},
+    {kTagDefineTextFormat, "DefineTextFormat", 3},
+    {kTagFrameLabel, "FrameLabel", 3},
+    {kTagSoundStreamHead2, "SoundStreamHead2", 3},
+    {kTagDefineMorphShape, "DefineMorphShape", 3},
+    {kTagGenerateFrame, "GenerateFrame", 3},
+    {kTagDefineFont2, "DefineFont2", 3},
+    {kTagGeneratorCommand, "GeneratorCommand", 3},
+    {kTagDefineCommandObject, "DefineCommandObject", 5},
+    {kTagCharacterSet, "CharacterSet", 5},
+    {kTagExternalFont, "ExternalFont", 5},
+    {kTagExportAssets, "ExportAssets", 5},
+    {kTagImportAssets, "ImportAssets", 5},
+    {kTagEnableDebugger, "EnableDebugger", 5},
+    {kTagDoInitAction, "DoInitAction", 6},
+    {kTagDefineVideoStream, "DefineVideoStream", 6},
+    {kTagVideoFrame, "VideoFrame", 6},
+    {kTagDefineFontInfo2, "DefineFontInfo2", 6},
+    {kTagDebugID, "DebugID", 6},
+    {kTagEnableDebugger2, "EnableDebugger2", 6},
+    {kTagScriptLimits, "ScriptLimits", 7},
+    {kTagSetTabIndex, "SetTabIndex", 7},
+    {kTagFileAttributes, "FileAttributes", 8},
+    {kTagPlaceObject3, "PlaceObject3", 8},
+    {kTagImportAssets2, "ImportAssets2", 8},
+    {kTagDefineFontAlignZones, "DefineFontAlignZones", 8},
+    {kTagCSMTextSettings, "CSMTextSettings", 8},
+    {kTagDefineFont3, "DefineFont3", 8},
+    {kTagSymbolClass, "SymbolClass", 9},
+    {kTagMetadata, "Metadata", 1},
+    {kTagDefineScalingGrid, "DefineScalingGrid", 8},
+    {kTagDoABC, "DoABC", 9},
+    {kTagDefineShape4, "DefineShape4", 8},
+    {kTagDefineMorphShape2, "DefineMorphShape2", 8},
+    {kTagDefineSceneAndFrameLabelData, "DefineSceneAndFrameLabelData", 9},
+    {kTagDefineBinaryData, "DefineBinaryData", 9},
+    {kTagDefineFontName, "DefineFontName", 9},
+    {kTagStartSound2, "StartSound2", 9},
+    {kTagDefineBitsJPEG4, "DefineBitsJPEG4", 10},
+    {kTagDefineFont4, "DefineFont4", 10},
+    {kTagDefineBitsPtr, "DefineBitsPtr", 1},
+};
+
+}  // namespace
+
+std::span<const FlashTagKind> FlashTagKinds() { return kKinds; }
+
+const char* FlashTagName(uint16_t code) {
+  auto it = std::lower_bound(std::begin(kKinds), std::end(kKinds), code,
+                             [](const FlashTagKind& k, uint16_t c) { return k.code < c; });
+  return it != std::end(kKinds) && it->code == code ? it->name : nullptr;
+}
