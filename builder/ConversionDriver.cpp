@@ -204,7 +204,6 @@ void CConversionDriver::Convert() {
   m_port.EnableConvertButtons(true);
   m_outcome = Outcome::Succeeded;
 
-  std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_movies);
   CleanUp();
 
   if (!m_bBatchMode) {
@@ -213,9 +212,9 @@ void CConversionDriver::Convert() {
       for (const auto& name : m_failedCompiles) text += "\n" + name;
       m_port.ShowMessage(text);
     }
-    if (!uncompressed.empty()) {
+    if (!m_uncompressedMovies.empty()) {
       std::string text = "These movies could not be compressed and were kept uncompressed:";
-      for (const auto& name : uncompressed) text += "\n" + name;
+      for (const auto& name : m_uncompressedMovies) text += "\n" + name;
       m_port.ShowMessage(text);
     }
     const std::string flashSize = std::to_string(OutputSize(m_outputFolder));
@@ -277,7 +276,7 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
     return failed("");
   }
   m_slidesXml = builder.SlidesXmlText();
-  m_movies = builder.WrittenMovies();
+  m_uncompressedMovies = builder.UncompressedMovies();
   m_slideCount = builder.m_nSlideCount;
   return true;
 }

@@ -104,7 +104,7 @@ class CConversionDriver {
   std::string m_slidesXml;
   std::string m_slideDuration = "10";
   std::vector<std::string> m_failedCompiles;
-  std::vector<std::string> m_movies;  // the movies the walk wrote, for compression
+  std::vector<std::string> m_uncompressedMovies;  // movies the walk could not compress, with the reason
   int m_slideCount = 0;
   int m_failedConversions = 0;
 };

@@ -14,7 +14,7 @@
 #include "SlideList.h"
 #include "WalkerValues.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 
 using builder::EscapeScriptText;
@@ -27,6 +27,10 @@ constexpr double kFrameRate = 15.8;
 // there; that frame needs its own ShowFrame, or players never reach its script.
 constexpr uint16_t kMasterFrameCount = 2;
 constexpr uint16_t kSlideFrameCount = 1;
+// Movies are written compressed ("CWS"), which the format has from version 6 on; one that cannot
+// be compressed is written as the plain version 5 movie it was built as.
+constexpr uint8_t kCompressedVersion = 6;
+constexpr uint8_t kPlainVersion = 5;
 
 // The leading decimal integer of a size text, 0 when there is none.
 int32_t LeadingInteger(std::string_view text) {
@@ -99,6 +103,7 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   g_bConvertError = 0;
   m_errorText.clear();
   m_writtenMovies.clear();
+  m_uncompressedMovies.clear();
   m_depth = 0;
   StartMovieBody();
 }
@@ -363,13 +368,20 @@ void CPresentationBuilder::WriteSlideMovie(const std::string& fileName) {
 void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t frameCount,
                                           const std::string& script) {
   const std::string path = g_strOutputFolder + fileName;
-  const std::string body = g_movieBody.str();
+  const std::string tags = g_movieBody.str();
+  const auto settings = [&](uint8_t version, bool compressed) {
+    return MovieSettings(version, Twips(m_nSlideWidth), Twips(m_nSlideHeight), kFrameRate, frameCount, compressed);
+  };
   std::ostringstream movie;
-  const FlashHeader header(5, static_cast<uint32_t>(body.size()), Twips(m_nSlideWidth), Twips(m_nSlideHeight),
-                           kFrameRate, frameCount);
-  header.Write(movie);
-  movie.write(body.data(), static_cast<std::streamsize>(body.size()));
-  const std::string error = m_writeFile(path, movie.view());
+  std::string error = WriteMovie(movie, settings(kCompressedVersion, true), tags);
+  if (!error.empty()) {
+    m_uncompressedMovies.push_back(fileName + ": " + error);
+    movie.str(std::string());
+    movie.clear();
+    error = WriteMovie(movie, settings(kPlainVersion, false), tags);
+    if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
+  }
+  error = m_writeFile(path, movie.view());
   if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
   m_writtenMovies.push_back(fileName);
   if (m_movieObserver) m_movieObserver(fileName, script);

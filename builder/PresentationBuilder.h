@@ -53,6 +53,8 @@ class CPresentationBuilder {
   const std::string& ErrorText() const { return m_errorText; }
   // The movie files written so far, in writing order.
   const std::vector<std::string>& WrittenMovies() const { return m_writtenMovies; }
+  // Movies written uncompressed because compressing them failed, each with the reason.
+  const std::vector<std::string>& UncompressedMovies() const { return m_uncompressedMovies; }
 
   void SetScriptCompiler(ScriptCompiler compiler) { m_compileScript = std::move(compiler); }
   // The compiler used unless another is set: ours, for SWF 5.
@@ -146,5 +148,6 @@ class CPresentationBuilder {
   FileWriter m_writeFile;
   std::string m_errorText;
   std::vector<std::string> m_writtenMovies;
+  std::vector<std::string> m_uncompressedMovies;
   int m_depth = 0;
 };

@@ -1,6 +1,6 @@
 // Converts generated exported folders of 100 and 1,000 slides (each a title, a text frame of five
 // paragraphs, three auto shapes and a picture) and reports slides per second, peak memory, the
-// time split between walk, compile, write and compress, and the ratio of the two sizes.
+// time split between walk, compile and writing the compressed movies, and the ratio of the two sizes.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -13,7 +13,6 @@
 #include <pugixml.hpp>
 
 #include "ConversionDriver.h"
-#include "OutputFiles.h"
 #include "PresentationBuilder.h"
 #include "StructureDocument.h"
 
@@ -129,11 +128,8 @@ void Split(const fs::path& folder) {
   builder.WalkStructure();
   builder.FinishLastSlide();
   const double walkTotal = Seconds(Clock::now() - walkStart);
-  const auto compressStart = Clock::now();
-  CompressAllMovies(folder.string() + "/", builder.WrittenMovies());
-  const double compress = Seconds(Clock::now() - compressStart);
-  std::printf("  split: load %.3f s, walk %.3f s, compile %.3f s, write %.3f s, compress %.3f s\n", load,
-              walkTotal - compile - write, compile, write, compress);
+  std::printf("  split: load %.3f s, walk %.3f s, compile %.3f s, compress and write %.3f s\n", load,
+              walkTotal - compile - write, compile, write);
 }
 
 }  // namespace

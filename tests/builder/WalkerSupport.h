@@ -47,10 +47,11 @@ WalkResult WalkFixture(const std::string& name, const WalkOptions& options = {})
 // The script of a movie, or "<none>".
 std::string ScriptOf(const WalkResult& result, const std::string& movie);
 
-// Tag codes of a written movie file (after the header) and its frame rectangle in twips.
+// A written movie file read back (its stated length checked against the decompressed movie): its
+// header, its frame rectangle in twips and its tag codes. Empty when the file is no movie.
 struct MovieFile {
   uint8_t version = 0;
-  uint32_t fileLength = 0;
+  bool compressed = false;
   int32_t width = 0, height = 0;
   uint16_t rate = 0, frameCount = 0;
   std::vector<int> tags;

@@ -68,12 +68,12 @@ TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
   const WalkResult r = WalkFixture("one_master");
   ASSERT_FALSE(r.error);
   const MovieFile master = ReadMovie(r.folder + "SlideMaster1.swf");
-  EXPECT_EQ(master.version, 5);
+  EXPECT_EQ(master.version, 6);
+  EXPECT_TRUE(master.compressed);
   EXPECT_EQ(master.width, 14400);
   EXPECT_EQ(master.height, 10800);
   EXPECT_EQ(master.rate, 15 * 256 + 204);
   EXPECT_EQ(master.frameCount, 2);  // frame 1 stops, frame 2 draws
-  EXPECT_EQ(master.fileLength, fs::file_size(r.folder + "SlideMaster1.swf"));
   EXPECT_EQ(master.tags, (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
   EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
             (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
@@ -82,7 +82,7 @@ TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
   const MovieFile slide = ReadMovie(r.folder + "Slide3.swf");
   EXPECT_EQ(slide.tags, (std::vector<int>{kBackgroundColor, kDoAction, kEnd}));
   EXPECT_EQ(slide.frameCount, 1);
-  EXPECT_EQ(slide.fileLength, fs::file_size(r.folder + "Slide3.swf"));
+  EXPECT_TRUE(slide.compressed);
 }
 
 TEST(MovieLayout, NoSlideMasterGivesABackgroundWithoutScript) {
