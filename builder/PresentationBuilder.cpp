@@ -12,13 +12,16 @@
 #include "FileSystem.h"
 #include "ScriptText.h"
 #include "SlideList.h"
+#include "StructureSchema.h"
 #include "WalkerValues.h"
+#include "XmlNode.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
 
 
 using builder::EscapeScriptText;
 using builder::ScriptNumber;
+using namespace tavelo::structure;
 
 namespace {
 
@@ -31,19 +34,6 @@ constexpr uint16_t kSlideFrameCount = 1;
 // be compressed is written as the plain version 5 movie it was built as.
 constexpr uint8_t kCompressedVersion = 6;
 constexpr uint8_t kPlainVersion = 5;
-
-// The leading decimal integer of a size text, 0 when there is none.
-int32_t LeadingInteger(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
-    ++i;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
 
 // The value of a size text as a number (it is a plain decimal number, checked before).
 double SizeValue(const std::string& text) {
@@ -149,35 +139,35 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
     }
     const std::string index = std::to_string(objectIndex);
 
-    if (name == "PageSetup") {
+    if (name == kPageSetup) {
       OnPageSetup(node);
-    } else if (name == "SlideMaster" || name == "NoSlideMaster") {
+    } else if (name == kSlideMaster || name == kNoSlideMaster) {
       OnSlideMaster(node);
-    } else if (name == "TitleMaster" || name == "NoTitleMaster") {
+    } else if (name == kTitleMaster || name == kNoTitleMaster) {
       OnTitleMaster(node);
-    } else if (name == "Slide") {
+    } else if (name == kSlide) {
       OnSlide(node);
-    } else if (name == "Object") {
+    } else if (name == kObject) {
       OnObject(node, ownerPathParameter, ownerPath, index);
-    } else if (name == "Background") {
+    } else if (name == kBackground) {
       OnBackground(node, ownerPath);
-    } else if (name == "DisplayMaster") {
+    } else if (name == kDisplayMaster) {
       OnDisplayMaster(node);
-    } else if (name == "Notes") {
+    } else if (name == kNotes) {
       OnNotes(node);
-    } else if (name == "Animation") {
+    } else if (name == kAnimation) {
       OnAnimation(node);
-    } else if (name == "Text") {
+    } else if (name == kText) {
       OnText(node, ownerPath, index);
-    } else if (name == "PageNumber-temp") {
+    } else if (name == kPageNumberTemp) {
       OnPageNumber(node, ownerPath, index);
-    } else if (name == "AutoShape") {
+    } else if (name == kAutoShape) {
       OnAutoShape(node, ownerPath, index);
-    } else if (name == "Image" || name == "Video" || name == "Flash") {
+    } else if (name == kImage || name == kVideo || name == kFlash) {
       OnMediaElement(node, ownerPath, index);
-    } else if (name == "Line" || name == "Connector") {
+    } else if (name == kLine || name == kConnector) {
       OnLine(node, ownerPath, index);
-    } else if (name == "Sound") {
+    } else if (name == kSound) {
       OnSound(node, ownerPath, index);
     }
   }
@@ -185,12 +175,12 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
   // The common children loop: a child's index counts the Object elements up to and including it.
   int32_t childIndex = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == "Object") ++childIndex;
+    if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == kObject) ++childIndex;
     if (!WalkChild(child, ownerPathParameter, childIndex)) return;
   }
 }
 
-bool CPresentationBuilder::IsTextNodeForWalk(pugi::xml_node node) { return builder::IsTextNode(node); }
+bool CPresentationBuilder::IsTextNodeForWalk(pugi::xml_node node) { return tavelo::xml::IsText(node); }
 
 std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
   const pugi::xml_attribute first = node.first_attribute();
@@ -203,7 +193,7 @@ std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
 void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
   std::string width = "720";
   std::string height = "540";
-  builder::ReadNamedValues(node, {{"SlideWidth", &width}, {"SlideHeight", &height}});
+  builder::ReadNamedValues(node, {{kSlideWidth, &width}, {kSlideHeight, &height}});
   m_szSlideWidth = ScriptNumber(width, "720");
   m_szSlideHeight = ScriptNumber(height, "540");
   // Every movie's frame is the slide size in twips, and a SWF rectangle holds at most 2^30 - 1.
@@ -213,8 +203,8 @@ void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
                                    " is larger than a Flash movie can hold (at most " +
                                    std::to_string(static_cast<int32_t>(kMaxSlidePixels)) + " on each side).");
   }
-  m_nSlideWidth = LeadingInteger(m_szSlideWidth);
-  m_nSlideHeight = LeadingInteger(m_szSlideHeight);
+  m_nSlideWidth = tavelo::xml::LeadingInteger(m_szSlideWidth, tavelo::xml::LeadingBlanks::Kept);
+  m_nSlideHeight = tavelo::xml::LeadingInteger(m_szSlideHeight, tavelo::xml::LeadingBlanks::Kept);
 }
 
 void CPresentationBuilder::OnSlideMaster(pugi::xml_node node) {
@@ -227,7 +217,7 @@ void CPresentationBuilder::OnSlideMaster(pugi::xml_node node) {
     StartMovieBody();
     WriteBackgroundMovie("Background" + n + ".swf");
   }
-  g_bSlideMasterOpen = std::string_view(node.name()) == "SlideMaster";
+  g_bSlideMasterOpen = std::string_view(node.name()) == kSlideMaster;
   ++g_nMasterNumber;
   StartMovieBody();
   m_strBackgroundScript.clear();
@@ -254,7 +244,7 @@ void CPresentationBuilder::OnTitleMaster(pugi::xml_node node) {
     FinishScript();
     WriteMasterMovie("TitleMaster" + std::to_string(g_nTitleMasterNumber) + ".swf");
   }
-  g_bTitleMasterOpen = std::string_view(node.name()) == "TitleMaster";
+  g_bTitleMasterOpen = std::string_view(node.name()) == kTitleMaster;
   ++g_nTitleMasterNumber;
   StartMovieBody();
   m_strBackgroundScript.clear();
@@ -317,7 +307,7 @@ void CPresentationBuilder::OnObject(pugi::xml_node node, std::string& ownerPathP
   ownerPathParameter = ownerPathParameter.empty() ? reference : ownerPathParameter + "." + reference;
   std::string posX = "0";
   std::string posY = "0";
-  builder::ReadNamedValues(node, {{"PosX", &posX}, {"PosY", &posY}});
+  builder::ReadNamedValues(node, {{kPosX, &posX}, {kPosY, &posY}});
   m_strScript += "mc = _root.createObject('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(reference) +
                  "'," + objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + ");\n";
 }

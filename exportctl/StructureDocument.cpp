@@ -18,14 +18,6 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-void AppendNodeText(pugi::xml_node node, std::string& out) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-    out += node.value();
-    return;
-  }
-  for (pugi::xml_node child : node.children()) AppendNodeText(child, out);
-}
-
 }  // namespace
 
 StructureDocument::StructureDocument() { doc_.append_child(kSlides); }
@@ -102,10 +94,10 @@ void StructureDocument::AppendFill(pugi::xml_node e, const Fill& fill) {
 
 void StructureDocument::AppendFollowMasterFill(pugi::xml_node e, bool showsMasterShapes, double foreColor) {
   if (showsMasterShapes) {
-    AppendValue(e, kType, "FillPicture");
+    AppendValue(e, kType, word::kFillPicture);
     AppendValue(e, kSrcElement, "");
   } else {
-    AppendValue(e, kType, "FillSolid");
+    AppendValue(e, kType, word::kFillSolid);
     AppendValue(e, kBackgroundColor, RGBToHex(foreColor));
   }
 }
@@ -141,12 +133,6 @@ bool LoadStructure(const std::string& path, pugi::xml_document& doc) {
   std::ostringstream s;
   s << in.rdbuf();
   return LoadStructureFromString(s.str(), doc);
-}
-
-std::string NodeText(pugi::xml_node node) {
-  std::string out;
-  AppendNodeText(node, out);
-  return out;
 }
 
 }  // namespace tavelo::structure
