@@ -49,16 +49,57 @@ int32_t Twips(int32_t pixels) {
 
 }  // namespace
 
-bool CPresentationBuilder::CompileScript(const std::string& script, std::ostream& stream) {
-  CActionCompiler compiler;
-  compiler.SetTargetVersion(5);
-  return compiler.Compile(script.c_str(), stream);
+namespace {
+
+// The slide total of a structure: its Slide elements under the document element.
+int CountSlides(pugi::xml_node root) {
+  int count = 0;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == kSlide) ++count;
+  return count;
 }
 
-CPresentationBuilder::CPresentationBuilder(CBuilderPort* port)
-    : m_port(port), m_compileScript(CompileScript), m_writeFile([](const std::string& path, std::string_view bytes) {
+}  // namespace
+
+namespace builder {
+
+WalkResult WalkStructure(pugi::xml_node root, const WalkSettings& settings) {
+  WalkSettings walk = settings;
+  // Without a total from the export control (an exported folder, a skipped export) the
+  // structure's own slides give the progress range.
+  if (walk.totalSlides <= 0) walk.totalSlides = CountSlides(root);
+  return CPresentationBuilder(walk).Run(root);
+}
+
+}  // namespace builder
+
+CPresentationBuilder::CPresentationBuilder(const builder::WalkSettings& settings)
+    : m_strCommandLine(settings.exportedFolderMode ? settings.outputFolder : std::string()),
+      g_strOutputFolder(settings.outputFolder),
+      g_strSlideDuration(settings.slideDuration),
+      g_nTotalSlides(static_cast<int16_t>(std::clamp(settings.totalSlides, 0, 32767))),
+      m_port(settings.port),
+      m_keepScripts(settings.keepScripts),
+      m_compileScript(settings.compileScript ? settings.compileScript : builder::CompileScript),
+      m_writeFile(settings.writeFile ? settings.writeFile : [](const std::string& path, std::string_view bytes) {
         return ReplaceFileContent(path, bytes);
       }) {}
+
+builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
+  BeginConversion(root);
+  if (WalkStructure()) {
+    try {
+      FinishLastSlide();
+      m_result.ok = true;
+    } catch (const builder::ConversionError& e) {
+      m_result.error = e.what();
+    } catch (const std::exception&) {
+    }
+  }
+  m_result.slidesXml = std::move(m_strSlidesXml);
+  m_result.slideCount = m_nSlideCount;
+  return std::move(m_result);
+}
 
 std::string CPresentationBuilder::SlidePrologue() const {
   return "_root.convertedWithTavelo = 'yes';\n_root.initSlide(" + m_szSlideWidth + "," + m_szSlideHeight +
@@ -91,9 +132,8 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   m_strSlidesXml = tavelo::SlidesXmlHead();
   g_nSlideNumber = 0;
   g_bConvertError = 0;
-  m_errorText.clear();
-  m_writtenMovies.clear();
-  m_uncompressedMovies.clear();
+  m_result = builder::WalkResult();
+  m_movieCompiled = true;
   m_depth = 0;
   StartMovieBody();
 }
@@ -109,7 +149,7 @@ bool CPresentationBuilder::WalkChild(pugi::xml_node child, const std::string& ow
     ProcessStructureNode(child, ownerPathParameter, objectIndex);
     return true;
   } catch (const builder::ConversionError& e) {
-    if (m_errorText.empty()) m_errorText = e.what();
+    if (m_result.error.empty()) m_result.error = e.what();
   } catch (...) {
   }
   g_bConvertError = 1;
@@ -124,8 +164,8 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
     explicit DepthGuard(int& d) : depth(++d) {}
     ~DepthGuard() { --depth; }
   } depthGuard(m_depth);
-  if (m_depth > kMaxElementDepth)
-    throw builder::ConversionError("The structure nests its elements more than " + std::to_string(kMaxElementDepth) +
+  if (m_depth > builder::kMaxElementDepth)
+    throw builder::ConversionError("The structure nests its elements more than " + std::to_string(builder::kMaxElementDepth) +
                                    " levels deep.");
 
   if (!IsTextNodeForWalk(node)) {
@@ -329,7 +369,11 @@ void CPresentationBuilder::StartMovieBody() {
   FlashTagBackgroundColor(0, 0, 0).Write(g_movieBody);
 }
 
-void CPresentationBuilder::CompileInto(const std::string& script) { m_compileScript(script, g_movieBody); }
+void CPresentationBuilder::CompileInto(const std::string& script) {
+  const ActionCompileResult compiled = m_compileScript(script);
+  g_movieBody << compiled.tag;
+  m_movieCompiled = m_movieCompiled && compiled.compiled;
+}
 
 void CPresentationBuilder::WriteMasterMovie(const std::string& fileName) {
   CompileInto("stop();\n");
@@ -365,7 +409,7 @@ void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t 
   std::ostringstream movie;
   std::string error = WriteMovie(movie, settings(kCompressedVersion, true), tags);
   if (!error.empty()) {
-    m_uncompressedMovies.push_back(fileName + ": " + error);
+    m_result.uncompressedMovies.push_back(fileName + ": " + error);
     movie.str(std::string());
     movie.clear();
     error = WriteMovie(movie, settings(kPlainVersion, false), tags);
@@ -373,8 +417,8 @@ void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t 
   }
   error = m_writeFile(path, movie.view());
   if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
-  m_writtenMovies.push_back(fileName);
-  if (m_movieObserver) m_movieObserver(fileName, script);
+  m_result.movies.push_back({fileName, m_movieCompiled, m_keepScripts ? script : std::string()});
+  m_movieCompiled = true;
 }
 
 void CPresentationBuilder::WriteScriptFile(const std::string& fileName) const {

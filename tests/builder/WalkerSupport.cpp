@@ -41,23 +41,21 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   WalkResult result;
   result.folder = ScratchFolder("out");
   RecordingPort port;
-  CPresentationBuilder b(&port);
-  b.g_strOutputFolder = result.folder;
-  b.m_strCommandLine = options.commandLine;
-  b.g_nTotalSlides = options.totalSlides;
-  if (options.writer) b.SetFileWriter(options.writer);
-  bool walking = true;
-  b.SetMovieObserver([&](const std::string& file, const std::string& script) {
-    result.movies.emplace_back(file, script);
-    if (!walking) result.moviesAfterWalk.push_back(file);
-  });
-  b.BeginConversion(doc.document_element());
-  result.error = !b.WalkStructure();
-  walking = false;
-  if (!result.error && options.finish) b.FinishLastSlide();
-  result.errorText = b.ErrorText();
-  result.writtenMovies = b.WrittenMovies();
-  result.slidesXml = b.SlidesXmlText();
+  builder::WalkSettings settings;
+  settings.outputFolder = result.folder;
+  settings.exportedFolderMode = options.exportedFolderMode;
+  settings.totalSlides = options.totalSlides;
+  settings.port = &port;
+  settings.keepScripts = true;
+  settings.writeFile = options.writer;
+  const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
+  for (const builder::WrittenMovie& movie : walk.movies) {
+    result.movies.emplace_back(movie.fileName, movie.script);
+    result.writtenMovies.push_back(movie.fileName);
+  }
+  result.error = !walk.ok;
+  result.errorText = walk.error;
+  result.slidesXml = walk.slidesXml;
   result.portEvents = port.events;
   return result;
 }

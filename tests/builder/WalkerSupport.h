@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BuilderPort.h"
-#include "PresentationBuilder.h"
+#include "StructureWalk.h"
 
 struct RecordingPort : CBuilderPort {
   std::vector<std::string> events;
@@ -21,7 +21,6 @@ struct RecordingPort : CBuilderPort {
 struct WalkResult {
   std::string folder;                                        // the output folder, with its separator
   std::vector<std::pair<std::string, std::string>> movies;   // file name and script, in writing order
-  std::vector<std::string> moviesAfterWalk;                  // written by FinishLastSlide
   std::string slidesXml;
   bool error = false;
   std::string errorText;  // the builder's words for the error, when it has some
@@ -30,10 +29,9 @@ struct WalkResult {
 };
 
 struct WalkOptions {
-  std::string commandLine;  // not empty: the exported-folder mode
-  bool finish = true;       // run FinishLastSlide after a successful walk
-  int16_t totalSlides = 0;
-  CPresentationBuilder::FileWriter writer = nullptr;  // unset: files on disk
+  bool exportedFolderMode = false;
+  int totalSlides = 0;
+  builder::FileWriter writer = nullptr;  // unset: files on disk
 };
 
 std::string FixturePath(const std::string& name);

@@ -30,7 +30,7 @@ constexpr int kEnd = 0, kShowFrame = 1, kDoAction = 12, kBackgroundColor = 9;
 struct OrderCase {
   const char* fixture;
   std::vector<std::string> duringWalk;
-  std::vector<std::string> afterWalk;
+  std::vector<std::string> afterWalk;  // the last slide, written once the walk is over
 };
 
 class MovieOrder : public testing::TestWithParam<OrderCase> {};
@@ -42,7 +42,6 @@ TEST_P(MovieOrder, MoviesAppearWhenTheNextElementBegins) {
   std::vector<std::string> expected = c.duringWalk;
   expected.insert(expected.end(), c.afterWalk.begin(), c.afterWalk.end());
   EXPECT_EQ(Names(r), expected);
-  EXPECT_EQ(r.moviesAfterWalk, c.afterWalk);
   for (const std::string& name : expected) EXPECT_TRUE(fs::exists(r.folder + name)) << name;
   // Nothing else of a movie's kind lies in the folder.
   int swfCount = 0;
@@ -110,15 +109,14 @@ TEST(MovieLayout, ScriptDumpsOfSlidesAreWritten) {
 }
 
 TEST(MovieLayout, AnUnwritableFolderFailsTheWalk) {
-  WalkOptions options;
   pugi::xml_document doc;
   const std::string xml = ReadFile(FixturePath("one_master"));
   ASSERT_TRUE(doc.load_string(xml.c_str()));
-  CPresentationBuilder b;
-  b.g_strOutputFolder = ScratchFolder("missing") + "no/such/folder/";
-  b.BeginConversion(doc.document_element());
-  EXPECT_FALSE(b.WalkStructure());
-  EXPECT_TRUE(b.HasConvertError());
+  builder::WalkSettings settings;
+  settings.outputFolder = ScratchFolder("missing") + "no/such/folder/";
+  const builder::WalkResult r = builder::WalkStructure(doc.document_element(), settings);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("Cannot create the following file: '" + settings.outputFolder)) << r.error;
 }
 
 TEST(OwnerPath, MastersPrefixTheirKindAndNestedObjectsJoinReferences) {
@@ -169,11 +167,11 @@ TEST(SlidesXml, TitleFallsBackToSlide) {
 TEST(SlidesXml, NoSlidesGivesHeadAndEnd) {
   const WalkResult r = WalkXml("<Slides><PageSetup/><SlideMaster/><TitleMaster/></Slides>");
   EXPECT_EQ(r.slidesXml, "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
-  EXPECT_TRUE(r.moviesAfterWalk.empty());
+  EXPECT_EQ(ScriptOf(r, "Slide1.swf"), "<none>") << "no slide movie is written after the walk";
 }
 
 TEST(WalkErrors, ObjectWithoutAttributesEndsItsParentsWalk) {
-  const WalkResult r = WalkFixture("walk_errors", {.commandLine = "", .finish = false});
+  const WalkResult r = WalkFixture("walk_errors");
   EXPECT_TRUE(r.error);
   const std::string slide1 = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(slide1, "'before'"));
@@ -187,7 +185,7 @@ TEST(WalkErrors, ReferenceInTheExportedFolderMode) {
   const std::string xml =
       "<Slides><Slide><Name>x</Name><Object name='obj1'><Image src='Images\\\\a.jpg'><Name>pic</Name></Image></Object>"
       "<Object><Name>named</Name><Image><Name>first</Name></Image></Object></Slide></Slides>";
-  const WalkResult r = WalkXml(xml, {.commandLine = "/some/folder", .finish = true});
+  const WalkResult r = WalkXml(xml, {.exportedFolderMode = true});
   ASSERT_FALSE(r.error);
   const std::string s = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(s, "mc = _root.createObject('','obj1',1,0,0);\n"));
@@ -199,7 +197,7 @@ TEST(WalkErrors, ReferenceInTheExportedFolderMode) {
 }
 
 TEST(Progress, EachSlideReportsItsPositionAndStatus) {
-  const WalkResult r = WalkFixture("one_master", {.commandLine = "", .finish = true, .totalSlides = 3});
+  const WalkResult r = WalkFixture("one_master", {.totalSlides = 3});
   const std::vector<std::string> expected = {
       "range 0 3", "position 1", "status Creating Flash presentation", "range 0 3", "position 2",
       "status Creating Flash presentation", "range 0 3", "position 3", "status Creating Flash presentation"};
@@ -300,7 +298,7 @@ TEST(WalkLimits, DeepNestingEndsTheWalkWithAMessageNotACrash) {
   const WalkResult r = WalkXml("<Slides><Slide><Name>deep</Name>" + Nested("<a>", "</a>", 60000) + "</Slide></Slides>");
   EXPECT_TRUE(r.error);
   EXPECT_EQ(r.errorText, "The structure nests its elements more than " +
-                             std::to_string(CPresentationBuilder::kMaxElementDepth) + " levels deep.");
+                             std::to_string(builder::kMaxElementDepth) + " levels deep.");
 }
 
 TEST(WalkLimits, DeeplyNestedObjectsFailQuicklyAndShallowOnesAreWalked) {

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "PresentationBuilder.h"
+#include "StructureWalk.h"
 #include "swf/FlashMovie.h"
 
 namespace {
@@ -34,20 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pugi::xml_document doc;
   if (!doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto) || !doc.document_element()) return 0;
   std::map<std::string, std::string> files;
-  CPresentationBuilder builder;
-  builder.g_strOutputFolder = "out/";
-  builder.m_strCommandLine = size % 2 == 0 ? "" : "exported";  // both ways of reading references
-  builder.SetFileWriter([&files](const std::string& path, std::string_view bytes) {
+  builder::WalkSettings settings;
+  settings.outputFolder = "out/";
+  settings.exportedFolderMode = size % 2 == 1;  // both ways of reading references
+  settings.writeFile = [&files](const std::string& path, std::string_view bytes) {
     files[path] = std::string(bytes);
     return std::string();
-  });
-  builder.BeginConversion(doc.document_element());
-  if (builder.WalkStructure()) {
-    try {
-      builder.FinishLastSlide();
-    } catch (...) {
-    }
-  }
+  };
+  builder::WalkStructure(doc.document_element(), settings);
   for (const auto& [path, bytes] : files) {
     if (path.ends_with(".swf") && !WholeMovie(bytes)) __builtin_trap();
   }
