@@ -34,6 +34,8 @@ constexpr uint16_t kSlideFrameCount = 1;
 // be compressed is written as the plain version 5 movie it was built as.
 constexpr uint8_t kCompressedVersion = 6;
 constexpr uint8_t kPlainVersion = 5;
+// The script dump that holds the last slide script dumped.
+constexpr char kLastScriptFileName[] = "Script.txt";
 
 // The value of a size text as a number (it is a plain decimal number, checked before).
 double SizeValue(const std::string& text) {
@@ -96,6 +98,14 @@ builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
     } catch (const std::exception&) {
     }
   }
+  if (m_bSlideScriptDumped) {
+    const std::string path = g_strOutputFolder + kLastScriptFileName;
+    const std::string error = m_writeFile(path, m_strLastSlideScript);
+    if (!error.empty() && m_result.ok) {
+      m_result.ok = false;
+      m_result.error = builder::CannotCreateMessage(path, error);
+    }
+  }
   m_result.slidesXml = std::move(m_strSlidesXml);
   m_result.slideCount = m_nSlideCount;
   return std::move(m_result);
@@ -133,6 +143,8 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   g_nSlideNumber = 0;
   g_bConvertError = 0;
   m_result = builder::WalkResult();
+  m_strLastSlideScript.clear();
+  m_bSlideScriptDumped = 0;
   m_movieCompiled = true;
   m_depth = 0;
   StartMovieBody();
@@ -310,8 +322,10 @@ void CPresentationBuilder::OnSlide(pugi::xml_node node) {
     const std::string k = std::to_string(m_nSlideCount);
     FinishScript();
     WriteScriptFile("movie" + k + ".txt");
-    WriteScriptFile("Script.txt");
     WriteSlideMovie("Slide" + k + ".swf");
+    // Script.txt holds the last of these scripts: kept, and written once when the walk ends.
+    m_strLastSlideScript = std::move(m_strScript);
+    m_bSlideScriptDumped = 1;
     m_strScript = SlidePrologue();
     m_nAnimationCount = 0;
     CloseSlideEntry();

@@ -49,6 +49,8 @@ class CPresentationBuilder {
   std::string m_szSlideHeight = "540";
   std::string m_strBackgroundScript;  // script of the current slide master's background movie
   uint8_t m_bInMaster = 0;            // from a slide master up to the first title master
+  std::string m_strLastSlideScript;   // the last slide script dumped, for Script.txt
+  uint8_t m_bSlideScriptDumped = 0;
   std::string m_strCommandLine;       // not empty in the exported-folder mode: the output folder
 
   std::string g_strOutputFolder;      // ends with a separator; every movie is written here

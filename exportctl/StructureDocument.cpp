@@ -1,7 +1,5 @@
 #include "StructureDocument.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "ExportFolder.h"
@@ -125,14 +123,13 @@ bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {
 }
 
 bool LoadStructure(const std::string& path, pugi::xml_document& doc) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Parsed straight from the file: pugixml reads it into its own buffer once.
+  const pugi::xml_parse_result r = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+  if (!r || !doc.document_element()) {
     doc.reset();
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return LoadStructureFromString(s.str(), doc);
+  return true;
 }
 
 }  // namespace tavelo::structure

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,15 @@ TEST(MovieLayout, PageSetupWithoutSlideWidthKeeps720) {
 }
 
 TEST(MovieLayout, ScriptDumpsOfSlidesAreWritten) {
-  const WalkResult r = WalkFixture("one_master");
+  std::map<std::string, int> writes;
+  WalkOptions options;
+  options.writer = [&writes](const std::string& path, std::string_view bytes) {
+    ++writes[fs::path(path).filename().string()];
+    return ReplaceFileContent(path, bytes);
+  };
+  const WalkResult r = WalkFixture("one_master", options);
+  EXPECT_EQ(writes["Script.txt"], 1) << "written once, when the walk ends";
+  EXPECT_EQ(writes["movie1.txt"], 1);
   EXPECT_EQ(ReadFile(r.folder + "movie1.txt"), ScriptOf(r, "Slide1.swf"));
   EXPECT_EQ(ReadFile(r.folder + "Script.txt"), ScriptOf(r, "Slide2.swf"));
   EXPECT_EQ(ReadFile(r.folder + "TitleMasterScript.txt"), ScriptOf(r, "TitleMaster1.swf"));
