@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "XmlNode.h"
+#include "platform/XmlNode.h"
 #include "XmlText.h"
 
 namespace tavelo {

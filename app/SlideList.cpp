@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "XmlNode.h"
+#include "platform/XmlNode.h"
 
 namespace tavelo {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 namespace tavelo {
 

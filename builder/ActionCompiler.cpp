@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "actionscript/ActionScriptCompiler.h"
 
 std::ostream& RawActionRecord::Write(std::ostream& out) {

@@ -8,11 +8,11 @@
 
 #include <pugixml.hpp>
 
-#include "ExportFolder.h"
-#include "FileSystem.h"
+#include "exportctl/ExportFolder.h"
+#include "platform/FileSystem.h"
 #include "OutputFiles.h"
-#include "PlayerSettings.h"
-#include "StructureDocument.h"
+#include "app/PlayerSettings.h"
+#include "exportctl/StructureDocument.h"
 #include "StructureWalk.h"
 #include "WalkerValues.h"
 

@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "ActionCompiler.h"
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "ScriptText.h"
-#include "SlideList.h"
-#include "StructureSchema.h"
+#include "app/SlideList.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
-#include "XmlNode.h"
+#include "platform/XmlNode.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
 

@@ -5,7 +5,7 @@
 
 #include "PresentationBuilder.h"
 #include "ScriptText.h"
-#include "StructureSchema.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 
 using builder::EscapeScriptText;

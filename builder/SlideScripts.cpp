@@ -4,8 +4,8 @@
 
 #include "PresentationBuilder.h"
 #include "ScriptText.h"
-#include "SlideList.h"
-#include "StructureSchema.h"
+#include "app/SlideList.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 
 using builder::EscapeScriptText;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "PresentationBuilder.h"
-#include "StructureSchema.h"
+#include "exportctl/StructureSchema.h"
 #include "ScriptText.h"
 #include "WalkerValues.h"
 

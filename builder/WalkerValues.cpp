@@ -1,7 +1,7 @@
 #include "WalkerValues.h"
 
-#include "CodePage.h"
-#include "XmlNode.h"
+#include "platform/CodePage.h"
+#include "platform/XmlNode.h"
 
 namespace builder {
 

@@ -13,9 +13,9 @@
 #include <pugixml.hpp>
 
 #include "ConversionDriver.h"
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "StructureWalk.h"
-#include "StructureDocument.h"
+#include "exportctl/StructureDocument.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "ExportFolder.h"
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "StructureSchema.h"
 
 namespace tavelo::structure {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "XmlNode.h"
+#include "platform/XmlNode.h"
 
 using tavelo::xml::LeadingBlanks;
 

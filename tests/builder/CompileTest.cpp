@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ActionCompiler.h"
+#include "builder/ActionCompiler.h"
 #include "actionscript/ActionScriptCompiler.h"
 #include "WalkerSupport.h"
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "StructureSchema.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerSupport.h"
 
 namespace st = tavelo::structure;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "BuilderPort.h"
-#include "StructureWalk.h"
+#include "builder/BuilderPort.h"
+#include "builder/StructureWalk.h"
 
 struct RecordingPort : CBuilderPort {
   std::vector<std::string> events;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "WalkerSupport.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
 #include "builder/StructureWalk.h"
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace fs = std::filesystem;
 using testfiles::ReadAll;

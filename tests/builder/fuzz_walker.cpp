@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "StructureWalk.h"
+#include "builder/StructureWalk.h"
 #include "swf/FlashMovie.h"
 
 namespace {

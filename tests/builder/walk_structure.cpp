@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "StructureWalk.h"
+#include "builder/StructureWalk.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,5 +1,5 @@
-#include "StructureDocument.h"
-#include "XmlNode.h"
+#include "exportctl/StructureDocument.h"
+#include "platform/XmlNode.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ExportFolder.h"
-#include "StructureSchema.h"
-#include "StructureValues.h"
+#include "exportctl/ExportFolder.h"
+#include "exportctl/StructureSchema.h"
+#include "exportctl/StructureValues.h"
 
 using namespace tavelo::structure;
 namespace ef = tavelo::exportfolder;
