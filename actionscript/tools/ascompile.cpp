@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "actionscript/ActionScriptCompiler.h"
+#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
 
