@@ -294,10 +294,12 @@ bool CConversionDriver::CopyPlayerFiles() {
       return false;
     }
   }
-  // The emulator that index.html loads travels with the player, into a real folder.
-  if (fs::is_directory(m_strProgramFolder + "ruffle", ec)) {
+  // The emulator that index.html loads and the fonts the player draws with travel with the
+  // player, into real folders.
+  for (const char* folder : {"ruffle", "fonts"}) {
+    if (!fs::is_directory(m_strProgramFolder + folder, ec)) continue;
     std::string failedPath;
-    const std::string error = CopyFolderReplacing(m_strProgramFolder + "ruffle", m_outputFolder + "ruffle", failedPath);
+    const std::string error = CopyFolderReplacing(m_strProgramFolder + folder, m_outputFolder + folder, failedPath);
     if (!error.empty()) {
       Stop(Outcome::Failed, CannotCreateMessage(failedPath, error));
       return false;

@@ -9,7 +9,11 @@ std::string CannotCreateMessage(const std::string& path, const std::string& caus
   return "Cannot create the following file: '" + path + "'\n" + cause;
 }
 
-std::string NodeText(pugi::xml_node node) { return tavelo::Utf8ToCp1252(tavelo::xml::NodeText(node)); }
+// A character the code page lacks keeps its UTF-8 bytes, which the player reads back as that
+// character, instead of becoming "?".
+std::string NodeText(pugi::xml_node node) {
+  return tavelo::Utf8ToCp1252(tavelo::xml::NodeText(node), tavelo::Unmappable::KeepUtf8);
+}
 
 std::string FirstChildText(pugi::xml_node node) {
   pugi::xml_node first = node.first_child();
@@ -20,7 +24,7 @@ std::string FirstChildText(pugi::xml_node node) {
 bool ReadNamedValue(pugi::xml_node child, std::string_view name, std::string& value) {
   std::optional<std::string> text = tavelo::xml::NamedValue(child, name);
   if (!text) return false;
-  value = tavelo::Utf8ToCp1252(*text);
+  value = tavelo::Utf8ToCp1252(*text, tavelo::Unmappable::KeepUtf8);
   return true;
 }
 

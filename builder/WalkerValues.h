@@ -27,7 +27,7 @@ class ConversionError : public std::runtime_error {
 std::string CannotCreateMessage(const std::string& path, const std::string& cause);
 
 // The DOM text of a node (a text node's value, or every text below an element joined), converted
-// from the document's Unicode to Windows-1252.
+// from the document's Unicode to Windows-1252; characters outside it keep their UTF-8 bytes.
 std::string NodeText(pugi::xml_node node);
 
 // The text of the node's first child node; a node without children raises StructureError.

@@ -74,12 +74,92 @@ function tvLeading(spacing, size) {
     return Math.max(0, Math.round(lead));
 }
 
+// The faces shipped with the player (fonts/ beside index.html), under the names Ruffle gives them:
+// metric-compatible stand-ins for the fonts presentations use. Without them (TV.fonts false) the
+// names go to the emulator as they are.
+function tvFamily(name) {
+    var n = String(name).toLowerCase();
+    if (n.indexOf("calibri") >= 0) return "Carlito";
+    if (n.indexOf("cambria") >= 0) return "Caladea";
+    if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
+        n == "_typewriter") return "Liberation Mono";
+    if (n.indexOf("times") >= 0 || n.indexOf("georgia") >= 0 || n.indexOf("garamond") >= 0 || n.indexOf("palatino") >= 0 ||
+        n.indexOf("antiqua") >= 0 || n.indexOf("bookman") >= 0 || n.indexOf("century") >= 0 || n == "_serif" ||
+        (n.indexOf("serif") >= 0 && n.indexOf("sans") < 0)) return "Liberation Serif";
+    return "Liberation Sans";
+}
+
+// Sets the face, weight and slant of a format.
+function tvFace(f, name, bold, italic) {
+    f.bold = bold == true;
+    f.italic = italic == true;
+    if (!TV.fonts) {
+        f.font = String(name);
+        return f;
+    }
+    var face = tvFamily(name);
+    if (f.bold && f.italic) face += " Bold Italic";
+    else if (f.bold) face += " Bold";
+    else if (f.italic) face += " Italic";
+    f.font = face;
+    return f;
+}
+
+// Which face draws a character: 0 the run's own, 1 DejaVu Sans (symbols and other alphabets),
+// 2 Droid Sans Fallback (Chinese, Japanese, Korean).
+function tvCharClass(c) {
+    if (c < 0x0530) return 0;
+    if (c < 0x1E00) return 1;
+    if (c < 0x20D0) return 0;
+    if (c < 0x2100) return 1;
+    if (c < 0x2190) return 0;
+    if (c == 0x25A0 || c == 0x25AA || c == 0x25CA || c == 0x25CB || c == 0x25CF) return 0;
+    if (c < 0x2E80) return 1;
+    if (c >= 0xFB00 && c < 0xFE00) return 1;
+    if (c >= 0xFE70 && c < 0xFF00) return 1;
+    return 2;
+}
+
+TV.fallbackFaces = ["", "DejaVu Sans", "Droid Sans Fallback"];
+
+// Draws the characters of text[from..to) that the face lacks with a fallback face; answers
+// whether there were any. The page starts the player again with the fallbacks loaded when a
+// slide first needs them.
+function tvFallbacks(tf, text, from, to) {
+    var kind = 0;
+    var seg = from;
+    var any = false;
+    for (var i = from; i <= to; i++) {
+        var k = 0;
+        if (i < to) {
+            var c = text.charCodeAt(i);
+            if (c >= 0x0530) k = tvCharClass(c);
+        }
+        if (k != kind) {
+            if (kind != 0 && TV.fallback) {
+                var f = new TextFormat();
+                f.font = TV.fallbackFaces[kind];
+                f.bold = false;
+                f.italic = false;
+                tf.setTextFormat(seg, i, f);
+            }
+            if (k != 0) any = true;
+            kind = k;
+            seg = i;
+        }
+    }
+    if (any && TV.fonts && !TV.fallback && !TV.fallbackAsked) {
+        TV.fallbackAsked = true;
+        trace("tavelo: fonts " + (TV.current + 1));
+    }
+    return any;
+}
+
 function tvRunFormat(word, linkable) {
     var f = new TextFormat();
-    f.font = (word.pFont == undefined || String(word.pFont).length == 0) ? "Arial" : String(word.pFont);
+    tvFace(f, (word.pFont == undefined || String(word.pFont).length == 0) ? "Arial" : String(word.pFont),
+           tvIsTrue(word.pBold), tvIsTrue(word.pItalic));
     f.size = Math.max(1, Math.round(tvNum(word.pSize, 18)));
-    f.bold = tvIsTrue(word.pBold);
-    f.italic = tvIsTrue(word.pItalic);
     f.underline = tvIsTrue(word.pUnderline);
     f.color = tvColor(word.pColorRGB, 0);
     var link = String(word.pHyperlink);
@@ -148,6 +228,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
         var pstops = stops;
         var start = text.length;
+        var firstRange = ranges.length;
         var bullet = para.pBullet;
         var btype = (bullet != undefined && typeof(bullet) == "object") ? String(bullet.bType) : "none";
         if (btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed") {
@@ -161,11 +242,9 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             }
             var bf = new TextFormat();
             var bfont = String(bullet.bFont).toLowerCase();
-            bf.font = (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont);
+            tvFace(bf, (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont), false, false);
             bf.size = Math.max(1, Math.round(size * tvNum(bullet.bRelativeSize, 1)));
             bf.color = tvColor(bullet.bColor, words.length > 0 ? tvColor(words[0].pColorRGB, 0) : 0);
-            bf.bold = false;
-            bf.italic = false;
             bf.underline = false;
             text += btext + "\t";
             ranges.push({b: start, e: text.length, f: bf});
@@ -177,9 +256,13 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
         var lastFormat = undefined;
         for (var j = 0; j < words.length; j++) {
-            var content = String(words[j].pContent);
-            if (words[j].pContent == undefined || content == "\n") content = "";
+            var content = words[j].pContent == undefined ? "" : String(words[j].pContent);
             content = tvReplace(content, "\r\n", "\n");
+            // the paragraph's own end comes with its last run: the paragraphs are joined below
+            if (j == words.length - 1) {
+                var tail = content.charAt(content.length - 1);
+                if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
+            }
             var f = tvRunFormat(words[j], linkable);
             if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f});
             text += content;
@@ -191,7 +274,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             text += "\n";
         }
         // paragraph settings go on every range of the paragraph
-        for (var r = 0; r < ranges.length; r++) {
+        for (var r = firstRange; r < ranges.length; r++) {
             if (ranges[r].b >= start) tvSetParagraph(ranges[r].f, align, Math.round(left), Math.round(first - left), lead, pstops);
         }
         if (text.length == start) {
@@ -200,14 +283,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             ranges.push({b: start, e: start, f: ef, empty: true});
         }
     }
-    // device fonts are wider or narrower than the original ones: give the frame some room to keep its lines
-    var pad = 4 + Math.round(w * 0.06);
-    var fx = x - 2;
-    if (firstAlign == "center") fx = x - pad / 2 - 2;
-    else if (firstAlign == "right") fx = x - pad - 2;
+    // The box is the text's own bounds on the slide. The field's two-pixel gutters go outside it, with
+    // a pixel to spare against rounding, so that lines break where the slide breaks them.
+    var fx = x - 3;
+    if (firstAlign == "center") fx = x - 4;
+    else if (firstAlign == "right") fx = x - 5;
     var d = tvDepth(t.clip);
     var nm = "t" + d;
-    t.clip.createTextField(nm, d, fx, y - 2, w + pad + 4, h + 4);
+    t.clip.createTextField(nm, d, fx, y - 2, w + 8, h + 4);
     var tf = t.clip[nm];
     tf.multiline = true;
     tf.wordWrap = true;
@@ -219,7 +302,11 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     for (var k = 0; k < ranges.length; k++) {
         if (ranges[k].e > ranges[k].b) tf.setTextFormat(ranges[k].b, ranges[k].e, ranges[k].f);
     }
-    if (tf.textHeight + 6 > tf._height) tf._height = tf.textHeight + 6;
+    tvFallbacks(tf, text, 0, text.length);
+    // text shorter than its box sits in its middle, as a shape's anchored text does
+    var th = tf.textHeight;
+    if (th + 6 > tf._height) tf._height = th + 6;
+    else if (th > 0 && th < h) tf._y = y - 2 + Math.round((h - th) / 2);
     tf.tvName = name;
     return tf;
 }

@@ -6,10 +6,9 @@ function tvText(parent, name, depth, x, y, w, h, size, color, bold) {
     var tf = parent[name];
     tf.selectable = false;
     var f = new TextFormat();
-    f.font = "_sans";
+    tvFace(f, "_sans", bold, false);
     f.size = size;
     f.color = color;
-    f.bold = bold;
     tf.setNewTextFormat(f);
     tf.tvFormat = f;
     return tf;
@@ -18,6 +17,12 @@ function tvText(parent, name, depth, x, y, w, h, size, color, bold) {
 function tvSetText(tf, text) {
     tf.text = text;
     tf.setTextFormat(tf.tvFormat);
+    tvFallbacks(tf, tf.text, 0, tf.text.length);
+}
+
+// Lines of a text: titles and notes keep their line breaks.
+function tvLineCount(text) {
+    return tvReplace(tvReplace(String(text), "\r\n", "\n"), "\r", "\n").split("\n").length;
 }
 
 function tvBox(mc, x, y, w, h, color, alpha) {
@@ -160,6 +165,9 @@ function tvLayout() {
         var nt = tvText(nb, "text", 1, 10, 6, W - 20, notesH - 12, 13, 0x000000, false);
         nt.multiline = true;
         nt.wordWrap = true;
+        var stops = new Array();
+        for (var s = 48; s < W; s += 48) stops.push(s);
+        nt.tvFormat.tabStops = stops;
         tvSetText(nt, TV.notesText);
     }
 
@@ -206,10 +214,15 @@ function tvBuildControls(cb, W, h) {
     }
     right -= 56;
     tvButton(cb, "list", 8, right, 4, 56, bh, undefined, "Slides", "list");
-    var info = tvText(cb, "info", 9, x, (h - 20) / 2, Math.max(right - x - 8, 10), 20, 13, tvInk(TV.menuColor), false);
     var n = TV.slides.length;
     var label = n == 0 ? "" : (TV.current + 1) + " / " + n;
     if (n > 0 && TV.current >= 0 && TV.slides[TV.current].title.length > 0) label += "   " + TV.slides[TV.current].title;
+    // a title of two lines shows both, smaller
+    var two = tvLineCount(label) > 1;
+    var info = tvText(cb, "info", 9, x, two ? 1 : (h - 20) / 2, Math.max(right - x - 8, 10), two ? h - 2 : 20, two ? 11 : 13,
+                      tvInk(TV.menuColor), false);
+    info.multiline = two;
+    if (two) info.tvFormat.leading = -2;
     tvSetText(info, label);
 }
 
@@ -225,19 +238,26 @@ function tvBuildList(lb, w, h) {
     tvClearList(lb);
     var bg = tvShade(TV.menuColor, tvInk(TV.menuColor) == 0 ? -15 : 15);
     tvBox(lb, 0, 0, w, h, bg, 100);
-    var rowH = 22;
-    var rows = Math.max(1, Math.floor((h - 32) / rowH));
+    // a row a line of its title high
+    var lineH = 16;
+    var rows = Math.max(1, Math.floor((h - 32) / (lineH + 6)));
     var n = TV.slides.length;
     if (TV.listTop > n - rows) TV.listTop = Math.max(0, n - rows);
     if (TV.listTop < 0) TV.listTop = 0;
     var ink = tvInk(bg);
     var count = 0;
+    var ry = 4;
     for (var i = TV.listTop; i < n && count < rows; i++) {
+        var lines = tvLineCount(TV.slides[i].title);
+        var rowH = lines * lineH + 6;
+        if (count > 0 && ry + rowH > h - 32) break;
         var r = lb.createEmptyMovieClip("row" + count, 10 + count);
-        r._y = 4 + count * rowH;
+        r._y = ry;
+        ry += rowH;
         var current = (i == TV.current);
         tvBox(r, 2, 0, w - 4, rowH - 2, current ? tvShade(bg, ink == 0 ? -50 : 50) : bg, 100);
         var tf = tvText(r, "label", 1, 6, 1, w - 12, rowH - 2, 12, ink, current);
+        tf.multiline = lines > 1;
         tvSetText(tf, (i + 1) + ". " + TV.slides[i].title);
         r.tvAction = "goto";
         r.tvArg = i;

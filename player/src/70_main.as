@@ -63,7 +63,8 @@ function tvReadSlides(xml) {
             for (var c = n.firstChild; c != undefined && c != null; c = c.nextSibling) {
                 if (c.nodeType != 1) continue;
                 if (c.nodeName == "title") slide.title = tvNodeText(c);
-                else if (c.nodeName == "notes") slide.notes = tvReplace(tvNodeText(c), "\r\n", "\n");
+                // the export writes a tab in notes as the two characters \t
+                else if (c.nodeName == "notes") slide.notes = tvReplace(tvReplace(tvNodeText(c), "\r\n", "\n"), "\\t", "\t");
                 else if (c.nodeName == "sound") {
                     var d = tvNum(tvTrim(tvNodeText(c)), 0);
                     slide.duration = d > 0 ? d : 10;
@@ -107,7 +108,7 @@ function tvStart(haveSlides) {
         trace("tavelo: no slides");
         return;
     }
-    tvShowSlide(0);
+    tvShowSlide(TV.firstSlide);
 }
 
 function tvShowSlide(i) {
@@ -217,6 +218,10 @@ TV.resize.onResize = function() {
 
 function tvMain() {
     System.useCodepage = true;
+    // what the page tells the player: fonts/ is loaded (and with it the fallback faces), the slide to start on
+    TV.fonts = tvIsTrue(_root.tvFonts);
+    TV.fallback = tvIsTrue(_root.tvFallback);
+    TV.firstSlide = tvNum(_root.tvSlide, 0);
     Stage.scaleMode = "noScale";
     Stage.align = "TL";
     Stage.addListener(TV.resize);
