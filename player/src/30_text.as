@@ -288,26 +288,62 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     var fx = x - 3;
     if (firstAlign == "center") fx = x - 4;
     else if (firstAlign == "right") fx = x - 5;
-    var d = tvDepth(t.clip);
+    if (text.length <= TV.chunk) {
+        var tf = tvTextField(t.clip, fx, y, w, h, linkable, text, ranges, 0, text.length);
+        // text shorter than its box sits in its middle, as a shape's anchored text does
+        var th = tf.textHeight;
+        if (th + 6 > tf._height) tf._height = th + 6;
+        else if (th > 0 && th < h) tf._y = y - 2 + Math.round((h - th) / 2);
+        tf.tvName = name;
+        return tf;
+    }
+    // The emulator lays out a field in time that grows faster than its text: long texts go into a
+    // column of fields of a few thousand characters, cut at paragraph ends where they can be, and
+    // only as far down as the slide shows.
+    var top = y;
+    var from = 0;
+    var firstField = undefined;
+    while (from < text.length && top < TV.slideH) {
+        var to = Math.min(text.length, from + TV.chunk);
+        if (to < text.length) {
+            var cut = text.lastIndexOf("\n", to - 1);
+            if (cut <= from + TV.chunk / 2) cut = text.lastIndexOf(" ", to - 1);
+            if (cut > from + TV.chunk / 2) to = cut + 1;
+        }
+        var part = tvTextField(t.clip, fx, top, w, 10, linkable, text, ranges, from, to);
+        part._height = part.textHeight + 6;
+        if (firstField == undefined) firstField = part;
+        part.tvName = name;
+        top += Math.max(part.textHeight, 1);
+        from = to;
+    }
+    return firstField;
+}
+
+TV.chunk = 4000;
+
+// One text field of the frame holding text[from..to) with the formats of its ranges.
+function tvTextField(clip, fx, y, w, h, linkable, text, ranges, from, to) {
+    var d = tvDepth(clip);
     var nm = "t" + d;
-    t.clip.createTextField(nm, d, fx, y - 2, w + 8, h + 4);
-    var tf = t.clip[nm];
+    clip.createTextField(nm, d, fx, y - 2, w + 8, h + 4);
+    var tf = clip[nm];
     tf.multiline = true;
     tf.wordWrap = true;
     tf.selectable = false;
     tf.html = linkable;
     tf.embedFonts = false;
-    if (ranges.length > 0) tf.setNewTextFormat(ranges[0].f);
-    tf.text = text;
-    for (var k = 0; k < ranges.length; k++) {
-        if (ranges[k].e > ranges[k].b) tf.setTextFormat(ranges[k].b, ranges[k].e, ranges[k].f);
+    var part = (from == 0 && to == text.length) ? text : text.substring(from, to);
+    var k = 0;
+    while (k < ranges.length && ranges[k].e <= from && ranges[k].b < from) k++;
+    if (k < ranges.length) tf.setNewTextFormat(ranges[k].f);
+    tf.text = part;
+    for (; k < ranges.length && ranges[k].b < to; k++) {
+        var b = Math.max(ranges[k].b, from);
+        var e = Math.min(ranges[k].e, to);
+        if (e > b) tf.setTextFormat(b - from, e - from, ranges[k].f);
     }
-    tvFallbacks(tf, text, 0, text.length);
-    // text shorter than its box sits in its middle, as a shape's anchored text does
-    var th = tf.textHeight;
-    if (th + 6 > tf._height) tf._height = th + 6;
-    else if (th > 0 && th < h) tf._y = y - 2 + Math.round((h - th) / 2);
-    tf.tvName = name;
+    tvFallbacks(tf, part, 0, part.length);
     return tf;
 }
 
