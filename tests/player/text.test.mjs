@@ -1,0 +1,128 @@
+// The slide's text as its author set it, through the player's own page (index.html with its fonts):
+// a converted presentation with bold, italic and Chinese runs, paragraphs in a box, a number in a
+// circle, a tab in the notes and a title of two lines, probed pixel by pixel.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBrowser } from '../browser/harness.mjs';
+import { decodePng } from '../browser/png.mjs';
+import { INTERFACE } from './probe.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const convert = process.env.TAVELO_CONVERT;
+const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'player-text');
+
+let harness;
+let dir;
+before(async () => {
+  dir = path.join(work, 'presentation');
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  fs.cpSync(path.join(here, '..', 'fixtures', 'text'), dir, { recursive: true });
+  execFileSync(convert, ['--yes', dir], { stdio: 'pipe' });
+  harness = await startBrowser();
+});
+after(async () => { await harness?.close(); });
+
+// Opens the folder's index.html and waits for the player's line (after any start-over for fonts).
+async function openPage(id, width, height, only) {
+  fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Text', 'false', only));
+  harness.server.mount(id, dir);
+  const page = await harness.context.newPage();
+  await page.setViewportSize({ width, height });
+  await page.goto(`${harness.origin}/m${id}/index.html`);
+  await page.waitForFunction(() => window.tavelo && window.tavelo.fallback
+    && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1'), null, { timeout: 60000 });
+  return page;
+}
+
+// The white slide is up (the page is black before the player draws).
+const shown = (png) => png.pixel(360, 270).slice(0, 3).every((v) => v > 200);
+
+// A screenshot once two in a row agree (fonts and masters arrive after the slide).
+async function steady(page, name) {
+  let last;
+  for (let i = 0; i < 40; i++) {
+    const bytes = await page.screenshot({ path: path.join(work, `${name}.png`) });
+    if (last && last.equals(bytes) && shown(decodePng(bytes))) return decodePng(bytes);
+    last = bytes;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  return decodePng(last);
+}
+
+const dark = ([r, g, b]) => r + g + b < 300;
+// Dark pixels of a box, their count and centre.
+function ink(png, x0, y0, x1, y1, is = dark) {
+  let n = 0;
+  let sx = 0;
+  let sy = 0;
+  for (let y = y0; y < y1; y++) {
+    for (let x = x0; x < x1; x++) {
+      if (is(png.pixel(x, y))) { n++; sx += x; sy += y; }
+    }
+  }
+  return { n, x: n ? sx / n : NaN, y: n ? sy / n : NaN };
+}
+// How far the strokes lean: the centre of the top half of a line of text minus that of its bottom half.
+function lean(png, x0, y0, x1, y1) {
+  const mid = Math.round((y0 + y1) / 2);
+  return ink(png, x0, y0, x1, mid).x - ink(png, x0, mid, x1, y1).x;
+}
+
+test('faces, scripts, paragraphs and anchored text of a slide', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(901, 720, 540, 'true');
+  try {
+    const png = await steady(page, 'slide1');
+    // the same word three times: regular at y 60, bold at 120, italic at 180 (boxes 34 high)
+    const regular = ink(png, 30, 55, 420, 100);
+    const bold = ink(png, 30, 115, 420, 160);
+    const italic = ink(png, 30, 175, 420, 220);
+    assert.ok(regular.n > 300, `the regular word is drawn (${regular.n})`);
+    assert.ok(bold.n > regular.n * 1.3, `bold is heavier: ${bold.n} against ${regular.n}`);
+    const leanRegular = lean(png, 30, 60, 420, 92);
+    const leanItalic = lean(png, 30, 180, 420, 212);
+    assert.ok(leanItalic - leanRegular > 1.5, `italic leans right: ${leanItalic} against ${leanRegular}`);
+    // 中文字 at 40 points in the box at (40, 250)
+    const cjk = ink(png, 30, 245, 260, 310);
+    assert.ok(cjk.n > 400, `the Chinese characters are drawn (${cjk.n})`);
+    // three single-spaced 20-point paragraphs in a box 75 high at (420, 60)
+    const lines = [0, 1, 2].map((k) => ink(png, 415, 58 + k * 25, 690, 58 + (k + 1) * 25).n);
+    assert.ok(lines.every((n) => n > 30), `one paragraph a line: ${lines}`);
+    assert.equal(ink(png, 415, 140, 690, 200).n, 0, 'nothing below the paragraphs\' box');
+    // the number 3 in the circle (440, 300, 120 x 120) sits in its middle
+    const number = ink(png, 450, 310, 550, 410);
+    assert.ok(number.n > 100, `the number is drawn (${number.n})`);
+    assert.ok(Math.abs(number.y - 360) < 8 && Math.abs(number.x - 500) < 8, `the number is centred: ${number.x}, ${number.y}`);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a tab in the notes and a title of two lines in the window', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(902, 800, 600, 'false');
+  try {
+    const png = await steady(page, 'window');
+    // notes "Before\tafter": a wide gap between the words, no "\t" drawn
+    const columns = [];
+    for (let x = 10; x < 200; x++) columns.push(ink(png, x, 452, x + 1, 468).n > 0);
+    let gap = 0;
+    let longest = 0;
+    const first = columns.indexOf(true);
+    for (let i = first; i >= 0 && i < columns.length; i++) {
+      gap = columns[i] ? 0 : gap + 1;
+      longest = Math.max(longest, gap);
+    }
+    assert.ok(longest >= 8, `a tab stands between the words of the notes (widest gap ${longest} px)`);
+    // the control bar shows the title's two lines: "1 / 3   Line one" over "Line two"
+    const light = ([r, g, b]) => r + g + b > 450;
+    const upper = ink(png, 200, 566, 300, 580, light).n;
+    const lower = ink(png, 200, 580, 300, 594, light).n;
+    assert.ok(upper > 20 && lower > 20, `both lines of the title are in the control bar (${upper}, ${lower})`);
+  } finally {
+    await page.close();
+  }
+});
