@@ -13,9 +13,16 @@
 
 namespace {
 
+const char kAbout[] =
+    "tavelo-convert turns presentations into Flash presentations that play in a web browser: a folder\n"
+    "of small movies with the player (main.swf, index.html and the Ruffle emulator beside it).\n"
+    "An exported folder is a folder in which the export step has written Structure.xml (the slides,\n"
+    "their shapes, texts and notes) with the pictures and sounds it refers to; converting it writes\n"
+    "the movies and the player into that same folder.\n\n";
+
 const char kUsage[] =
     "usage: tavelo-convert [options] EXPORTED_FOLDER\n"
-    "       tavelo-convert [options] PRESENTATION DESTINATION\n"
+    "       tavelo-convert [options] PRESENTATION [DESTINATION]\n"
     "       tavelo-convert [options] --folder SOURCE_FOLDER DESTINATION\n"
     "options:\n"
     "  --yes             answer Yes when asked to reuse an existing output folder\n"
@@ -32,7 +39,10 @@ class ConsolePort : public CConversionPort {
   void SetStatusText(const std::string&) override {}
   void SetProgressRange(int, int) override {}
   void SetProgressPosition(int) override {}
+  bool folderRun = false;
   void ShowMessage(const std::string& text) override {
+    // A folder run's closing line is said by main, which knows whether anything was converted.
+    if (folderRun && text == "Conversions successfully completed.") return;
     ++shown;
     std::cout << text << "\n\n";
   }
@@ -110,7 +120,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-templates") driver.m_bTemplatesToImages = false;
     else if (a == "--folder") driver.m_bBatchMode = true;
     else if (a == "-h" || a == "--help") {
-      std::cout << kUsage;
+      std::cout << kAbout << kUsage;
       return 0;
     } else if (a.rfind("--", 0) == 0) {
       std::cerr << "tavelo-convert: unknown option " << a << "\n" << kUsage;
@@ -119,6 +129,10 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
+  if (args.empty()) {
+    std::cerr << kAbout << kUsage;
+    return 2;
+  }
   if (driver.m_bBatchMode) {
     if (args.size() != 2) {
       std::cerr << kUsage;
@@ -126,11 +140,29 @@ int main(int argc, char** argv) {
     }
     driver.m_strSourceFolder = WithTrailingSlash(args[0]);
     driver.m_strDestination = WithTrailingSlash(args[1]);
+    port.folderRun = true;
     if (!needControl()) return 1;
     driver.OnConvert();
-    return driver.FailedConversions() == 0 ? 0 : 1;
+    if (driver.LastOutcome() == CConversionDriver::Outcome::NotRun) {
+      std::cout << "No presentation (.ppt, .pptx, .odp) was found in " << driver.m_strSourceFolder
+                << ": nothing was converted.\n";
+      return 1;
+    }
+    if (driver.FailedConversions() > 0) {
+      std::cout << driver.FailedConversions() << " of the presentations could not be converted.\n";
+      return 1;
+    }
+    std::cout << "Conversions successfully completed.\n\n";
+    return 0;
   }
-  if (args.size() == 1) {
+  std::error_code ec;
+  if (args.size() == 1 && std::filesystem::is_regular_file(args[0], ec)) {
+    // A lone presentation file is converted into a folder beside it.
+    driver.m_strSourceFile = args[0];
+    const std::filesystem::path parent = std::filesystem::absolute(args[0], ec).parent_path();
+    driver.m_strDestination = WithTrailingSlash(parent.string());
+    if (!needControl()) return 1;
+  } else if (args.size() == 1) {
     driver.m_strCommandLine = args[0];
   } else if (args.size() == 2) {
     driver.m_strSourceFile = args[0];

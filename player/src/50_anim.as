@@ -42,7 +42,8 @@ function tvAnimClick() {
         tvTweenFinish(v);
         return true;
     }
-    if (v.waiting == "click") {
+    // next runs the slide's next pending animation first, whether it waits for a click or its time
+    if (v.waiting == "click" || v.waiting == "time") {
         tvAnimStart(v);
         return true;
     }
@@ -169,6 +170,7 @@ function tvTweenFinish(v) {
         if (tw.kind == "flash" || String(tw.anim.AfterEffect) == "ppAfterEffectHide") mc._visible = false;
     }
     v.animShown = (v.animShown == undefined) ? 1 : v.animShown + 1;
+    v.animDone = getTimer();
     trace("tavelo: animation " + v.animShown + " shown");
     tvAnimNext();
 }

@@ -198,7 +198,10 @@ function tvTick() {
     tvAnimTick(v);
     if (TV.playing && !tvAnimPending(v)) {
         var slide = TV.slides[TV.current];
-        if (getTimer() - v.startTime >= slide.duration * 1000) tvNext();
+        var now = getTimer();
+        // the last animation stays in view a while, however little of the slide's time it left
+        var shown = v.animDone == undefined || now - v.animDone >= Math.min(slide.duration * 1000, 2000);
+        if (now - v.startTime >= slide.duration * 1000 && shown) tvNext();
     }
 }
 

@@ -47,6 +47,7 @@ function buildShow(name, { interfaceXml, duration }) {
   }
   fs.chmodSync(path.join(dir, 'TaveloPresentation'), 0o755);
   fs.cpSync(path.join(programDir, 'ruffle'), path.join(dir, 'ruffle'), { recursive: true });
+  fs.cpSync(path.join(programDir, 'fonts'), path.join(dir, 'fonts'), { recursive: true });
   return dir;
 }
 
