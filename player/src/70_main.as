@@ -75,15 +75,19 @@ function tvReadSlides(xml) {
     }
 }
 
+// Both files load at once; the player starts when both are in, settings first.
 function tvSettingsLoaded(ok) {
     if (ok) tvReadSettings(this);
-    var x = new XML();
-    x.ignoreWhite = true;
-    x.onLoad = tvSlidesLoaded;
-    x.load("slides.xml");
+    TV.settingsIn = true;
+    if (TV.slidesXml != undefined) tvSlidesLoaded.call(TV.slidesXml, TV.slidesOk);
 }
 
 function tvSlidesLoaded(ok) {
+    if (!TV.settingsIn) {
+        TV.slidesXml = this;
+        TV.slidesOk = ok;
+        return;
+    }
     if (ok) tvReadSlides(this);
     tvStart(ok);
 }
@@ -234,6 +238,10 @@ function tvMain() {
     x.ignoreWhite = true;
     x.onLoad = tvSettingsLoaded;
     x.load("interface.xml");
+    var y = new XML();
+    y.ignoreWhite = true;
+    y.onLoad = tvSlidesLoaded;
+    y.load("slides.xml");
 }
 
 tvMain();
