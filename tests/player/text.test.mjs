@@ -126,3 +126,32 @@ test('a tab in the notes and a title of two lines in the window', { skip: !conve
     await page.close();
   }
 });
+
+test('the player answers at once: a loading sign, the keyboard and the first click', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Text', 'false', 'false'));
+  harness.server.mount(903, dir);
+  const page = await harness.context.newPage();
+  try {
+    await page.setViewportSize({ width: 800, height: 600 });
+    await page.goto(`${harness.origin}/m903/index.html`, { waitUntil: 'domcontentloaded' });
+    const sign = await page.evaluate(() => {
+      const l = document.getElementById('loading');
+      return l && getComputedStyle(l).display !== 'none' && l.textContent.includes('Loading');
+    });
+    assert.ok(sign, 'the page shows that it is loading before the player has drawn');
+    const drawn = (n) => page.waitForFunction((l) => window.tavelo.fallback && window.tavelo.events.includes(l),
+      `slide ${n} drawn`, { timeout: 60000 });
+    await drawn(1);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none',
+      'the loading sign goes once the slide is drawn');
+    // no click first: once the page has handed the player the keyboard, the arrow key reaches it
+    await page.waitForFunction(() => window.tavelo.keyboard, null, { timeout: 10000 });
+    await page.keyboard.press('ArrowRight');
+    await drawn(2);
+    // the first click on the slide moves on
+    await page.mouse.click(400, 200);
+    await drawn(3);
+  } finally {
+    await page.close();
+  }
+});
