@@ -284,10 +284,11 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
     }
     // The box is the text's own bounds on the slide. The field's two-pixel gutters go outside it, with
-    // a pixel to spare against rounding, so that lines break where the slide breaks them.
-    var fx = x - 3;
+    // a few pixels to spare against rounding on the side the text runs to, so that lines break where
+    // the slide breaks them.
+    var fx = x - 2;
     if (firstAlign == "center") fx = x - 4;
-    else if (firstAlign == "right") fx = x - 5;
+    else if (firstAlign == "right") fx = x - 6;
     if (text.length <= TV.chunk) {
         var tf = tvTextField(t.clip, fx, y, w, h, linkable, text, ranges, 0, text.length);
         // text shorter than its box sits in its middle, as a shape's anchored text does
@@ -357,10 +358,8 @@ function createPageNumber(owner, name, index, x, y, w, h, font, size, bold, ital
     tf.selectable = false;
     tf.multiline = false;
     var f = new TextFormat();
-    f.font = (font == undefined || String(font).length == 0) ? "Arial" : String(font);
+    tvFace(f, (font == undefined || String(font).length == 0) ? "Arial" : String(font), tvIsTrue(bold), tvIsTrue(italic));
     f.size = Math.max(1, Math.round(tvNum(size, 10)));
-    f.bold = tvIsTrue(bold);
-    f.italic = tvIsTrue(italic);
     f.underline = tvIsTrue(underline);
     f.color = tvColor(color, 0);
     var al = String(alignment);
