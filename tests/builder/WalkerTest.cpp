@@ -163,6 +163,19 @@ TEST(SlidesXml, TitlesNotesAndDurations) {
             "<slide>\n<title>Three</title>\n<sound>10</sound>\n</slide>\n</Slides>\n");
 }
 
+TEST(SlidesXml, CharactersOutsideTheCodePageReachTitlesNotesAndRuns) {
+  const WalkResult r = WalkXml(
+      "<Slides><Slide><Name>\xE4\xB8\xAD title</Name><Notes>\xE6\x96\x87 notes</Notes><Object name='o1'><Text>"
+      "<Paragraph><Content><Word><ContentWord>\xE5\xAD\x97 \xC3\xA9</ContentWord></Word></Content></Paragraph>"
+      "</Text></Object></Slide></Slides>");
+  ASSERT_FALSE(r.error) << r.errorText;
+  EXPECT_TRUE(Contains(r.slidesXml, "<title>&#20013; title</title>\n<notes>&#25991; notes</notes>")) << r.slidesXml;
+  std::string scripts;
+  for (const auto& m : r.movies) scripts += m.second;
+  // the run keeps the UTF-8 bytes of the character, which the player reads as that character
+  EXPECT_TRUE(Contains(scripts, "pContent:'\xE5\xAD\x97 \xE9'")) << scripts;
+}
+
 TEST(SlidesXml, TitleFallsBackToSlide) {
   const WalkResult r = WalkXml(
       "<Slides><Slide><Name/></Slide><Slide/><Slide>text<Name>t</Name></Slide><Slide><Name>ok</Name></Slide></Slides>");
