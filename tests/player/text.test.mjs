@@ -93,6 +93,10 @@ test('faces, scripts, paragraphs and anchored text of a slide', { skip: !convert
     const lines = [0, 1, 2].map((k) => ink(png, 415, 58 + k * 25, 690, 58 + (k + 1) * 25).n);
     assert.ok(lines.every((n) => n > 30), `one paragraph a line: ${lines}`);
     assert.equal(ink(png, 415, 140, 690, 200).n, 0, 'nothing below the paragraphs\' box');
+    // a sentence wrapped in its box 200 wide at (40, 330): several lines, none beyond the box
+    const wrapped = [0, 1, 2].map((k) => ink(png, 30, 330 + k * 24, 245, 330 + (k + 1) * 24).n);
+    assert.ok(wrapped.every((n) => n > 30), `the sentence takes three lines: ${wrapped}`);
+    assert.equal(ink(png, 243, 325, 430, 460).n, 0, 'no line runs out of its box');
     // the number 3 in the circle (440, 300, 120 x 120) sits in its middle
     const number = ink(png, 450, 310, 550, 410);
     assert.ok(number.n > 100, `the number is drawn (${number.n})`);
