@@ -143,8 +143,10 @@ test('the player answers at once: a loading sign, the keyboard and the first cli
       return l && getComputedStyle(l).display !== 'none' && l.textContent.includes('Loading');
     });
     assert.ok(sign, 'the page shows that it is loading before the player has drawn');
-    const drawn = (n) => page.waitForFunction((l) => window.tavelo.fallback && window.tavelo.events.includes(l),
-      `slide ${n} drawn`, { timeout: 60000 });
+    // the slide holds Chinese: the player starts again with the fallback fonts, and its lines count
+    const drawn = (n) => page.waitForFunction((l) => window.tavelo.fallback
+      && window.tavelo.events.slice(window.tavelo.events.indexOf('fonts 1') + 1).includes(l), `slide ${n} drawn`,
+    { timeout: 60000 });
     await drawn(1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none',
       'the loading sign goes once the slide is drawn');
