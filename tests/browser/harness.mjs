@@ -455,6 +455,8 @@ export class PageTraces {
       for (const w of [...watcher.waiters]) w();
     });
     await page.addInitScript(() => {
+      // index.html passes the lines on itself, having an observer of its own
+      window.addEventListener('tavelo-trace', (e) => window.__tavelo_page_trace(String(e.detail)));
       const define = customElements.define.bind(customElements);
       customElements.define = (name, cls, options) => {
         const proto = cls && cls.prototype;
