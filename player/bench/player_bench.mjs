@@ -1,8 +1,9 @@
 // Plays a converted presentation in headless Chromium through the executable player's loopback
 // server and prints how long the user waits: the first slide cold (empty browser cache) and warm
 // (a reload), the median slide change, and the slide change onto a slide with one 200,000-character
-// run of text. A slide counts once the player says it is complete (drawn, its masters and pictures
-// in). A program, not a test: the figures depend on the machine.
+// run of text. A slide counts once the player says it is drawn (its masters follow within frames; the
+// player's later "complete" also waits out the pushes it gives each movie). A program, not a test:
+// the figures depend on the machine.
 //   player_bench PROGRAM_DIR FIXTURE_DIR [changes]
 // The fixture's first slide must hold the run "Hello world", which the long copy replaces.
 import { execFileSync, spawn } from 'node:child_process';
@@ -59,16 +60,15 @@ async function lineAt(page, line, timeoutMs = 60000) {
   return page.evaluate((l) => window.tavelo.times[window.tavelo.events.lastIndexOf(l)], line);
 }
 
-// Milliseconds from a key press to the player's "slide N complete" (drawn, with every movie and
-// picture it loads).
+// Milliseconds from a key press to the player's "slide N drawn".
 async function change(page, key, slide) {
   const before = await page.evaluate(() => window.tavelo.events.length);
   await page.evaluate(() => { window.__pressed = performance.now(); });
   await page.keyboard.press(key);
-  await page.waitForFunction(([n, l]) => window.tavelo.events.slice(n).includes(l), [before, `slide ${slide} complete`],
+  await page.waitForFunction(([n, l]) => window.tavelo.events.slice(n).includes(l), [before, `slide ${slide} drawn`],
     { timeout: 60000 });
   return page.evaluate(([n, l]) => window.tavelo.times[n + window.tavelo.events.slice(n).indexOf(l)] - window.__pressed,
-    [before, `slide ${slide} complete`]);
+    [before, `slide ${slide} drawn`]);
 }
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -89,9 +89,9 @@ try {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   const page = await context.newPage();
   await page.goto(show.url);
-  const cold = await lineAt(page, 'slide 1 complete');
+  const cold = await lineAt(page, 'slide 1 drawn');
   await page.reload();
-  const warm = await lineAt(page, 'slide 1 complete');
+  const warm = await lineAt(page, 'slide 1 drawn');
   await page.waitForTimeout(500);
   const times = [];
   let slide = 1;
@@ -110,7 +110,7 @@ try {
   const context2 = await browser.newContext({ viewport: { width: 800, height: 600 } });
   const page2 = await context2.newPage();
   await page2.goto(longShow.url);
-  await lineAt(page2, 'slide 1 complete', 180000);
+  await lineAt(page2, 'slide 1 drawn', 180000);
   await page2.waitForTimeout(500);
   const away = await change(page2, 'ArrowRight', 2);
   const longRun = await change(page2, 'ArrowLeft', 1).catch(() => Infinity);
