@@ -2,6 +2,7 @@
 // show, answers its questions from the options, and exits non-zero when the conversion failed.
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -78,16 +79,29 @@ class LazyExportControl : public CExportControlPort {
     if (!m_control) m_control = C_Vantrel67::Create(m_layer, m_port, totalSlides, error);
     return m_control != nullptr;
   }
+  // Makes the control when a sound's duration is first asked for (an exported folder has none yet).
+  std::function<bool()> createForDurations;
   void initPowerPoint(std::string& a) override { m_control->initPowerPoint(a); }
   void openPresentation(std::string& a) override { m_control->openPresentation(a); }
   void exportXML(std::string& a, std::string& b, std::string& c) override { m_control->exportXML(a, b, c); }
   void closePresentation() override { m_control->closePresentation(); }
   void quitPowerPoint() override { m_control->quitPowerPoint(); }
+  // Durations need no presentation program, only the control. Without one every sound's slide
+  // keeps the default duration.
+  std::string mp3Duration(std::string& fileName) override {
+    if (!m_control && !m_triedForDurations) {
+      m_triedForDurations = true;
+      if (!createForDurations || !createForDurations())
+        std::cerr << "tavelo-convert: slides with sounds keep the default slide duration\n";
+    }
+    return m_control ? m_control->mp3Duration(fileName) : std::string("0");
+  }
 
  private:
   CComponentLayer& m_layer;
   CBuilderPort& m_port;
   std::unique_ptr<C_Vantrel67> m_control;
+  bool m_triedForDurations = false;
 };
 
 int main(int argc, char** argv) {
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
     std::cerr << "\nPresentations cannot be converted; an exported folder still can.\n";
     return false;
   };
+  exportControl.createForDurations = needControl;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

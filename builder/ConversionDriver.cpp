@@ -100,6 +100,8 @@ void CConversionDriver::Convert() {
   m_port.SetProgressPosition(0);
   m_outcome = Outcome::NotRun;
   m_failedCompiles.clear();
+  m_failedSounds.clear();
+  m_encodedSounds.clear();
   const bool exportedFolderMode = !m_strCommandLine.empty();
   std::string structurePath;
   std::string baseName;
@@ -204,6 +206,11 @@ void CConversionDriver::Convert() {
       for (const auto& name : m_failedCompiles) text += "\n" + name;
       m_port.ShowMessage(text);
     }
+    if (!m_failedSounds.empty()) {
+      std::string text = "These sounds could not be converted to MP3; their slides play without them:";
+      for (const auto& sound : m_failedSounds) text += "\n" + sound;
+      m_port.ShowMessage(text);
+    }
     if (!m_uncompressedMovies.empty()) {
       std::string text = "These movies could not be compressed and were kept uncompressed:";
       for (const auto& name : m_uncompressedMovies) text += "\n" + name;
@@ -239,6 +246,7 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   settings.port = &m_port;
   settings.compileScript = m_compileScript;
   settings.writeFile = m_writeFile;
+  settings.mp3Duration = [this](std::string& fileName) { return m_exportControl.mp3Duration(fileName); };
   const builder::WalkResult walk = builder::WalkStructure(document.document_element(), settings);
   if (!walk.ok) {
     // A failure with words of its own (a full disk, a structure too large) says them too.
@@ -249,6 +257,8 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
     if (!movie.compiled) m_failedCompiles.push_back(movie.fileName);
   m_slidesXml = walk.slidesXml;
   m_uncompressedMovies = walk.uncompressedMovies;
+  m_failedSounds = walk.failedSounds;
+  m_encodedSounds = walk.encodedSounds;
   m_slideCount = walk.slideCount;
   return true;
 }
@@ -314,5 +324,7 @@ void CConversionDriver::CleanUp() {
   std::vector<std::string> names = {"Script.txt", "TitleMasterScript.txt", folder::kLogFileName};
   for (int k = 1; k <= m_slideCount; ++k) names.push_back("movie" + std::to_string(k) + ".txt");
   for (const auto& name : names) fs::remove(m_outputFolder + name, ec);
+  // A WAV goes only where its MP3 file was written; the walk encodes only the Sounds folder's own.
+  for (const auto& sound : m_encodedSounds) fs::remove(sound, ec);
   DeleteStructureXml(m_outputFolder);
 }

@@ -33,7 +33,8 @@ class CDispatchError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The export control's five calls; texts go by reference, as the control may rewrite them.
+// The export control's five calls and its MP3 durations; texts go by reference, as the control
+// may rewrite them.
 class CExportControlPort {
  public:
   virtual ~CExportControlPort() = default;
@@ -42,6 +43,8 @@ class CExportControlPort {
   virtual void exportXML(std::string& strPresentationPath, std::string& strExportPath, std::string& templateType) = 0;
   virtual void closePresentation() = 0;
   virtual void quitPowerPoint() = 0;
+  // The duration of an MP3 file in seconds as text; "0" when it cannot be read.
+  virtual std::string mp3Duration(std::string& FileName) = 0;
 };
 
 // Answers as a control that is not there: nothing is exported.
@@ -52,6 +55,7 @@ class CMissingExportControl : public CExportControlPort {
   void exportXML(std::string&, std::string&, std::string&) override {}
   void closePresentation() override {}
   void quitPowerPoint() override {}
+  std::string mp3Duration(std::string&) override { return "0"; }
 };
 
 class CConversionDriver {
@@ -106,6 +110,8 @@ class CConversionDriver {
   std::string m_slideDuration = "10";
   std::vector<std::string> m_failedCompiles;
   std::vector<std::string> m_uncompressedMovies;  // movies the walk could not compress, with the reason
+  std::vector<std::string> m_failedSounds;        // sounds left out, with the reason
+  std::vector<std::string> m_encodedSounds;       // WAV files whose MP3 file was written
   int m_slideCount = 0;
   int m_failedConversions = 0;
 };

@@ -25,7 +25,7 @@ class C_Vantrel67 : public CExportControlPort, private CEventSink {
   void exportXML(std::string& strFilename, std::string& strExportPath, std::string& templateType) override;
   void closePresentation() override;
   void quitPowerPoint() override;
-  std::string mp3Duration(std::string& FileName);
+  std::string mp3Duration(std::string& FileName) override;
 
  private:
   C_Vantrel67(std::unique_ptr<CDispatchObject> control, CBuilderPort& port, int& totalSlides);

@@ -15,6 +15,7 @@
 #include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 #include "platform/XmlNode.h"
+#include "mp3enc/EncodeSoundFile.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
 
@@ -85,7 +86,11 @@ CPresentationBuilder::CPresentationBuilder(const builder::WalkSettings& settings
       m_compileScript(settings.compileScript ? settings.compileScript : builder::CompileScript),
       m_writeFile(settings.writeFile ? settings.writeFile : [](const std::string& path, std::string_view bytes) {
         return ReplaceFileContent(path, bytes);
-      }) {}
+      }),
+      m_encodeSound(settings.encodeSound ? settings.encodeSound : [](const std::string& in, const std::string& out) {
+        return EncodeSoundFile(in.c_str(), out.c_str());
+      }),
+      m_mp3Duration(settings.mp3Duration ? settings.mp3Duration : [](std::string&) { return std::string("0"); }) {}
 
 builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
   BeginConversion(root);
@@ -365,8 +370,6 @@ void CPresentationBuilder::OnObject(pugi::xml_node node, std::string& ownerPathP
   m_strScript += "mc = _root.createObject('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(reference) +
                  "'," + objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + ");\n";
 }
-
-void CPresentationBuilder::OnSound(pugi::xml_node, const std::string&, const std::string&) {}
 
 void CPresentationBuilder::FinishLastSlide() {
   if (m_nSlideCount > 0) {

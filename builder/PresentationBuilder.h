@@ -94,9 +94,11 @@ class CPresentationBuilder {
   void OnAutoShape(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex);
   void OnMediaElement(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex);
   void OnLine(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex);
-  // Sounds (MP3 conversion, duration, _root.createSound) come with the MP3 front end; until then
-  // a Sound element adds nothing.
+  // A sound that exists: a WAV made into an MP3 beside it, the MP3's duration kept as the slide's,
+  // and the statement that plays it.
   void OnSound(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex);
+  // Encodes a WAV sound into folder + stem + ".mp3"; "" when written, else why not.
+  std::string EncodeBeside(const std::string& soundPath, const std::string& folder, const std::string& stem);
 
   static bool IsTextNodeForWalk(pugi::xml_node node);
   // The name or file an Object, Image, Video, Flash or Sound element carries.
@@ -121,6 +123,8 @@ class CPresentationBuilder {
   bool m_keepScripts;
   builder::ScriptCompiler m_compileScript;
   builder::FileWriter m_writeFile;
+  builder::SoundEncoder m_encodeSound;
+  builder::Mp3DurationQuery m_mp3Duration;
   builder::WalkResult m_result;
   bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;

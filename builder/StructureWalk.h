@@ -19,6 +19,10 @@ namespace builder {
 using ScriptCompiler = std::function<ActionCompileResult(const std::string& script)>;
 // Writes one whole file of the output folder; "" on success, else the cause.
 using FileWriter = std::function<std::string(const std::string& path, std::string_view bytes)>;
+// Encodes a sound file into an MP3 file; EncodeSoundFile's results (0 encoded).
+using SoundEncoder = std::function<int(const std::string& inputPath, const std::string& outputPath)>;
+// The export control's mp3Duration: an MP3 file's duration in seconds as text, "0" when unread.
+using Mp3DurationQuery = std::function<std::string(std::string& fileName)>;
 
 struct WalkSettings {
   std::string outputFolder;          // ends with "/"; every movie and script dump is written here
@@ -29,6 +33,8 @@ struct WalkSettings {
   bool keepScripts = false;          // each movie's script in the result (tests and tools)
   ScriptCompiler compileScript;      // unset: CompileScript
   FileWriter writeFile;              // unset: each file created fresh beside its name (FreshFile)
+  SoundEncoder encodeSound;          // unset: EncodeSoundFile
+  Mp3DurationQuery mp3Duration;      // unset: no control to ask, every duration is "0"
 };
 
 struct WrittenMovie {
@@ -47,6 +53,10 @@ struct WalkResult {
   std::vector<std::string> uncompressedMovies;
   std::string slidesXml;  // the whole slides.xml when ok; else as far as the walk came
   int slideCount = 0;     // slides begun; their script dumps are "movie<k>.txt"
+  // WAV files whose MP3 file was written beside them: the clean-up may delete these.
+  std::vector<std::string> encodedSounds;
+  // Sounds left out because no MP3 file could be made of them, each with the reason.
+  std::vector<std::string> failedSounds;
 };
 
 // Elements nested deeper than this end the walk with an error rather than the stack.

@@ -35,11 +35,15 @@ std::string ScratchFolder(const std::string& name) {
   return folder.string() + "/";
 }
 
-WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str())) throw std::runtime_error("fixture does not parse");
+WalkResult WalkXml(const std::string& text, const WalkOptions& options) {
   WalkResult result;
   result.folder = ScratchFolder("out");
+  if (options.prepare) options.prepare(result.folder);
+  std::string xml = text;
+  for (std::size_t at = xml.find("@OUT@"); at != std::string::npos; at = xml.find("@OUT@", at))
+    xml.replace(at, 5, result.folder);
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) throw std::runtime_error("fixture does not parse");
   RecordingPort port;
   builder::WalkSettings settings;
   settings.outputFolder = result.folder;
@@ -48,6 +52,8 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   settings.port = &port;
   settings.keepScripts = true;
   settings.writeFile = options.writer;
+  settings.encodeSound = options.encodeSound;
+  settings.mp3Duration = options.mp3Duration;
   const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
   for (const builder::WrittenMovie& movie : walk.movies) {
     result.movies.emplace_back(movie.fileName, movie.script);
@@ -57,6 +63,8 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   result.errorText = walk.error;
   result.slidesXml = walk.slidesXml;
   result.portEvents = port.events;
+  result.encodedSounds = walk.encodedSounds;
+  result.failedSounds = walk.failedSounds;
   return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +27,17 @@ struct WalkResult {
   std::string errorText;  // the builder's words for the error, when it has some
   std::vector<std::string> writtenMovies;
   std::vector<std::string> portEvents;
+  std::vector<std::string> encodedSounds, failedSounds;
 };
 
 struct WalkOptions {
   bool exportedFolderMode = false;
   int totalSlides = 0;
   builder::FileWriter writer = nullptr;  // unset: files on disk
+  // Runs on the empty output folder before the walk; "@OUT@" in the document names that folder.
+  std::function<void(const std::string& folder)> prepare;
+  builder::SoundEncoder encodeSound;
+  builder::Mp3DurationQuery mp3Duration;
 };
 
 std::string FixturePath(const std::string& name);

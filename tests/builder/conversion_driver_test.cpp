@@ -72,6 +72,13 @@ struct FakeExportControl : CExportControlPort {
   }
   void closePresentation() override { Call("closePresentation"); }
   void quitPowerPoint() override { Call("quitPowerPoint"); }
+  // Every MP3 file asked for, and the one answer given.
+  std::vector<std::string> durationsAsked;
+  std::string duration = "0";
+  std::string mp3Duration(std::string& fileName) override {
+    durationsAsked.push_back(fileName);
+    return duration;
+  }
 };
 
 class Driver : public ::testing::Test {

@@ -1,0 +1,4 @@
+_root.convertedWithTavelo = 'yes';
+_root.initSlide(720,540);
+animations = new Array();
+_root.TryToCreateAnimation(animations,true);
