@@ -92,7 +92,12 @@ function createSound(owner, name, index, path) {
     var d = tvDepth(TV.view.sounds);
     var holder = TV.view.sounds.createEmptyMovieClip("snd" + d, d);
     var s = new Sound(holder);
-    s.loadSound(tvUrl(path), true);
+    s.tvPath = tvUrl(path);
+    // The page (and the tests) learn whether the sound arrived.
+    s.onLoad = function(ok) {
+        trace("tavelo: sound " + this.tvPath + (ok ? " loaded" : " failed"));
+    };
+    s.loadSound(s.tvPath, true);
     s.setVolume(TV.muted ? 0 : 100);
     TV.view.soundList.push(s);
     return s;
