@@ -292,6 +292,46 @@ TEST_F(Driver, ExportedFolderModeNamesThePageAfterTheFolder) {
   EXPECT_TRUE(port.closed);
 }
 
+// Sounds of an exported folder: the control answers the duration of the MP3 file written for a
+// WAV; a WAV that gives no MP3 is named at the end and stays, as does a WAV no slide uses.
+TEST_F(Driver, ExportedFolderSoundsAreTimedByTheControlAndOnlyEncodedWavsGo) {
+  const fs::path exported = root / "deck";
+  const fs::path sounds = exported / "Sounds";
+  fs::create_directories(sounds);
+  ASSERT_EQ(std::system(("sox -D -n -r 22050 -c 1 -b 16 '" + (sounds / "sound1.wav").string() +
+                         "' synth 1.5 sine 440 >/dev/null 2>&1").c_str()),
+            0);
+  // A WAV header announcing samples with none after it: the encoder refuses it.
+  const std::string whole = ReadAll(sounds / "sound1.wav");
+  ASSERT_NE(whole.find("data"), std::string::npos);
+  WriteAll(sounds / "sound2.wav", whole.substr(0, whole.find("data") + 8));
+  WriteAll(sounds / "unused.wav", whole);
+  const std::string sound = "<Object name=\"obj1\"><Sound src=\"" + sounds.string() + "/sound";
+  WriteAll(exported / "Structure.xml",
+           "<Slides><Slide><Name>a</Name>" + sound + "1.wav\"><Name>one</Name></Sound></Object></Slide>"
+           "<Slide><Name>b</Name>" + sound + "2.wav\"><Name>two</Name></Sound></Object></Slide></Slides>");
+  control.duration = "4";
+  driver.m_strCommandLine = exported.string();
+  port.answer = false;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  EXPECT_TRUE(control.calls.empty()) << "no presentation program is needed for durations";
+  EXPECT_EQ(control.durationsAsked, std::vector<std::string>{exported.string() + "/Sounds/sound1.mp3"});
+  const std::string slides = ReadAll(exported / "slides.xml");
+  EXPECT_NE(slides.find("<title>a</title>\n<sound>4</sound>"), std::string::npos) << slides;
+  EXPECT_NE(slides.find("<title>b</title>\n<sound>10</sound>"), std::string::npos) << slides;
+  EXPECT_TRUE(fs::is_regular_file(sounds / "sound1.mp3"));
+  EXPECT_FALSE(fs::exists(sounds / "sound1.wav"));
+  EXPECT_FALSE(fs::exists(sounds / "sound2.mp3"));
+  EXPECT_TRUE(fs::exists(sounds / "sound2.wav"));
+  EXPECT_TRUE(fs::exists(sounds / "unused.wav"));
+  ASSERT_FALSE(port.messages.empty());
+  const std::string& message = port.messages.front();
+  EXPECT_EQ(message.rfind("These sounds could not be converted to MP3; their slides play without them:\n", 0), 0u);
+  EXPECT_NE(message.find(sounds.string() + "/sound2.wav: "), std::string::npos) << message;
+  EXPECT_EQ(message.find("sound1.wav"), std::string::npos) << message;
+}
+
 TEST_F(Driver, MoviesThatDidNotCompileAreNamedAndTheConversionGoesOn) {
   // A compiler that rejects the script of the slide with "Hello world" on it.
   driver.m_compileScript = [](const std::string& script) {
