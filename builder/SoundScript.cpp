@@ -97,6 +97,8 @@ std::string CPresentationBuilder::EncodeBeside(const std::string& soundPath, con
   const std::string soundsFolder = g_strOutputFolder + kSoundsFolder;
   if (folder.empty() || !fs::equivalent(fs::path(folder), fs::path(soundsFolder), ec))
     return "the sound lies outside the folder " + soundsFolder + "/";
+  // Nor through a Sounds folder that is a link planted elsewhere.
+  if (fs::is_symlink(fs::path(soundsFolder), ec)) return "the folder " + soundsFolder + " is a link";
   const std::string mp3Path = folder + stem + ".mp3";
   // Written under a new name and moved over the MP3 path when complete: a link planted there is
   // replaced, never written through, and an encoding cut short leaves no MP3 file behind.

@@ -148,15 +148,21 @@ TEST(Sounds, WavsThatGiveNoMp3AreLeftOutAndReported) {
       {"encoder fails", "@OUT@Sounds/sound1.wav", 1, "could not be encoded"},
       {"input refused", "@OUT@Sounds/sound1.wav", -1, "cannot be read"},
       {"outside the folder", "@OUT@elsewhere/sound1.wav", 0, "lies outside the folder"},
+      {"Sounds is a link", "@OUT@Sounds/sound1.wav", 0, "is a link"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WalkOptions options;
-    options.prepare = [](const std::string& folder) {
-      fs::create_directories(folder + "Sounds");
+    const bool link = std::string(c.reason) == "is a link";
+    options.prepare = [link](const std::string& folder) {
       fs::create_directories(folder + "elsewhere");
-      std::ofstream(folder + "Sounds/sound1.wav") << "RIFF";
       std::ofstream(folder + "elsewhere/sound1.wav") << "RIFF";
+      if (link) {
+        fs::create_directory_symlink(folder + "elsewhere", folder + "Sounds");
+      } else {
+        fs::create_directories(folder + "Sounds");
+        std::ofstream(folder + "Sounds/sound1.wav") << "RIFF";
+      }
     };
     int encoderCalls = 0;
     options.encodeSound = [&](const std::string&, const std::string& out) {
@@ -185,7 +191,10 @@ TEST(Sounds, WavsThatGiveNoMp3AreLeftOutAndReported) {
     for (const auto& entry : fs::recursive_directory_iterator(r.folder))
       if (entry.path().parent_path().filename() != "out" || entry.is_directory()) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"Sounds", "elsewhere", "sound1.wav", "sound1.wav"}));
+    const std::vector<std::string> expected = link ? std::vector<std::string>{"Sounds", "elsewhere", "sound1.wav"}
+                                                   : std::vector<std::string>{"Sounds", "elsewhere", "sound1.wav",
+                                                                              "sound1.wav"};
+    EXPECT_EQ(left, expected);
   }
 }
 
