@@ -8,9 +8,12 @@ std::string PresentationBaseName(std::string_view path) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
   const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
   const std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
+  const std::string_view trimmed = first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1);
+  // A name that is no folder of its own (".ppt", "..ppt", "...ppt") would put the presentation into
+  // the destination itself or the folder above it, whose files the conversion clears.
+  if (trimmed.empty() || trimmed == "." || trimmed == "..") return kUnnamedPresentation;
+  return std::string(trimmed);
 }
 
 std::string ExportFolderPath(std::string_view destination, std::string_view presentationPath) {

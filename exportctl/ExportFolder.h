@@ -15,8 +15,12 @@ inline constexpr char kImagesFolder[] = "Images";
 inline constexpr char kSoundsFolder[] = "Sounds";
 inline constexpr char kVideoFolder[] = "Video";
 
+// The base name of a presentation whose name gives none of its own.
+inline constexpr char kUnnamedPresentation[] = "presentation";
+
 // The presentation's base name: the text between its path's last separator ("/" or "\") and its
-// last ".", spaces around it removed ("x/ My talk .ppt" gives "My talk").
+// last ".", spaces around it removed ("x/ My talk .ppt" gives "My talk"); kUnnamedPresentation when
+// that is empty, "." or "..".
 std::string PresentationBaseName(std::string_view presentationPath);
 
 // destination (a separator is added when it has none) + base name + "/".

@@ -182,18 +182,32 @@ constexpr std::string_view kBulletStyles[] = {
     "ppBulletKanjiKoreanPeriod",   "ppBulletArabicDBPlain",         "ppBulletArabicDBPeriod"};
 static_assert(std::size(kBulletStyles) == 30);
 
-// Characters that both text tables turn into the code-page-1252 reading of their UTF-8 bytes.
-constexpr std::string_view kAccentsFirst[] = {"ç", "è", "é", "ê", "à", "ô", "ö", "ù", "û", "ü", "â",
-                                              "•", "ë", "î", "á", "ß", "™", "ä"};  // pairs 1 to 18
-constexpr std::string_view kScriptQuotes[] = {"’", "‘", "“", "”", "–", "—"};         // pairs 19 to 24
-constexpr std::string_view kCapitals[] = {"Ü", "Ö", "Ä", "É", "Ç", "À", "Ô", "Ê", "È"};  // pairs 25 to 33
-
-std::string ReplaceByCodePageReading(std::string text, std::span<const std::string_view> chars) {
-  for (std::string_view c : chars) text = pReplace(text, c, tavelo::Cp1252ToUtf8(c));
-  return text;
+// Every character outside ASCII becomes the code-page-1252 reading of its UTF-8 bytes ("é" gives
+// "Ã©"): the builder turns the text back into code-page bytes, which are then the character's
+// UTF-8 bytes again, and the player reads them as UTF-8. The listed characters of both tables follow
+// this one rule; so does every other character, from any script. Control characters that XML cannot
+// hold are dropped, so that the document stays well-formed.
+std::string EncodeAllNonAscii(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const long cp = tavelo::DecodeUtf8(text, pos);
+    const unsigned char first = static_cast<unsigned char>(text[start]);
+    if (first < 0x80) {
+      if (first >= 0x20 || first == '\t' || first == '\n' || first == '\r') out += static_cast<char>(first);
+      continue;
+    }
+    if (cp < 0) pos = start + 1;  // a stray byte is read as the code-page character it is
+    out += tavelo::Cp1252ToUtf8(text.substr(start, pos - start));
+  }
+  return out;
 }
 
 }  // namespace
+
+std::string EncodeForDocument(std::string_view text) { return EncodeAllNonAscii(text); }
 
 std::string FormatInt16(int value) { return std::to_string(static_cast<std::int16_t>(value)); }
 
@@ -207,6 +221,15 @@ std::string FormatNumber(double value) {
 }
 
 std::string FormatNumericText(std::string_view text) { return pReplace(text, ",", "."); }
+
+std::string FormatSingle(float value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  std::string out(buf, r.ptr);
+  for (char& c : out)
+    if (c == 'e') c = 'E';
+  return out;
+}
 
 std::string FormatTruth(bool value) { return value ? "True" : "False"; }
 std::string FormatVisible(bool value) { return value ? "true" : "false"; }
@@ -265,29 +288,28 @@ std::string validString(std::string_view text) { return pReplace(text, "'", "\\'
 std::string noValidTag(std::string_view text) { return pReplace(pReplace(text, "<", "&lt;"), ">", "&gt;"); }
 
 std::string StringReplace(std::string_view text) {
-  std::string s = ReplaceByCodePageReading(std::string(text), kAccentsFirst);
-  s = ReplaceByCodePageReading(std::move(s), kScriptQuotes);
-  s = ReplaceByCodePageReading(std::move(s), kCapitals);
-  s = pReplace(s, "…", "...");
+  // A backslash of the text itself is doubled first: the builder keeps the escapes it finds.
+  std::string s = pReplace(text, "\\", "\\\\");
+  s = pReplace(s, "\xE2\x80\xA6", "...");  // the code page's 133
   s = pReplace(s, "\v", "\\n");
   s = pReplace(s, "\t", "\\t");
   s = pReplace(s, "\r", "\\n");
-  return pReplace(s, "'", "\\'");
+  s = pReplace(s, "'", "\\'");
+  return EncodeForDocument(s);
 }
 
 std::string StringReplaceXML(std::string_view text) {
-  std::string s = ReplaceByCodePageReading(std::string(text), kAccentsFirst);
-  s = pReplace(s, "’", "'");
+  std::string s = pReplace(text, "’", "'");
   s = pReplace(s, "`", "'");
   s = pReplace(s, "‘", "'");
   s = pReplace(s, "\v", "\r");
   s = pReplace(s, "“", "\"");
   s = pReplace(s, "”", "\"");
-  s = ReplaceByCodePageReading(std::move(s), kCapitals);
   s = pReplace(s, "–", "-");
   s = pReplace(s, "—", "-");
-  s = pReplace(s, "…", "...");
-  return pReplace(s, "\t", "\\t");
+  s = pReplace(s, "\xE2\x80\xA6", "...");
+  s = pReplace(s, "\t", "\\t");
+  return EncodeForDocument(s);
 }
 
 std::string EncodeForNames(std::string_view text) {

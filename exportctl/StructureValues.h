@@ -13,6 +13,8 @@ namespace tavelo::structure {
 std::string FormatInt16(int value);
 // Other numbers: decimal point whatever the locale, no grouping, up to 15 significant digits.
 std::string FormatNumber(double value);
+// A single-precision number as its shortest decimal text (720.5, 0.1), decimal point always.
+std::string FormatSingle(float value);
 // A numeric text with every "," as "." (so 1,5 becomes 1.5).
 std::string FormatNumericText(std::string_view text);
 // 16-bit truth values.
@@ -36,10 +38,14 @@ std::string pReplace(std::string_view expression, std::string_view find, std::st
 std::string validPath(std::string_view text);    // every "\" doubled
 std::string validString(std::string_view text);  // "\" before every "'"
 std::string noValidTag(std::string_view text);   // "<" as "&lt;", ">" as "&gt;"
-// Script texts (ContentWord): listed characters as the code-page-1252 reading of their UTF-8
-// bytes, "…" as "...", line and paragraph breaks as "\n", tab as "\t", "'" as "\'".
+// Every character outside ASCII as the code-page-1252 reading of its UTF-8 bytes ("é" as "Ã©"),
+// whatever its script; control characters XML cannot hold dropped.
+std::string EncodeForDocument(std::string_view text);
+// Script texts (ContentWord): "\" doubled, "…" as "...", line and paragraph breaks as "\n", tab as
+// "\t", "'" as "\'", then EncodeForDocument.
 std::string StringReplace(std::string_view text);
-// Names and notes: the name table (quotes and dashes simplified, no apostrophe escape).
+// Names and notes: quotes and dashes simplified, line breaks as paragraph ends, tab as "\t", no
+// apostrophe escape, then EncodeForDocument.
 std::string StringReplaceXML(std::string_view text);
 // A slide name or notes as stored: "&" as "&amp;", then noValidTag, then StringReplaceXML.
 std::string EncodeForNames(std::string_view text);

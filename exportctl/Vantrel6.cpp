@@ -1,10 +1,5 @@
 #include "Vantrel6.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "corvane/Corvane.h"
 #include "ExportFolder.h"
 #include "Mp3Info.h"
@@ -62,6 +57,17 @@ int CVantrel6Ctrl::CorvaneFileExists(std::string path) {
 void CVantrel6Ctrl::CorvaneCreateFolder(std::string folder) {
   DispArgs args{CVariant::Ref(folder)};
   Corvane1->Invoke(corvane::kCreateFolder, args);
+}
+
+std::string CVantrel6Ctrl::CorvaneFileName(std::string path) {
+  int32_t flags = 0;
+  DispArgs args{CVariant::Ref(path), CVariant::Ref(flags)};
+  return Corvane1->Invoke(corvane::kFileName, args).TextValue();
+}
+
+std::string CVantrel6Ctrl::CorvaneCopyFile(std::string source, std::string stem) {
+  DispArgs args{CVariant::Ref(source), CVariant::Ref(stem)};
+  return Corvane1->Invoke(corvane::kCopyFile, args).TextValue();
 }
 
 int16_t CVantrel6Ctrl::initPowerPoint(std::string& strExportPath) {
@@ -133,34 +139,6 @@ void CVantrel6Ctrl::quitPowerPoint() {
   }
 }
 
-void CVantrel6Ctrl::exportXML(std::string& strFilename, std::string& strExportPath, std::string& templateType) {
-  LetMessagesRun();
-  try {
-    if (CorvaneFileExists(strFilename) == 0) return;
-    currentOperation = "exportXML strFilename=" + strFilename + " strExportPath=" + strExportPath;
-    // Only "false" asks for the masters' own shapes; anything else renders templates.
-    templateMode = templateType != "false" ? -1 : 0;
-
-    // From here the log goes to the export folder.
-    const std::string folder = tavelo::exportfolder::ExportFolderPath(strExportPath, strFilename);
-    strExportPath = folder;
-    exportFolder = folder;
-    CorvaneCreateFolder(folder);
-    for (const char* sub : {tavelo::exportfolder::kImagesFolder, tavelo::exportfolder::kSoundsFolder,
-                            tavelo::exportfolder::kVideoFolder})
-      CorvaneCreateFolder(folder + sub + "/");
-
-    // The working copy, without a window.
-    office::Presentation workingCopy =
-        pptApplication.Presentations().Open(strFilename, office::msoFalse, office::msoFalse, office::msoFalse);
-    FireOnTotalSlides(static_cast<int16_t>(workingCopy.Slides().Count()));
-    // The export of masters, slides and shapes into structure.xml follows here; until it does,
-    // no structure file is written and the caller reports the export as failed.
-  } catch (...) {
-    writeLog(currentOperation);
-  }
-}
-
 std::string CVantrel6Ctrl::mp3Duration(std::string& FileName) {
   LetMessagesRun();
   currentOperation = "mp3Duration FileName=" + FileName;
@@ -183,23 +161,5 @@ void CVantrel6Ctrl::writeLog(const std::string& text) {
   if (text.size() <= 1 || exportFolder.empty()) return;
   const std::string path =
       exportFolder + (exportFolder.back() == '/' ? "" : "/") + tavelo::exportfolder::kLogFileName;
-  // Appended to when it is there; a failing test counts as there, so nothing is overwritten.
-  bool exists = true;
-  try {
-    exists = CorvaneFileExists(path) != 0;
-  } catch (...) {
-  }
-  // A link planted in place of the log is not written through, nor a pipe waited on.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (exists ? O_APPEND : O_TRUNC), 0666);
-  if (fd < 0) return;
-  const std::string line = text + "\r\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
+  AppendLine(path, text);
 }

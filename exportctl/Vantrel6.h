@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
+#include "ExportMembers.h"
 #include "office/Office.h"
+#include "platform/Component.h"
 
 inline constexpr char kVantrel6ClassId[] = "{A861DD2B-BBCF-4C33-872D-8E957D6D7200}";
 inline constexpr char kVantrel6ProgId[] = "Tavelo.Vantrel6";
@@ -28,7 +29,7 @@ inline constexpr DISPID kOnStatusChange = 1;
 inline constexpr DISPID kOnTotalSlides = 2;
 }  // namespace vantrel6
 
-class CVantrel6Ctrl : public CDispatchObject {
+class CVantrel6Ctrl : public CDispatchObject, public CExportMembers {
  public:
   // Places its Corvane control through the layer; throws when it cannot.
   explicit CVantrel6Ctrl(CComponentLayer& layer);
@@ -39,28 +40,20 @@ class CVantrel6Ctrl : public CDispatchObject {
   void openPresentation(std::string& strFilename);
   void closePresentation();
   void quitPowerPoint();
-  void exportXML(std::string& strFilename, std::string& strExportPath, std::string& templateType);
   std::string mp3Duration(std::string& FileName);
 
   // The error log: the text as one line of log.txt in exportFolder.
-  void writeLog(const std::string& text);
+  void writeLog(const std::string& text) override;
 
-  // State kept across calls.
-  tavelo::office::Application pptApplication;
-  int16_t powerPointStarted = 0;
-  std::string exportFolder;
-  int16_t slideCount = 0;
-  std::string currentOperation;
-  int16_t templateMode = 0;  // set by exportXML
+  void LetMessagesRun() override { m_layer.PumpMessages(); }
+  int CorvaneFileExists(std::string path) override;
+  void CorvaneCreateFolder(std::string folder) override;
+  std::string CorvaneFileName(std::string path) override;
+  std::string CorvaneCopyFile(std::string source, std::string stem) override;
+  void FireOnStatusChange(int16_t progressValue, int16_t progressMaxim, const std::string& status) override;
+  void FireOnTotalSlides(int16_t totalSlides) override;
 
  private:
-  void FireOnStatusChange(int16_t progressValue, int16_t progressMaxim, const std::string& status);
-  void FireOnTotalSlides(int16_t totalSlides);
-  void LetMessagesRun() { m_layer.PumpMessages(); }
-  // The Corvane operations.
-  int CorvaneFileExists(std::string path);
-  void CorvaneCreateFolder(std::string folder);
-
   CComponentLayer& m_layer;
   CConnectionPoint m_events;
   std::unique_ptr<CDispatchObject> Corvane1;
