@@ -113,8 +113,12 @@ TEST_F(Control, RunsTheConversionsCallsInOrder) {
   EXPECT_TRUE(Call("closePresentation", {}).IsEmpty());
   EXPECT_TRUE(Call("quitPowerPoint", {}).IsEmpty());
 
-  // Each event arrived inside the call that raised it.
-  EXPECT_EQ(events.events, (std::vector<std::string>{
+  // Each event arrived inside the call that raised it (the export's progress is tested with the
+  // export itself).
+  std::vector<std::string> seen;
+  for (const std::string& e : events.events)
+    if (e.rfind("exportXML 1:", 0) != 0) seen.push_back(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{
                                "initPowerPoint 1: 0 100 Initializating PowerPoint",
                                "openPresentation 1: 0 100 Opening Presentation",
                                "exportXML 2: 3",
@@ -123,8 +127,7 @@ TEST_F(Control, RunsTheConversionsCallsInOrder) {
                                "quitPowerPoint 1: 0 100 Converting presentation to Flash",
                            }));
   for (const char* sub : {"", "Images", "Sounds", "Video"}) EXPECT_TRUE(fs::is_directory(exportFolder() + sub)) << sub;
-  // The element export is not part of this control yet: no structure file pretends to be one.
-  EXPECT_FALSE(fs::exists(exportFolder() + "structure.xml"));
+  EXPECT_TRUE(fs::exists(exportFolder() + "structure.xml"));
   EXPECT_FALSE(fs::exists(exportFolder() + "log.txt"));
   EXPECT_FALSE(fs::exists(destination + "log.txt"));
   EXPECT_EQ(backend->Starts(), 1);
@@ -165,7 +168,11 @@ TEST_F(Control, FailuresGoToTheLogAndNeverToTheHost) {
     std::vector<std::pair<std::string, std::string>> logs;  // file, whole text
   };
   const std::vector<Case> cases = {
-      {"Presentations.Open", 1, {{dest + "log.txt", "openPresentation strFilename=" + source + "\r\n"}}},
+      // Without the opened presentation the export has nothing to work on.
+      {"Presentations.Open",
+       1,
+       {{dest + "log.txt", "openPresentation strFilename=" + source + "\r\n"},
+        {exportFolder() + "log.txt", "exportXML strFilename=" + source + " strExportPath=" + destination + "\r\n"}}},
       {"Slides.Count", 1, {{dest + "log.txt", "openPresentation strFilename=" + source + "\r\n"}}},
       {"Presentations.Open",
        2,

@@ -1,6 +1,6 @@
 // The conversion driver reaching the real export control through the component layer, as
-// tavelo-convert does: the control's events drive the port, its export folder appears, and
-// without an element export the driver reports the structure file missing.
+// tavelo-convert does: the control's events drive the port, its export folder appears, and the
+// structure it writes is converted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,23 +63,23 @@ TEST(DriverWithControl, TheControlsEventsReachThePort) {
   driver.OnConvert();
 
   EXPECT_EQ(totalSlides, 2);
-  const std::vector<std::string> expected = {
-      "range 0 100", "position 0", "status Initializating PowerPoint",
-      "range 0 100", "position 0", "status Opening Presentation",
-      "range 0 100", "position 0", "status Closing Presentation",
-      "range 0 100", "position 0", "status Quiting Powerpoint",
-      "range 0 100", "position 0", "status Converting presentation to Flash",
-  };
   std::vector<std::string> got;
   for (const std::string& s : port.seen)
     if (s.rfind("message", 0) != 0) got.push_back(s);
   // The driver's own lines before and after may vary; the control's come in this order.
-  auto first = std::search(got.begin(), got.end(), expected.begin(), expected.end());
-  EXPECT_NE(first, got.end());
+  const auto inOrder = [&](const std::vector<std::string>& expected) {
+    return std::search(got.begin(), got.end(), expected.begin(), expected.end()) != got.end();
+  };
+  EXPECT_TRUE(inOrder({"range 0 100", "position 0", "status Initializating PowerPoint", "range 0 100", "position 0",
+                       "status Opening Presentation", "range 0 2", "position 0", "status Preparing images for export"}));
+  EXPECT_TRUE(inOrder({"range 0 2", "position 2", "status Exporting all presentation slides", "range 0 100",
+                       "position 0", "status Closing Presentation", "range 0 100", "position 0",
+                       "status Quiting Powerpoint", "range 0 100", "position 0",
+                       "status Converting presentation to Flash"}));
   EXPECT_TRUE(fs::is_directory(dir / "out/talk/Images"));
-  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
-  ASSERT_FALSE(port.seen.empty());
-  EXPECT_EQ(port.seen.back().substr(0, 17), "message XML file ");
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+  for (const char* movie : {"SlideMaster1.swf", "Background1.swf", "Slide1.swf", "Slide2.swf"})
+    EXPECT_TRUE(fs::exists(dir / "out/talk" / movie)) << movie;
   std::string mp3 = (dir / "none.mp3").string();
   EXPECT_EQ(control->mp3Duration(mp3), "0");
 }

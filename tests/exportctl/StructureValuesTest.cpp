@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exportctl/ExportFolder.h"
+#include "platform/CodePage.h"
 
 using namespace tavelo::structure;
 namespace ef = tavelo::exportfolder;
@@ -65,7 +66,18 @@ TEST(StructureValues, TextEncodings) {
   EXPECT_EQ(StringReplace("’"), "â€™");
   EXPECT_EQ(StringReplace("”"), "â€\xC2\x9D");  // the code page's undefined 0x9D stays U+009D
   EXPECT_EQ(StringReplace("ßÈ•"), "ÃŸÃˆâ€¢");
-  EXPECT_EQ(StringReplace("ñ€"), "ñ€");  // not in the table
+  // Every other character follows the same rule, from any script; the builder's code-page
+  // conversion gives back its UTF-8 bytes.
+  for (const std::string typed : {"ñ€", "Ωμέγα", "Привет", "中文", "😀", "ā"}) {
+    const std::string stored = StringReplaceXML(typed);
+    EXPECT_EQ(stored, tavelo::Cp1252ToUtf8(typed));
+    EXPECT_EQ(tavelo::Utf8ToCp1252(stored), typed) << typed;
+    EXPECT_EQ(tavelo::Utf8ToCp1252(StringReplace(typed)), typed) << typed;
+  }
+  // A backslash of the text reaches the script as itself; apostrophes and breaks as escapes.
+  EXPECT_EQ(StringReplace("C:\\new\\x'\r"), "C:\\\\new\\\\x\\'\\n");
+  // Control characters XML cannot hold are dropped.
+  EXPECT_EQ(StringReplaceXML(std::string("a\x01" "b\x1F")), "ab");
   EXPECT_EQ(EncodeForNames("Q&A <b> é"), "Q&amp;A &lt;b&gt; Ã©");
 }
 
@@ -105,6 +117,8 @@ TEST(ExportFolder, NamesAndPaths) {
   EXPECT_EQ(ef::PresentationBaseName("x\\ My talk .ppt"), "My talk");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo.v2.ppt"), "demo.v2");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo"), "demo");
+  for (const char* unnamed : {"/talks/.ppt", "/talks/ .ppt", "/talks/..ppt", "/talks/...ppt", "/talks/.. .ppt"})
+    EXPECT_EQ(ef::PresentationBaseName(unnamed), "presentation") << unnamed;
   EXPECT_EQ(ef::ExportFolderPath("/out/", "/d/ My talk .ppt"), "/out/My talk/");
   EXPECT_EQ(ef::ExportFolderPath("/out", "/d/a.pptx"), "/out/a/");
   EXPECT_EQ(ef::RenderedPictureFileName(3), "imag3.jpg");

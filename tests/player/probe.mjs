@@ -67,3 +67,25 @@ export function assertQuiet(result) {
   assert.deepEqual(warnings, [], 'no Ruffle warnings in the console');
   assert.ok(result.requests.every((r) => r.status === 200), `every file was found: ${JSON.stringify(result.requests)}`);
 }
+
+// Moves the player on to slide n of slides and waits until that slide is drawn with all it loads;
+// what names the presentation in the messages. "next" first runs any animation waiting for a click;
+// each press answers with one event (an animation shown or the next slide), awaited before the next.
+export async function showSlide(session, n, slides, what) {
+  const seen = (text) => session.result.traces.includes(text);
+  if (n > 1) {
+    for (let press = 0; press < 50 && !seen(`tavelo: slide ${n} of ${slides}`); press++) {
+      const before = session.result.traces.length;
+      await session.page.focus('#tavelo_player');
+      await session.page.keyboard.press('ArrowRight');
+      const answer = await session.waitFor({
+        until: (res) => res.traces.slice(before).some((t) => /^tavelo: (slide \d+ of|animation \d+ shown)/.test(t)),
+        timeoutMs: PATIENCE_MS,
+      });
+      if (answer.timedOut) break;
+    }
+    assert.ok(seen(`tavelo: slide ${n} of ${slides}`), `${what}: next shows slide ${n}: ${JSON.stringify(session.result.traces)}`);
+  }
+  const r = await session.waitFor({ untilTrace: `tavelo: slide ${n} complete`, timeoutMs: PATIENCE_MS });
+  assert.equal(r.timedOut, false, `${what}: slide ${n} drawn with all it loads: ${JSON.stringify(r.traces)}`);
+}
