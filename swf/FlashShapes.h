@@ -11,6 +11,7 @@
 
 #include "swf/FlashHeader.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashTagCodes.h"
 
 // Colours of a shape of this version carry alpha from version 3 on.
 inline FlashColorForm ShapeColorForm(uint32_t version) {
@@ -144,13 +145,13 @@ class FlashTagDefineShapeBase : public FlashTag, public FlashCharacterIdHolder {
 
 class FlashTagDefineShape1 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape1() : FlashTagDefineShapeBase(2, 1) {}
+  FlashTagDefineShape1() : FlashTagDefineShapeBase(kTagDefineShape, 1) {}
 };
 class FlashTagDefineShape2 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape2() : FlashTagDefineShapeBase(22, 2) {}
+  FlashTagDefineShape2() : FlashTagDefineShapeBase(kTagDefineShape2, 2) {}
 };
 class FlashTagDefineShape3 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape3() : FlashTagDefineShapeBase(32, 3) {}
+  FlashTagDefineShape3() : FlashTagDefineShapeBase(kTagDefineShape3, 3) {}
 };

@@ -10,4 +10,4 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$s
   "$src"/builder/ActionCompiler.cpp "$src"/actionscript/ActionScriptCompiler.cpp "$src"/actionscript/Assembler.cpp \
   "$src"/actionscript/CodeGen.cpp "$src"/actionscript/Lexer.cpp "$src"/actionscript/Parser.cpp \
   "$src"/swf/*.cpp "$src"/platform/*.cpp "$src"/app/XmlText.cpp "$src"/app/SlideList.cpp \
-  "$src"/app/PlayerSettings.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml
+  "$src"/app/PlayerSettings.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml -lz
