@@ -107,7 +107,9 @@ std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& se
 
   const size_t slash = path.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".swf-XXXXXX";
-  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write.
+  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write. No
+  // fsync: a conversion writes thousands of movies, and a killed process loses nothing the kernel
+  // already holds.
   int fd = mkstemp(temp.data());
   if (fd < 0) return "cannot create a movie beside " + path + ": " + ErrorText(errno);
   size_t done = 0;
@@ -123,7 +125,6 @@ std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& se
   const mode_t mask = umask(0);
   umask(mask);
   if (error.empty() && fchmod(fd, 0666 & ~mask) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
-  if (error.empty() && fsync(fd) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
   if (::close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + ErrorText(errno);
   if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
     error = "cannot replace " + path + ": " + ErrorText(errno);

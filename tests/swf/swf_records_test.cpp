@@ -3,6 +3,9 @@
 // the value gives the bytes, and reading the bytes gives the value back and consumes them all.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1330,6 +1333,27 @@ TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
   size_t files = 0;
   for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+  fs::remove_all(dir);
+}
+
+TEST(Movies, AWriteThatRunsOutOfRoomIsReportedAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAVELO_TEST_BINARY_DIR) / "swf_movie_full";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // A file-size limit stands in for a full disk: writes past it fail.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error =
+      WriteMovieFile((dir / "Slide1.swf").string(), MovieSettings(5, 20, 20, 12, 1), std::string(100000, '\x40'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_NE(error.find("Slide1.swf"), std::string::npos) << error;
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(dir)) << "neither the movie nor its temporary file is left";
   fs::remove_all(dir);
 }
 
