@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@ struct ByteCase {
   std::function<void(std::ostream&)> write;
   // Reads from the bytes and checks what was read.
   std::function<void(std::istream&)> readAndCheck;
+  bool isTag = false;  // the bytes are one whole tag record
 };
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -88,7 +90,8 @@ ByteCase Tag(std::string name, int swfVersion, Bytes bytes, std::function<std::u
             T read;
             Read(i, read);
             check(read);
-          }};
+          },
+          true};
 }
 
 // A whole movie.
@@ -1019,6 +1022,19 @@ TEST_P(ByteCases, WriteGivesTheBytes) {
   EXPECT_EQ(Written(c.write), c.bytes);
 }
 
+// A tag case stands in a movie version that has the tag.
+class TagCases : public ::testing::TestWithParam<ByteCase> {};
+
+TEST_P(TagCases, StandInAVersionThatHasThem) {
+  const ByteCase& c = GetParam();
+  ASSERT_GE(c.bytes.size(), 2u);
+  const uint16_t code = static_cast<uint16_t>((c.bytes[0] | c.bytes[1] << 8) >> 6);
+  const auto kinds = FlashTagKinds();
+  auto kind = std::find_if(kinds.begin(), kinds.end(), [code](const FlashTagKind& k) { return k.code == code; });
+  ASSERT_NE(kind, kinds.end()) << code;
+  EXPECT_LE(kind->version, c.swfVersion) << kind->name;
+}
+
 TEST_P(ByteCases, ReadGivesTheRecordAndConsumesExactlyTheBytes) {
   const ByteCase& c = GetParam();
   std::istringstream in(FromBytes(c.bytes) + "\xAB");
@@ -1027,11 +1043,21 @@ TEST_P(ByteCases, ReadGivesTheRecordAndConsumesExactlyTheBytes) {
   EXPECT_EQ(in.get(), 0xAB) << "reader stopped at the wrong byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(Swf, ByteCases, ::testing::ValuesIn(Cases()), [](const auto& info) {
+std::string CaseName(const ::testing::TestParamInfo<ByteCase>& info) {
   std::string n;
   for (char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
-});
+}
+
+std::vector<ByteCase> TagCasesOnly() {
+  std::vector<ByteCase> tags;
+  for (ByteCase& c : Cases())
+    if (c.isTag) tags.push_back(std::move(c));
+  return tags;
+}
+
+INSTANTIATE_TEST_SUITE_P(Swf, ByteCases, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Swf, TagCases, ::testing::ValuesIn(TagCasesOnly()), CaseName);
 
 TEST(FlashHeaderSize, FileLengthIsHeaderSizePlusBody) {
   for (auto [w, h] : std::vector<std::pair<int, int>>{{14400, 1000}, {19200, 10800}, {20, 20}, {1000000, 5}}) {
