@@ -7,6 +7,43 @@
 
 namespace actionscript {
 
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+void PutString(std::vector<uint8_t>& out, std::string_view s) {
+    out.insert(out.end(), s.begin(), s.end());
+    out.push_back(0);
+}
+
+// Where an action's payload goes: the bytes, or a count of them. Values that need the actions'
+// places (branch offsets, block sizes, skip counts) are only worked out for the bytes.
+struct ByteWriter {
+    static constexpr bool kPlaced = true;
+    std::vector<uint8_t>& out;
+    void U8(uint32_t v) { out.push_back(static_cast<uint8_t>(v)); }
+    void U16(uint32_t v) { Put16(out, v); }
+    void U32(uint32_t v) { Put32(out, v); }
+    void Str(std::string_view s) { PutString(out, s); }
+};
+
+struct ByteCounter {
+    static constexpr bool kPlaced = false;
+    size_t size = 0;
+    void U8(uint32_t) { size += 1; }
+    void U16(uint32_t) { size += 2; }
+    void U32(uint32_t) { size += 4; }
+    void Str(std::string_view s) { size += s.size() + 1; }
+};
+
+}  // namespace
+
 std::string NumberToString(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
@@ -243,66 +280,17 @@ void Assembler::PushNull() { NewItem(ItemType::Null, 1); }
 void Assembler::PushUndefined() { NewItem(ItemType::Undefined, 1); }
 void Assembler::PushRegister(uint8_t reg) { NewItem(ItemType::Register, 2).value = reg; }
 
-size_t Assembler::ItemSize(const Item& item) const {
-    switch (item.type) {
-    case ItemType::String: {
-        int32_t pool = PoolIndexOf(item.value);
-        if (pool >= 0) return pool < 256 ? 2 : 3;
-        return ItemString(item.value).size() + 2;
-    }
-    case ItemType::Null: case ItemType::Undefined: return 1;
-    case ItemType::Register: case ItemType::Bool: return 2;
-    case ItemType::Double: return 9;
-    case ItemType::Int: return 5;
-    }
-    return 0;
-}
-
 size_t Assembler::OpSize(const Op& op, const std::vector<Item>& items) const {
-    switch (op.kind) {
-    case Kind::Simple: return op.code >= 0x80 ? 3 : 1;
-    case Kind::Push: {
-        size_t size = 3;
-        for (uint32_t i = 0; i < op.b; ++i) size += ItemSize(items[op.a + i]);
-        return size;
-    }
-    case Kind::Branch: return 5;
-    case Kind::Register: return 4;
-    case Kind::Goto: return 5;
-    case Kind::Goto2: return 4;
-    case Kind::GetURL: return 3 + strings_[op.a].size() + 1 + strings_[op.b].size() + 1;
-    case Kind::GetURL2: return 4;
-    case Kind::SetTarget: case Kind::GoToLabel: return 3 + strings_[op.a].size() + 1;
-    case Kind::WaitForFrame: return 6;
-    case Kind::WaitForFrame2: return 4;
-    case Kind::Function: {
-        size_t size = 3 + strings_[params_[op.b + op.c]].size() + 1 + 2 + 2;
-        for (uint32_t i = 0; i < op.c; ++i) size += strings_[params_[op.b + i]].size() + 1;
-        return size;
-    }
-    case Kind::With: return 5;
-    }
-    return 0;
+    if (op.code < 0x80) return 1;
+    ByteCounter counter;
+    Payload(op, items, nullptr, counter);
+    return 3 + counter.size;
 }
 
 void Assembler::Error(int line, const std::string& message, std::vector<Diagnostic>& diagnostics) {
     diagnostics.push_back(Diagnostic{line, message});
 }
 
-namespace {
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutString(std::vector<uint8_t>& out, std::string_view s) {
-    out.insert(out.end(), s.begin(), s.end());
-    out.push_back(0);
-}
-}  // namespace
 
 void Assembler::ChoosePool() {
     poolFrozen_ = true;
@@ -389,160 +377,158 @@ bool Assembler::Finish(std::vector<uint8_t>& out, std::vector<Diagnostic>& diagn
     return diagnostics_.empty();
 }
 
-void Assembler::Emit(const std::vector<Op>& ops_, const std::vector<Item>& items, std::vector<uint8_t>& out,
-                     size_t headroom) {
-    std::vector<Diagnostic>& diagnostics = diagnostics_;
-    std::vector<size_t>& offset = offsets_;
-    offset.resize(ops_.size() + 1);
-    size_t position = 0;
-    for (size_t i = 0; i < ops_.size(); ++i) {
-        offset[i] = position;
-        position += OpSize(ops_[i], items);
+struct Assembler::Placement {
+    const std::vector<Op>& ops;
+    const std::vector<size_t>& offsets;  // of every action, and of the end
+    size_t index;                        // the action being written
+    const std::vector<uint32_t>& labels;
+    std::vector<Diagnostic>& diagnostics;
+
+    size_t LabelIndex(uint32_t label) const { return labels[label] & ~kPrologueLabel; }
+    size_t LabelOffset(uint32_t label) const { return offsets[LabelIndex(label)]; }
+    size_t Next() const { return offsets[index + 1]; }
+    void Check(bool fits, int line, const char* message) const {
+        if (!fits) diagnostics.push_back(Diagnostic{line, message});
     }
-    offset[ops_.size()] = position;
-    auto labelIndex = [&](uint32_t label) { return labels_[label] & ~kPrologueLabel; };
-    auto labelOffset = [&](uint32_t label) { return offset[labelIndex(label)]; };
+    // The length of the block the action opens, up to its end label.
+    size_t Block(const Op& op, const char* tooLong) const {
+        const size_t body = LabelOffset(op.a) - Next();
+        Check(body <= 65535, op.line, tooLong);
+        return body;
+    }
+};
+
+template <class Out>
+void Assembler::Payload(const Op& op, const std::vector<Item>& items, const Placement* at, Out& out) const {
+    switch (op.kind) {
+    case Kind::Simple:
+        break;
+    case Kind::Push:
+        for (uint32_t k = 0; k < op.b; ++k) {
+            const Item& item = items[op.a + k];
+            switch (item.type) {
+            case ItemType::String: {
+                const int32_t index = PoolIndexOf(item.value);
+                if (index >= 0 && index < 256) {
+                    out.U8(push::Constant8);
+                    out.U8(static_cast<uint32_t>(index));
+                } else if (index >= 256) {
+                    out.U8(push::Constant16);
+                    out.U16(static_cast<uint32_t>(index));
+                } else {
+                    out.U8(push::String);
+                    out.Str(ItemString(item.value));
+                }
+                break;
+            }
+            case ItemType::Null:
+            case ItemType::Undefined:
+                out.U8(static_cast<uint8_t>(item.type));
+                break;
+            case ItemType::Register:
+            case ItemType::Bool:
+                out.U8(static_cast<uint8_t>(item.type));
+                out.U8(item.value);
+                break;
+            case ItemType::Double: {
+                uint64_t bits;
+                const double d = doubles_[item.value];
+                std::memcpy(&bits, &d, sizeof bits);
+                out.U8(push::Double);
+                out.U32(static_cast<uint32_t>(bits >> 32));  // high word first
+                out.U32(static_cast<uint32_t>(bits));
+                break;
+            }
+            case ItemType::Int:
+                out.U8(push::Integer);
+                out.U32(item.value);
+                break;
+            }
+        }
+        break;
+    case Kind::Branch: {
+        int64_t delta = 0;
+        if constexpr (Out::kPlaced) {
+            delta = static_cast<int64_t>(at->LabelOffset(op.a)) - static_cast<int64_t>(at->Next());
+            at->Check(delta >= -32768 && delta <= 32767, op.line,
+                      "a block of code is too long to jump over (more than 32767 bytes)");
+        }
+        out.U16(static_cast<uint32_t>(static_cast<int32_t>(delta)) & 0xFFFF);
+        break;
+    }
+    case Kind::Register:
+    case Kind::Goto2:
+    case Kind::GetURL2:
+        out.U8(op.a);
+        break;
+    case Kind::Goto:
+        out.U16(op.a);
+        break;
+    case Kind::GetURL:
+        out.Str(strings_[op.a]);
+        out.Str(strings_[op.b]);
+        break;
+    case Kind::SetTarget:
+    case Kind::GoToLabel:
+        out.Str(strings_[op.a]);
+        break;
+    case Kind::WaitForFrame:
+    case Kind::WaitForFrame2: {
+        // skip count: actions up to the end label; a function or with block is one action
+        size_t count = 0;
+        if constexpr (Out::kPlaced) {
+            const size_t end = at->LabelIndex(op.b);
+            for (size_t j = at->index + 1; j < end; ++count) {
+                const Op& inner = at->ops[j];
+                j = inner.kind == Kind::Function || inner.kind == Kind::With ? at->LabelIndex(inner.a) : j + 1;
+            }
+            at->Check(count <= 255, op.line, "the block of 'ifFrameLoaded' holds more than 255 actions");
+        }
+        if (op.kind == Kind::WaitForFrame) out.U16(op.a);
+        out.U8(static_cast<uint32_t>(count));
+        break;
+    }
+    case Kind::Function:
+        out.Str(strings_[params_[op.b + op.c]]);
+        out.U16(op.c);
+        for (uint32_t k = 0; k < op.c; ++k) out.Str(strings_[params_[op.b + k]]);
+        out.U16(Out::kPlaced ? static_cast<uint32_t>(at->Block(op, "a function body is longer than 65535 bytes")) : 0);
+        break;
+    case Kind::With:
+        out.U16(Out::kPlaced ? static_cast<uint32_t>(at->Block(op, "a 'with' block is longer than 65535 bytes")) : 0);
+        break;
+    }
+}
+
+void Assembler::Emit(const std::vector<Op>& ops, const std::vector<Item>& items, std::vector<uint8_t>& out,
+                     size_t headroom) {
+    std::vector<size_t>& offset = offsets_;
+    offset.resize(ops.size() + 1);
+    size_t position = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        offset[i] = position;
+        position += OpSize(ops[i], items);
+    }
+    offset[ops.size()] = position;
     // grows by doubling: reserving just enough for each batch would copy everything written so far
     const size_t need = out.size() + position + headroom;
     if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
-    for (size_t i = 0; i < ops_.size(); ++i) {
-        const Op& op = ops_[i];
-        const size_t size = OpSize(op, items);
-        if (size - 3 > 65535 && op.kind != Kind::Simple) {
-            Error(op.line, "an action is longer than 65535 bytes (a string or call is too long)", diagnostics);
+    ByteWriter writer{out};
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Op& op = ops[i];
+        const size_t size = offset[i + 1] - offset[i];
+        if (op.code < 0x80) {
+            out.push_back(op.code);
             continue;
         }
-        switch (op.kind) {
-        case Kind::Simple:
-            out.push_back(op.code);
-            if (op.code >= 0x80) Put16(out, 0);
-            break;
-        case Kind::Push:
-            out.push_back(op.code);
-            Put16(out, static_cast<uint32_t>(size - 3));
-            for (uint32_t k = 0; k < op.b; ++k) {
-                const Item& item = items[op.a + k];
-                switch (item.type) {
-                case ItemType::String: {
-                    int32_t index = PoolIndexOf(item.value);
-                    if (index >= 0 && index < 256) {
-                        out.push_back(8);
-                        out.push_back(static_cast<uint8_t>(index));
-                    } else if (index >= 256) {
-                        out.push_back(9);
-                        Put16(out, static_cast<uint32_t>(index));
-                    } else {
-                        out.push_back(0);
-                        PutString(out, ItemString(item.value));
-                    }
-                    break;
-                }
-                case ItemType::Null: out.push_back(2); break;
-                case ItemType::Undefined: out.push_back(3); break;
-                case ItemType::Register:
-                    out.push_back(4);
-                    out.push_back(static_cast<uint8_t>(item.value));
-                    break;
-                case ItemType::Bool:
-                    out.push_back(5);
-                    out.push_back(static_cast<uint8_t>(item.value));
-                    break;
-                case ItemType::Double: {
-                    uint64_t bits;
-                    double d = doubles_[item.value];
-                    std::memcpy(&bits, &d, sizeof bits);
-                    out.push_back(6);
-                    Put32(out, static_cast<uint32_t>(bits >> 32));  // high word first
-                    Put32(out, static_cast<uint32_t>(bits));
-                    break;
-                }
-                case ItemType::Int:
-                    out.push_back(7);
-                    Put32(out, item.value);
-                    break;
-                }
-            }
-            break;
-        case Kind::Branch: {
-            int64_t delta = static_cast<int64_t>(labelOffset(op.a)) - static_cast<int64_t>(offset[i] + 5);
-            if (delta < -32768 || delta > 32767)
-                Error(op.line, "a block of code is too long to jump over (more than 32767 bytes)", diagnostics);
-            out.push_back(op.code);
-            Put16(out, 2);
-            Put16(out, static_cast<uint32_t>(static_cast<int32_t>(delta)) & 0xFFFF);
-            break;
+        if (size - 3 > 65535) {
+            Error(op.line, "an action is longer than 65535 bytes (a string or call is too long)", diagnostics_);
+            continue;
         }
-        case Kind::Register:
-            out.push_back(op.code);
-            Put16(out, 1);
-            out.push_back(static_cast<uint8_t>(op.a));
-            break;
-        case Kind::Goto:
-            out.push_back(op.code);
-            Put16(out, 2);
-            Put16(out, op.a);
-            break;
-        case Kind::Goto2:
-        case Kind::GetURL2:
-            out.push_back(op.code);
-            Put16(out, 1);
-            out.push_back(static_cast<uint8_t>(op.a));
-            break;
-        case Kind::GetURL:
-            out.push_back(op.code);
-            Put16(out, static_cast<uint32_t>(size - 3));
-            PutString(out, strings_[op.a]);
-            PutString(out, strings_[op.b]);
-            break;
-        case Kind::SetTarget:
-        case Kind::GoToLabel:
-            out.push_back(op.code);
-            Put16(out, static_cast<uint32_t>(size - 3));
-            PutString(out, strings_[op.a]);
-            break;
-        case Kind::WaitForFrame:
-        case Kind::WaitForFrame2: {
-            // skip count: actions up to the end label; a function or with block is one action
-            size_t count = 0;
-            size_t end = labelIndex(op.b);
-            for (size_t j = i + 1; j < end; ++count) {
-                const Op& inner = ops_[j];
-                if (inner.kind == Kind::Function || inner.kind == Kind::With)
-                    j = labelIndex(inner.a);
-                else
-                    ++j;
-            }
-            if (count > 255) Error(op.line, "the block of 'ifFrameLoaded' holds more than 255 actions", diagnostics);
-            out.push_back(op.code);
-            if (op.kind == Kind::WaitForFrame) {
-                Put16(out, 3);
-                Put16(out, op.a);
-            } else {
-                Put16(out, 1);
-            }
-            out.push_back(static_cast<uint8_t>(count));
-            break;
-        }
-        case Kind::Function: {
-            size_t body = labelOffset(op.a) - (offset[i] + size);
-            if (body > 65535) Error(op.line, "a function body is longer than 65535 bytes", diagnostics);
-            out.push_back(op.code);
-            Put16(out, static_cast<uint32_t>(size - 3));
-            PutString(out, strings_[params_[op.b + op.c]]);
-            Put16(out, op.c);
-            for (uint32_t k = 0; k < op.c; ++k) PutString(out, strings_[params_[op.b + k]]);
-            Put16(out, static_cast<uint32_t>(body));
-            break;
-        }
-        case Kind::With: {
-            size_t body = labelOffset(op.a) - (offset[i] + size);
-            if (body > 65535) Error(op.line, "a 'with' block is longer than 65535 bytes", diagnostics);
-            out.push_back(op.code);
-            Put16(out, 2);
-            Put16(out, static_cast<uint32_t>(body));
-            break;
-        }
-        }
+        out.push_back(op.code);
+        Put16(out, static_cast<uint32_t>(size - 3));
+        const Placement at{ops, offset, i, labels_, diagnostics_};
+        Payload(op, items, &at, writer);
     }
 }
 

@@ -36,6 +36,23 @@ enum : uint8_t {
 };
 }
 
+// Type byte of each value in an ActionPush.
+namespace push {
+enum : uint8_t {
+    String = 0, Float = 1, Null = 2, Undefined = 3, Register = 4, Boolean = 5, Double = 6, Integer = 7,
+    Constant8 = 8, Constant16 = 9,
+};
+}
+
+// The flags byte of ActionGetURL2: how variables are sent, and what the URL is loaded into.
+namespace geturl2 {
+enum : uint8_t {
+    SendNone = 0x00, SendGet = 0x01, SendPost = 0x02,
+    TargetIsSprite = 0x40,    // the target names a movie clip, not a level or a window
+    LoadVariables = 0x80,     // load variables, not a movie
+};
+}
+
 class Assembler {
 public:
     // version5: the Flash 5 push types; otherwise every pushed value is a string.
@@ -105,7 +122,10 @@ private:
         uint32_t c = 0;  // function: param count, name id
         int line = 0;
     };
-    enum class ItemType : uint8_t { String = 0, Null = 2, Undefined = 3, Register = 4, Bool = 5, Double = 6, Int = 7 };
+    enum class ItemType : uint8_t {
+        String = push::String, Null = push::Null, Undefined = push::Undefined, Register = push::Register,
+        Bool = push::Boolean, Double = push::Double, Int = push::Integer,
+    };
     struct Item {
         ItemType type;
         uint32_t value;  // string id, int bits, register, bool; double: index into doubles_
@@ -115,7 +135,13 @@ private:
     Item& NewItem(ItemType type, uint32_t worstSize);
     void Branch(uint8_t code, uint32_t label);
     Op& Add(Kind kind, uint8_t code);
-    size_t ItemSize(const Item& item) const;
+    // Each action's payload (what follows its code and length) is written by this one function:
+    // into a counter while offsets are laid out, into the bytes afterwards, so the size an action
+    // is given and the bytes it is written with cannot disagree. `at` places the action and its
+    // labels; it is null while only sizes are wanted.
+    struct Placement;
+    template <class Out>
+    void Payload(const Op& op, const std::vector<Item>& items, const Placement* at, Out& out) const;
     size_t OpSize(const Op& op, const std::vector<Item>& items) const;
     int32_t PoolIndexOf(uint32_t id) const { return id < poolIndex_.size() ? poolIndex_[id] : -1; }
     static constexpr uint32_t kBatchString = 0x80000000u;

@@ -847,15 +847,16 @@ void CodeGen::New(Expr* e) {
 // ---------------------------------------------------------------- built-in functions
 
 uint8_t CodeGen::Method(Span<Expr*> args, size_t index) {
-    if (args.size <= index) return 0;
+    if (args.size <= index) return geturl2::SendNone;
     Expr* m = args[index];
     if (m->kind == ExprKind::String) {
         std::string_view word = m->text;
-        if (word.size() == 3 && (word[0] | 0x20) == 'g' && (word[1] | 0x20) == 'e' && (word[2] | 0x20) == 't') return 1;
+        if (word.size() == 3 && (word[0] | 0x20) == 'g' && (word[1] | 0x20) == 'e' && (word[2] | 0x20) == 't')
+            return geturl2::SendGet;
         if (word.size() == 4 && (word[0] | 0x20) == 'p' && (word[1] | 0x20) == 'o' && (word[2] | 0x20) == 's' &&
             (word[3] | 0x20) == 't')
-            return 2;
-        return 0;
+            return geturl2::SendPost;
+        return geturl2::SendNone;
     }
     Fail(m->line, "the method must be \"GET\" or \"POST\"");
 }
@@ -906,153 +907,218 @@ void CodeGen::Level(Expr* level) {
     }
 }
 
+namespace {
+
+// Duplicated movie clips take depths from here up, above the clips placed in the timeline.
+constexpr int32_t kDuplicateDepthBase = 16384;
+
+// What a built-in call leaves on the stack: nothing, one value, or (set) what the caller wanted.
+enum class Gives : uint8_t { Nothing, Value, AsWanted };
+
+constexpr uint8_t kAnyCount = 0xFF;  // the writer checks the argument count itself
+
+}  // namespace
+
+struct CodeGen::BuiltinCall {
+    std::string_view name;
+    Span<Expr*> args;
+    int line;
+    bool want;
+    uint8_t flags;  // GetURL2 flags of the load family
+};
+
+struct CodeGen::BuiltinForm {
+    std::string_view name;
+    uint8_t low, high;  // argument counts, or kAnyCount
+    Gives gives;
+    uint8_t code;       // the action that follows the arguments; 0 when a writer does the work
+    void (CodeGen::*write)(const BuiltinCall&);
+    uint8_t flags;      // GetURL2 flags
+    bool flash5;        // only in the Flash 5 grammar
+};
+
+void CodeGen::CheckArgumentCount(const BuiltinCall& call, uint32_t low, uint32_t high) {
+    if (call.args.size >= low && call.args.size <= high) return;
+    std::string expected = low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+    Fail(call.line, "'" + std::string(call.name) + "' takes " + expected + (high == 1 ? " argument" : " arguments"));
+}
+
+void CodeGen::GotoBuiltin(const BuiltinCall& call) {
+    if (call.args.size == 2) Fail(call.line, "scenes are not supported; give the frame only");
+    CheckArgumentCount(call, 1, 1);
+    Frame(call.args[0], call.name == "gotoAndPlay");
+}
+
+void CodeGen::GetURLBuiltin(const BuiltinCall& call) {
+    const Span<Expr*> args = call.args;
+    if (args.size <= 2 && args[0]->kind == ExprKind::String && (args.size == 1 || args[1]->kind == ExprKind::String)) {
+        out_.GetURL(args[0]->text, args.size == 2 ? args[1]->text : std::string_view());
+        return;
+    }
+    Value(args[0]);
+    if (args.size >= 2) Value(args[1]);
+    else out_.PushString("");
+    out_.GetURL2(Method(args, 2));
+}
+
+void CodeGen::FSCommandBuiltin(const BuiltinCall& call) {
+    const Span<Expr*> args = call.args;
+    if (args[0]->kind == ExprKind::String && (args.size == 1 || args[1]->kind == ExprKind::String)) {
+        std::string url = "FSCommand:";
+        url.append(args[0]->text);
+        out_.GetURL(out_.Own(std::move(url)), args.size == 2 ? args[1]->text : std::string_view());
+        return;
+    }
+    out_.PushString("FSCommand:");
+    Value(args[0]);
+    out_.Action(A::StringAdd);
+    if (args.size == 2) Value(args[1]);
+    else out_.PushString("");
+    out_.GetURL2(geturl2::SendNone);
+}
+
+void CodeGen::LoadBuiltin(const BuiltinCall& call) {
+    Value(call.args[0]);
+    Value(call.args[1]);
+    out_.GetURL2(static_cast<uint8_t>(call.flags | Method(call.args, 2)));
+}
+
+void CodeGen::LoadNumBuiltin(const BuiltinCall& call) {
+    Value(call.args[0]);
+    Level(call.args[1]);
+    out_.GetURL2(static_cast<uint8_t>(call.flags | Method(call.args, 2)));
+}
+
+void CodeGen::UnloadBuiltin(const BuiltinCall& call) {
+    out_.PushString("");
+    Value(call.args[0]);
+    out_.GetURL2(geturl2::TargetIsSprite);
+}
+
+void CodeGen::UnloadNumBuiltin(const BuiltinCall& call) {
+    out_.PushString("");
+    Level(call.args[0]);
+    out_.GetURL2(geturl2::SendNone);
+}
+
+void CodeGen::SetBuiltin(const BuiltinCall& call) {
+    if (call.want && !v5_) Fail(call.line, "'set' gives no value in the Flash 4 grammar");
+    Value(call.args[0]);
+    Value(call.args[1]);
+    if (call.want) out_.StoreRegister(0);
+    out_.Action(A::SetVariable);
+    if (call.want) out_.PushRegister(0);
+}
+
+void CodeGen::GetPropertyBuiltin(const BuiltinCall& call) {
+    Value(call.args[0]);
+    PropertyIndex(call.args[1]);
+    out_.Action(A::GetProperty);
+}
+
+void CodeGen::SetPropertyBuiltin(const BuiltinCall& call) {
+    Value(call.args[0]);
+    PropertyIndex(call.args[1]);
+    Value(call.args[2]);
+    out_.Action(A::SetProperty);
+}
+
+void CodeGen::DuplicateBuiltin(const BuiltinCall& call) {
+    Value(call.args[0]);
+    Value(call.args[1]);
+    Expr* depth = call.args[2];
+    if (depth->kind == ExprKind::Number) {
+        out_.PushNumber(depth->number + kDuplicateDepthBase);
+    } else {
+        Value(depth);
+        out_.PushInt(kDuplicateDepthBase);
+        out_.Action(v5_ ? A::Add2 : A::Add);
+    }
+    out_.Action(A::CloneSprite);
+}
+
+void CodeGen::StartDragBuiltin(const BuiltinCall& call) {
+    const Span<Expr*> args = call.args;
+    if (args.size != 1 && args.size != 2 && args.size != 6) Fail(call.line, "'startDrag' takes 1, 2 or 6 arguments");
+    if (args.size == 6) {
+        for (uint32_t i = 2; i < 6; ++i) Value(args[i]);
+        out_.PushBool(true);
+    } else {
+        out_.PushBool(false);
+    }
+    if (args.size >= 2) Value(args[1]);
+    else out_.PushBool(false);
+    Value(args[0]);
+    out_.Action(A::StartDrag);
+}
+
+const CodeGen::BuiltinForm* CodeGen::FindBuiltin(std::string_view name) {
+    using C = CodeGen;
+    using G = Gives;
+    namespace U = geturl2;
+    // name, argument counts, what it leaves, then the action after its arguments or the writer
+    static constexpr BuiltinForm kBuiltins[] = {
+        {"play", 0, 0, G::Nothing, A::Play, nullptr, 0, false},
+        {"stop", 0, 0, G::Nothing, A::Stop, nullptr, 0, false},
+        {"nextFrame", 0, 0, G::Nothing, A::NextFrame, nullptr, 0, false},
+        {"prevFrame", 0, 0, G::Nothing, A::PrevFrame, nullptr, 0, false},
+        {"stopAllSounds", 0, 0, G::Nothing, A::StopSounds, nullptr, 0, false},
+        {"toggleHighQuality", 0, 0, G::Nothing, A::ToggleQuality, nullptr, 0, false},
+        {"stopDrag", 0, 0, G::Nothing, A::EndDrag, nullptr, 0, false},
+        {"getTimer", 0, 0, G::Value, A::GetTime, nullptr, 0, false},
+        {"trace", 1, 1, G::Nothing, A::Trace, nullptr, 0, false},
+        {"random", 1, 1, G::Value, A::RandomNumber, nullptr, 0, false},
+        {"int", 1, 1, G::Value, A::ToInteger, nullptr, 0, false},
+        {"chr", 1, 1, G::Value, A::AsciiToChar, nullptr, 0, false},
+        {"ord", 1, 1, G::Value, A::CharToAscii, nullptr, 0, false},
+        {"length", 1, 1, G::Value, A::StringLength, nullptr, 0, false},
+        {"mbchr", 1, 1, G::Value, A::MBAsciiToChar, nullptr, 0, false},
+        {"mbord", 1, 1, G::Value, A::MBCharToAscii, nullptr, 0, false},
+        {"mblength", 1, 1, G::Value, A::MBStringLength, nullptr, 0, false},
+        {"eval", 1, 1, G::Value, A::GetVariable, nullptr, 0, false},
+        {"removeMovieClip", 1, 1, G::Nothing, A::RemoveSprite, nullptr, 0, false},
+        {"call", 1, 1, G::Nothing, A::Call, nullptr, 0, false},
+        {"targetPath", 1, 1, G::Value, A::TargetPath, nullptr, 0, true},
+        {"substring", 3, 3, G::Value, A::StringExtract, nullptr, 0, false},
+        {"mbsubstring", 3, 3, G::Value, A::MBStringExtract, nullptr, 0, false},
+        {"gotoAndPlay", kAnyCount, kAnyCount, G::Nothing, 0, &C::GotoBuiltin, 0, false},
+        {"gotoAndStop", kAnyCount, kAnyCount, G::Nothing, 0, &C::GotoBuiltin, 0, false},
+        {"getURL", 1, 3, G::Nothing, 0, &C::GetURLBuiltin, 0, false},
+        {"fscommand", 1, 2, G::Nothing, 0, &C::FSCommandBuiltin, 0, false},
+        {"loadMovie", 2, 3, G::Nothing, 0, &C::LoadBuiltin, U::TargetIsSprite, false},
+        {"loadVariables", 2, 3, G::Nothing, 0, &C::LoadBuiltin, U::LoadVariables | U::TargetIsSprite, false},
+        {"loadMovieNum", 2, 3, G::Nothing, 0, &C::LoadNumBuiltin, 0, false},
+        {"loadVariablesNum", 2, 3, G::Nothing, 0, &C::LoadNumBuiltin, U::LoadVariables, false},
+        {"unloadMovie", 1, 1, G::Nothing, 0, &C::UnloadBuiltin, 0, false},
+        {"unloadMovieNum", 1, 1, G::Nothing, 0, &C::UnloadNumBuiltin, 0, false},
+        {"set", 2, 2, G::AsWanted, 0, &C::SetBuiltin, 0, false},
+        {"getProperty", 2, 2, G::Value, 0, &C::GetPropertyBuiltin, 0, false},
+        {"setProperty", 3, 3, G::Nothing, 0, &C::SetPropertyBuiltin, 0, false},
+        {"duplicateMovieClip", 3, 3, G::Nothing, 0, &C::DuplicateBuiltin, 0, false},
+        {"startDrag", kAnyCount, kAnyCount, G::Nothing, 0, &C::StartDragBuiltin, 0, false},
+    };
+    for (const BuiltinForm& form : kBuiltins) {
+        if (form.name == name) return &form;
+    }
+    return nullptr;
+}
+
 bool CodeGen::Builtin(Expr* e, bool want) {
     const std::string_view name = e->a->text;
-    const Span<Expr*> args = e->list;
-    const int line = e->line;
-    auto count = [&](uint32_t low, uint32_t high) {
-        if (args.size < low || args.size > high) {
-            std::string expected = low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
-            Fail(line, "'" + std::string(name) + "' takes " + expected + (high == 1 ? " argument" : " arguments"));
-        }
-    };
-    // simple one-action built-ins: name, arguments, action, value-returning, Flash 5 only
-    struct Simple {
-        const char* name;
-        uint8_t args;
-        uint8_t code;
-        bool value;
-    };
-    static constexpr Simple kSimple[] = {
-        {"play", 0, A::Play, false}, {"stop", 0, A::Stop, false},
-        {"nextFrame", 0, A::NextFrame, false}, {"prevFrame", 0, A::PrevFrame, false},
-        {"stopAllSounds", 0, A::StopSounds, false}, {"toggleHighQuality", 0, A::ToggleQuality, false},
-        {"stopDrag", 0, A::EndDrag, false}, {"getTimer", 0, A::GetTime, true},
-        {"trace", 1, A::Trace, false}, {"random", 1, A::RandomNumber, true},
-        {"int", 1, A::ToInteger, true}, {"chr", 1, A::AsciiToChar, true},
-        {"ord", 1, A::CharToAscii, true}, {"length", 1, A::StringLength, true},
-        {"mbchr", 1, A::MBAsciiToChar, true}, {"mbord", 1, A::MBCharToAscii, true},
-        {"mblength", 1, A::MBStringLength, true}, {"eval", 1, A::GetVariable, true},
-        {"removeMovieClip", 1, A::RemoveSprite, false}, {"call", 1, A::Call, false},
-        {"targetPath", 1, A::TargetPath, true},
-        {"substring", 3, A::StringExtract, true}, {"mbsubstring", 3, A::MBStringExtract, true},
-    };
-    bool returnsValue = false;
-    bool found = false;
-    for (const Simple& s : kSimple) {
-        if (name == s.name) {
-            count(s.args, s.args);
-            if (s.code == A::TargetPath) Need5(line, "'targetPath'");
-            for (Expr* arg : args) Value(arg);
-            out_.Action(s.code);
-            returnsValue = s.value;
-            found = true;
-            break;
-        }
+    const BuiltinForm* form = FindBuiltin(name);
+    if (!form) return false;
+    const BuiltinCall call{name, e->list, e->line, want, form->flags};
+    if (form->low != kAnyCount) CheckArgumentCount(call, form->low, form->high);
+    if (form->flash5) Need5(call.line, ("'" + std::string(name) + "'").c_str());
+    if (form->write) {
+        (this->*form->write)(call);
+    } else {
+        for (Expr* arg : call.args) Value(arg);
+        out_.Action(form->code);
     }
-    if (!found) {
-        if (name == "gotoAndPlay" || name == "gotoAndStop") {
-            if (args.size == 2) Fail(line, "scenes are not supported; give the frame only");
-            count(1, 1);
-            Frame(args[0], name == "gotoAndPlay");
-        } else if (name == "getURL") {
-            count(1, 3);
-            if (args.size <= 2 && args[0]->kind == ExprKind::String &&
-                (args.size == 1 || args[1]->kind == ExprKind::String)) {
-                out_.GetURL(args[0]->text, args.size == 2 ? args[1]->text : std::string_view());
-            } else {
-                Value(args[0]);
-                if (args.size >= 2) Value(args[1]);
-                else out_.PushString("");
-                out_.GetURL2(Method(args, 2));
-            }
-        } else if (name == "fscommand") {
-            count(1, 2);
-            if (args[0]->kind == ExprKind::String && (args.size == 1 || args[1]->kind == ExprKind::String)) {
-                std::string url = "FSCommand:";
-                url.append(args[0]->text);
-                out_.GetURL(out_.Own(std::move(url)), args.size == 2 ? args[1]->text : std::string_view());
-            } else {
-                out_.PushString("FSCommand:");
-                Value(args[0]);
-                out_.Action(A::StringAdd);
-                if (args.size == 2) Value(args[1]);
-                else out_.PushString("");
-                out_.GetURL2(0);
-            }
-        } else if (name == "loadMovie" || name == "loadVariables") {
-            count(2, 3);
-            Value(args[0]);
-            Value(args[1]);
-            out_.GetURL2(static_cast<uint8_t>((name == "loadMovie" ? 0x40 : 0xC0) | Method(args, 2)));
-        } else if (name == "loadMovieNum" || name == "loadVariablesNum") {
-            count(2, 3);
-            Value(args[0]);
-            Level(args[1]);
-            out_.GetURL2(static_cast<uint8_t>((name == "loadMovieNum" ? 0x00 : 0x80) | Method(args, 2)));
-        } else if (name == "unloadMovie") {
-            count(1, 1);
-            out_.PushString("");
-            Value(args[0]);
-            out_.GetURL2(0x40);
-        } else if (name == "unloadMovieNum") {
-            count(1, 1);
-            out_.PushString("");
-            Level(args[0]);
-            out_.GetURL2(0x00);
-        } else if (name == "set") {
-            count(2, 2);
-            if (want && !v5_) Fail(line, "'set' gives no value in the Flash 4 grammar");
-            Value(args[0]);
-            Value(args[1]);
-            if (want) out_.StoreRegister(0);
-            out_.Action(A::SetVariable);
-            if (want) out_.PushRegister(0);
-            return true;
-        } else if (name == "getProperty") {
-            count(2, 2);
-            Value(args[0]);
-            PropertyIndex(args[1]);
-            out_.Action(A::GetProperty);
-            returnsValue = true;
-        } else if (name == "setProperty") {
-            count(3, 3);
-            Value(args[0]);
-            PropertyIndex(args[1]);
-            Value(args[2]);
-            out_.Action(A::SetProperty);
-        } else if (name == "duplicateMovieClip") {
-            count(3, 3);
-            Value(args[0]);
-            Value(args[1]);
-            if (args[2]->kind == ExprKind::Number) {
-                out_.PushNumber(args[2]->number + 16384);
-            } else {
-                Value(args[2]);
-                out_.PushInt(16384);
-                out_.Action(v5_ ? A::Add2 : A::Add);
-            }
-            out_.Action(A::CloneSprite);
-        } else if (name == "startDrag") {
-            if (args.size != 1 && args.size != 2 && args.size != 6)
-                Fail(line, "'startDrag' takes 1, 2 or 6 arguments");
-            if (args.size == 6) {
-                for (uint32_t i = 2; i < 6; ++i) Value(args[i]);
-                out_.PushBool(true);
-            } else {
-                out_.PushBool(false);
-            }
-            if (args.size >= 2) Value(args[1]);
-            else out_.PushBool(false);
-            Value(args[0]);
-            out_.Action(A::StartDrag);
-        } else {
-            return false;
-        }
-    }
-    if (returnsValue) {
+    if (form->gives == Gives::Value) {
         if (!want) out_.Action(A::Pop);
-    } else if (want) {
+    } else if (form->gives == Gives::Nothing && want) {
         PushUndefinedValue();
     }
     return true;

@@ -53,7 +53,25 @@ private:
     void Callee(Expr* callee, uint8_t byName, uint8_t byMethod);
     void KeepPairAndGetMember();
     void Arguments(Span<Expr*> args);
+    // Built-in functions: one table entry each (see CodeGen.cpp); the entries that are more than
+    // their arguments and one action are written by these.
+    struct BuiltinCall;
+    struct BuiltinForm;
+    static const BuiltinForm* FindBuiltin(std::string_view name);
     bool Builtin(Expr* e, bool want);
+    void CheckArgumentCount(const BuiltinCall& call, uint32_t low, uint32_t high);
+    void GotoBuiltin(const BuiltinCall& call);
+    void GetURLBuiltin(const BuiltinCall& call);
+    void FSCommandBuiltin(const BuiltinCall& call);
+    void LoadBuiltin(const BuiltinCall& call);
+    void LoadNumBuiltin(const BuiltinCall& call);
+    void UnloadBuiltin(const BuiltinCall& call);
+    void UnloadNumBuiltin(const BuiltinCall& call);
+    void SetBuiltin(const BuiltinCall& call);
+    void GetPropertyBuiltin(const BuiltinCall& call);
+    void SetPropertyBuiltin(const BuiltinCall& call);
+    void DuplicateBuiltin(const BuiltinCall& call);
+    void StartDragBuiltin(const BuiltinCall& call);
     void Frame(Expr* frame, bool play);
     void Level(Expr* level);
     uint8_t Method(Span<Expr*> args, size_t index);

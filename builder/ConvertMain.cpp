@@ -6,7 +6,9 @@
 #include <string>
 
 #include "ConversionDriver.h"
+#include "ExportControl.h"
 #include "FileSystem.h"
+#include "KeyStore.h"
 #include "player/PresentationServer.h"
 
 namespace {
@@ -56,10 +58,48 @@ class ConsolePort : public CConversionPort {
 
 }  // namespace
 
+// Reaches the export control only when a conversion needs it, so that converting an exported
+// folder works without one.
+class LazyExportControl : public CExportControlPort {
+ public:
+  LazyExportControl(CComponentLayer& layer, CBuilderPort& port) : m_layer(layer), m_port(port) {}
+  // The slide total goes to the driver's.
+  bool Create(int& totalSlides, std::string* error) {
+    if (!m_control) m_control = C_Vantrel67::Create(m_layer, m_port, totalSlides, error);
+    return m_control != nullptr;
+  }
+  void initPowerPoint(std::string& a) override { m_control->initPowerPoint(a); }
+  void openPresentation(std::string& a) override { m_control->openPresentation(a); }
+  void exportXML(std::string& a, std::string& b, std::string& c) override { m_control->exportXML(a, b, c); }
+  void closePresentation() override { m_control->closePresentation(); }
+  void quitPowerPoint() override { m_control->quitPowerPoint(); }
+
+ private:
+  CComponentLayer& m_layer;
+  CBuilderPort& m_port;
+  std::unique_ptr<C_Vantrel67> m_control;
+};
+
 int main(int argc, char** argv) {
   ConsolePort port;
-  CMissingExportControl exportControl;
+  // The settings store: a damaged or unwritable one is mentioned and the program goes on.
+  CKeyStore store(CKeyStore::DefaultPath());
+  if (!store.Problem().empty()) std::cerr << "tavelo-convert: " << store.Problem() << "\n";
+  CComponentLayer layer(store);
+  LazyExportControl exportControl(layer, port);
   CConversionDriver driver(port, exportControl);
+  // Converting a presentation needs the export control: register the program folder's
+  // components where they are not (or are registered from elsewhere), then create it.
+  auto needControl = [&]() {
+    const std::vector<std::string> problems = layer.EnsureRegistered(ProgramFolder(), kProgramComponents);
+    if (!store.WriteProblem().empty()) std::cerr << "tavelo-convert: " << store.WriteProblem() << "\n";
+    std::string error;
+    if (exportControl.Create(driver.g_nTotalSlides, &error)) return true;
+    std::cerr << "tavelo-convert: the export control cannot be created (" << error << ")";
+    for (const std::string& problem : problems) std::cerr << "; " << problem;
+    std::cerr << "\nPresentations cannot be converted; an exported folder still can.\n";
+    return false;
+  };
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -86,6 +126,7 @@ int main(int argc, char** argv) {
     }
     driver.m_strSourceFolder = WithTrailingSlash(args[0]);
     driver.m_strDestination = WithTrailingSlash(args[1]);
+    if (!needControl()) return 1;
     driver.OnConvert();
     return driver.FailedConversions() == 0 ? 0 : 1;
   }
@@ -94,6 +135,7 @@ int main(int argc, char** argv) {
   } else if (args.size() == 2) {
     driver.m_strSourceFile = args[0];
     driver.m_strDestination = WithTrailingSlash(args[1]);
+    if (!needControl()) return 1;
   } else {
     std::cerr << kUsage;
     return 2;

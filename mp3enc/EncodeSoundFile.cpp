@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <lame/lame.h>
@@ -29,6 +30,11 @@ bool SameFile(const char* inputPath, const char* outputPath) {
 FILE* OpenOutputFile(const char* path) {
   if (std::strcmp(path, "-") == 0) return stdout;
   return std::fopen(path, "wb+");
+}
+
+// An output that did not come to its end is no sound: it goes, so nothing takes it for one.
+void RemoveUnfinished(const char* path) {
+  if (std::strcmp(path, "-") != 0) std::remove(path);
 }
 
 // Closes the output; false when data could not be written out.
@@ -193,6 +199,7 @@ int EncodeSoundFileWith(const FrontEndSettings& settings, const char* inputPath,
     if (init == -1) DisplayBitrates(consoleStream);
     std::fprintf(consoleStream, "fatal error during initialization\n");
     CloseOutputFile(output);
+    RemoveUnfinished(outputPath);
     input.CloseInputFile();
     lame_close(gf);
     return init;
@@ -217,6 +224,7 @@ int EncodeSoundFileWith(const FrontEndSettings& settings, const char* inputPath,
     result = 1;
   }
   if (!input.CloseInputFile()) result = 1;
+  if (result != 0) RemoveUnfinished(outputPath);
   console.Flush();
   lame_close(gf);
   return result;

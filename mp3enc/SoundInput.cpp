@@ -116,7 +116,7 @@ bool SoundInput::OpenSoundInput(lame_t gf, const char* path) {
   }
 
   if (format_ != InputFormat::RawPcm) {
-    if (ParseHeader(gf) != Parse::Ok) {
+    if (ParseHeader(gf) != Parse::Ok || !SoundDataPresent(gf, path)) {
       CloseInputFile();
       return false;
     }
@@ -139,6 +139,23 @@ bool SoundInput::OpenSoundInput(lame_t gf, const char* path) {
       if (samples >= kUnknownSampleCount) samples = kUnknownSampleCount - 1;
       lame_set_num_samples(gf, static_cast<unsigned long>(samples));
     }
+  }
+  return true;
+}
+
+// A header that announces samples where the file has none (its data offset past the end, its data
+// chunk empty) would encode to a silent file that passes for the sound.
+bool SoundInput::SoundDataPresent(lame_t gf, const char* path) {
+  if (format_ != InputFormat::Wav && format_ != InputFormat::Aiff) return true;
+  struct stat st;
+  const long position = std::ftell(file_);
+  if (isStdin_ || position < 0 || fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const uint64_t frameBytes = uint64_t(lame_get_num_channels(gf)) * uint64_t((pcmBitWidth_ + 7) / 8);
+  const bool past = uint64_t(position) > uint64_t(st.st_size);
+  const bool empty = uint64_t(st.st_size) - std::min(uint64_t(position), uint64_t(st.st_size)) < frameBytes;
+  if (past || (empty && lame_get_num_samples(gf) > 0)) {
+    std::fprintf(console_, "No sound data in '%s'\n", path);
+    return false;
   }
   return true;
 }

@@ -52,6 +52,7 @@ class SoundInput {
   enum class Parse { Ok, NotRecognised, Failed };
   bool OpenSoundInput(lame_t gf, const char* path);
   Parse ParseHeader(lame_t gf);
+  bool SoundDataPresent(lame_t gf, const char* path);
   Parse ParseWaveHeader(lame_t gf);
   Parse ParseAiffHeader(lame_t gf);
   bool Skip(uint64_t bytes);

@@ -1,7 +1,11 @@
 #include "player/PresentationServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,14 +13,14 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 extern char** environ;
 
@@ -150,52 +154,442 @@ std::optional<fs::path> ResolveRequestPath(const fs::path& root, const std::stri
     return full;
 }
 
+bool IsOwnHost(const std::string& host, int port) {
+    const std::string suffix = ":" + std::to_string(port);
+    const std::string name = Lower(host);
+    return name == "127.0.0.1" + suffix || name == "localhost" + suffix;
+}
+
+ByteRange ParseByteRange(const std::string& header, uint64_t size) {
+    ByteRange whole;
+    const std::string prefix = "bytes=";
+    if (header.compare(0, prefix.size(), prefix) != 0) return whole;
+    const std::string spec = header.substr(prefix.size());
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos) return whole;
+    // Digits only; a number too large for 64 bits saturates, which is past the end of any file.
+    auto number = [](const std::string& text, uint64_t& value) {
+        if (text.empty()) return false;
+        value = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return false;
+            const uint64_t digit = static_cast<uint64_t>(c - '0');
+            value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+        }
+        return true;
+    };
+    const std::string from = spec.substr(0, dash);
+    const std::string to = spec.substr(dash + 1);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    ByteRange range;
+    range.kind = ByteRange::Kind::Part;
+    if (from.empty()) {
+        if (!number(to, last)) return whole;
+        if (last == 0 || size == 0) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+        range.first = last >= size ? 0 : size - last;
+        range.last = size - 1;
+        return range;
+    }
+    if (!number(from, first)) return whole;
+    if (to.empty()) {
+        last = UINT64_MAX;
+    } else if (!number(to, last) || last < first) {
+        return whole;
+    }
+    if (first >= size) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+    range.first = first;
+    range.last = std::min(last, size - 1);
+    return range;
+}
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a request target with its %XX escapes decoded and the query left off.
+std::optional<std::string> DecodeTargetPath(std::string_view target) {
+    const std::string_view raw = target.substr(0, target.find('?'));
+    std::string path;
+    path.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '%') {
+            path += raw[i];
+            continue;
+        }
+        if (i + 2 >= raw.size()) return std::nullopt;
+        const int high = HexValue(raw[i + 1]);
+        const int low = HexValue(raw[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+const std::string* RequestHead::Field(std::string_view name) const {
+    for (const auto& [n, v] : fields) {
+        if (n == name) return &v;
+    }
+    return nullptr;
+}
+
+std::optional<RequestHead> ReadRequestHead(std::string_view head) {
+    RequestHead req;
+    size_t lineEnd = head.find("\r\n");
+    const std::string_view first = head.substr(0, lineEnd);
+    const size_t sp1 = first.find(' ');
+    const size_t sp2 = first.rfind(' ');
+    if (sp1 == std::string_view::npos || sp2 == sp1) return std::nullopt;
+    req.method = first.substr(0, sp1);
+    req.version = first.substr(sp2 + 1);
+    if (req.version != "HTTP/1.1" && req.version != "HTTP/1.0") return std::nullopt;
+    std::optional<std::string> path = DecodeTargetPath(first.substr(sp1 + 1, sp2 - sp1 - 1));
+    if (!path) return std::nullopt;
+    req.path = std::move(*path);
+    size_t start = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+    while (start < head.size()) {
+        lineEnd = head.find("\r\n", start);
+        if (lineEnd == std::string_view::npos) lineEnd = head.size();
+        const std::string_view line = head.substr(start, lineEnd - start);
+        start = lineEnd + 2;
+        if (line.empty()) break;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+        req.fields.emplace_back(Lower(std::string(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    }
+    return req;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const size_t kMaxRequestHead = 16 * 1024;
+const int kMaxRequestsPerConnection = 200;
+
+struct Connection {
+    int fd = -1;
+    std::string pending;  // bytes read past the request being answered
+    Clock::time_point deadline;
+    int served = 0;
+};
+
+void CloseConnection(Connection& c) {
+    if (c.fd >= 0) close(c.fd);
+    c.fd = -1;
+}
+
+int MillisecondsUntil(Clock::time_point t) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+    return static_cast<int>(std::clamp<int64_t>(left, 0, 60000));
+}
+
+// Sends all of the bytes; false when the client stalls past the limit or goes away.
+bool SendAll(int fd, const char* data, size_t size, std::chrono::milliseconds stall) {
+    while (size > 0) {
+        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = poll(&p, 1, static_cast<int>(stall.count()));
+            if (ready > 0) continue;
+            if (ready < 0 && errno == EINTR) continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+const char* ReasonFor(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Error";
+    }
+}
+
+}  // namespace
+
 struct PresentationServer::Impl {
     fs::path folder;
-    httplib::Server server;
+    ServerLimits limits;
+    int listenFd = -1;
+    int wake[2] = {-1, -1};
     std::thread thread;
     int port = 0;
     std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false};
     std::atomic<int64_t> lastRequestMs{0};
 
+    std::mutex mutex;
+    std::condition_variable workersDone;
+    int activeWorkers = 0;
+    std::vector<int> busyFds;                 // connections a worker is answering
+    std::vector<Connection> handedBack;       // kept-alive connections waiting for their next request
+
     static int64_t NowMs() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
     }
 
-    void Serve(const httplib::Request& req, httplib::Response& res) {
+    void Wake() {
+        const char c = 1;
+        (void)!write(wake[1], &c, 1);
+    }
+
+    // The accepting loop gathers every request here, a little at a time, so a slow or silent client
+    // costs no worker; a worker gets a connection only once its request head is complete.
+    void Loop() {
+        std::vector<Connection> waiting;
+        std::vector<pollfd> fds;
+        while (!stopping) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (Connection& c : handedBack) waiting.push_back(std::move(c));
+                handedBack.clear();
+            }
+            // Complete requests go to the workers, oldest first, as far as there are workers.
+            for (Connection& c : waiting) {
+                if (c.fd >= 0 && HasRequest(c) && !StartWorker(c)) break;
+            }
+            const Clock::time_point now = Clock::now();
+            for (Connection& c : waiting) {
+                if (c.fd >= 0 && c.deadline <= now) CloseConnection(c);
+            }
+            std::erase_if(waiting, [](const Connection& c) { return c.fd < 0; });
+
+            fds.clear();
+            fds.push_back({wake[0], POLLIN, 0});
+            fds.push_back({listenFd, POLLIN, 0});
+            Clock::time_point next = now + std::chrono::seconds(1);
+            for (const Connection& c : waiting) {
+                // A complete request waiting for a worker is not read further.
+                fds.push_back({c.fd, static_cast<short>(HasRequest(c) ? 0 : POLLIN), 0});
+                next = std::min(next, c.deadline);
+            }
+            if (poll(fds.data(), fds.size(), MillisecondsUntil(next) + 1) < 0 && errno != EINTR) break;
+            if (fds[0].revents & POLLIN) {
+                char drain[64];
+                while (read(wake[0], drain, sizeof drain) > 0) {
+                }
+            }
+            if (stopping) break;
+            for (size_t i = 0; i < waiting.size(); ++i) {
+                if (fds[i + 2].revents != 0) Gather(waiting[i]);
+            }
+            std::erase_if(waiting, [](const Connection& c) { return c.fd < 0; });
+            if (fds[1].revents & POLLIN) Accept(waiting);
+        }
+        for (Connection& c : waiting) CloseConnection(c);
+    }
+
+    static bool HasRequest(const Connection& c) {
+        return c.pending.find("\r\n\r\n") != std::string::npos || c.pending.size() > kMaxRequestHead;
+    }
+
+    // Reads what the client has sent so far; closes the connection when it went away.
+    void Gather(Connection& c) {
+        char chunk[4096];
+        const ssize_t n = recv(c.fd, chunk, sizeof chunk, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (n <= 0) {
+            CloseConnection(c);
+            return;
+        }
+        // The first bytes of a request on a kept-alive connection start its time.
+        if (c.pending.empty() && c.served > 0) c.deadline = Clock::now() + limits.requestTime;
+        c.pending.append(chunk, static_cast<size_t>(n));
+    }
+
+    void Accept(std::vector<Connection>& waiting) {
+        for (int i = 0; i < 64; ++i) {
+            const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                // Out of descriptors: the longest-waiting connection makes room for the newer ones.
+                if (errno == EMFILE || errno == ENFILE) {
+                    if (!waiting.empty()) {
+                        CloseConnection(waiting.front());
+                        waiting.erase(waiting.begin());
+                        continue;
+                    }
+                    // Nothing to give up: wait a little rather than spin on the ready listener.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                return;
+            }
+            if (static_cast<int>(waiting.size()) >= limits.connections) {
+                CloseConnection(waiting.front());
+                waiting.erase(waiting.begin());
+            }
+            Connection c;
+            c.fd = fd;
+            c.deadline = Clock::now() + limits.requestTime;
+            waiting.push_back(std::move(c));
+        }
+    }
+
+    // Hands a connection with a complete request to a worker thread; false when none is free.
+    bool StartWorker(Connection& c) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (activeWorkers >= limits.workers) return false;
+            ++activeWorkers;
+            busyFds.push_back(c.fd);
+        }
+        try {
+            std::thread([this, taken = std::move(c)]() mutable { Work(std::move(taken)); }).detach();
+        } catch (const std::system_error&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            std::erase(busyFds, c.fd);
+            --activeWorkers;
+            CloseConnection(c);
+            return false;
+        }
+        c.fd = -1;
+        return true;
+    }
+
+    // The worker's last touch of the server: everything under the lock, so that Stop, which waits for
+    // the last worker, cannot free the server under it.
+    void Release(Connection& c, bool keep) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::erase(busyFds, c.fd);
+        if (keep && !stopping) {
+            handedBack.push_back(std::move(c));
+            c.fd = -1;
+            const char byte = 1;
+            (void)!write(wake[1], &byte, 1);
+        } else {
+            CloseConnection(c);
+        }
+        --activeWorkers;
+        workersDone.notify_all();
+    }
+
+    // Answers the complete requests the connection holds, then hands it back to wait or closes it.
+    void Work(Connection c) {
+        bool keep = true;
+        while (keep && !stopping && HasRequest(c)) {
+            const size_t end = c.pending.find("\r\n\r\n");
+            if (end == std::string::npos || end + 4 > kMaxRequestHead) {
+                Answer(c.fd, 431, false);
+                keep = false;
+                break;
+            }
+            const std::string head = c.pending.substr(0, end + 2);
+            c.pending.erase(0, end + 4);
+            keep = Serve(c, head) && ++c.served < kMaxRequestsPerConnection;
+        }
+        c.deadline = Clock::now() + (c.pending.empty() ? limits.idleTime : limits.requestTime);
+        Release(c, keep && !stopping);
+    }
+
+    bool Answer(int fd, int status, bool keepAlive, const std::string& extraHeaders = "") {
+        const std::string body = std::string(ReasonFor(status)) + "\n";
+        std::string out = "HTTP/1.1 " + std::to_string(status) + " " + ReasonFor(status) + "\r\n" +
+                          "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+                          extraHeaders + (keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") +
+                          "\r\n" + body;
+        return SendAll(fd, out.data(), out.size(), limits.stallTime) && keepAlive;
+    }
+
+    // Answers one request; true when the connection may carry another.
+    bool Serve(Connection& c, const std::string& head) {
+        const std::optional<RequestHead> parsed = ReadRequestHead(head);
+        if (!parsed) return Answer(c.fd, 400, false);
+        const RequestHead& req = *parsed;
+        const std::string* connection = req.Field("connection");
+        bool keepAlive = req.version == "HTTP/1.1";
+        if (connection && Lower(*connection) == "close") keepAlive = false;
+        if (connection && Lower(*connection) == "keep-alive") keepAlive = true;
+        const std::string* host = req.Field("host");
+        if (!host || !IsOwnHost(*host, port)) return Answer(c.fd, 403, false);
+        // A body is never expected; one that came could not be told from the next request.
+        const std::string* length = req.Field("content-length");
+        if (req.Field("transfer-encoding") || (length && *length != "0")) return Answer(c.fd, 400, false);
+        if (req.method != "GET" && req.method != "HEAD") {
+            return Answer(c.fd, 405, keepAlive, "Allow: GET, HEAD\r\n");
+        }
         lastRequestMs = NowMs();
-        std::optional<fs::path> file = ResolveRequestPath(folder, req.path);
-        if (!file) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
+        const std::optional<fs::path> file = ResolveRequestPath(folder, req.path);
+        if (!file) return Answer(c.fd, 404, keepAlive);
+        const int in = open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat st {};
+        if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (in >= 0) close(in);
+            return Answer(c.fd, 404, keepAlive);
         }
-        std::error_code ec;
-        const uintmax_t size = fs::file_size(*file, ec);
-        auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
-        if (ec || !*in) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        const std::string* rangeHeader = req.Field("range");
+        const ByteRange range = rangeHeader ? ParseByteRange(*rangeHeader, size) : ByteRange{};
+        if (range.kind == ByteRange::Kind::Unsatisfiable) {
+            close(in);
+            return Answer(c.fd, 416, keepAlive, "Content-Range: bytes */" + std::to_string(size) + "\r\n");
         }
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content_provider(
-            static_cast<size_t>(size), ContentTypeFor(*file),
-            [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                std::vector<char> buffer(std::min<size_t>(length, 64 * 1024));
-                in->seekg(static_cast<std::streamoff>(offset));
-                in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                std::streamsize got = in->gcount();
-                if (got <= 0) return false;
-                return sink.write(buffer.data(), static_cast<size_t>(got));
-            });
+        const bool part = range.kind == ByteRange::Kind::Part;
+        const uint64_t first = part ? range.first : 0;
+        const uint64_t count = part ? range.last - range.first + 1 : size;
+        std::string out = part ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
+        out += "Content-Type: " + ContentTypeFor(*file) + "\r\nContent-Length: " + std::to_string(count) + "\r\n";
+        if (part) {
+            out += "Content-Range: bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
+                   std::to_string(size) + "\r\n";
+        }
+        out += "Accept-Ranges: bytes\r\nCache-Control: no-cache\r\n";
+        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        bool ok = SendAll(c.fd, out.data(), out.size(), limits.stallTime);
+        if (ok && req.method == "GET") {
+            std::vector<char> buffer(64 * 1024);
+            uint64_t offset = first;
+            uint64_t left = count;
+            while (ok && left > 0 && !stopping) {
+                const ssize_t n = pread(in, buffer.data(), std::min<uint64_t>(left, buffer.size()),
+                                        static_cast<off_t>(offset));
+                if (n < 0 && errno == EINTR) continue;
+                // A file cut short while it is sent: the promised length cannot be kept.
+                if (n <= 0) {
+                    ok = false;
+                    break;
+                }
+                ok = SendAll(c.fd, buffer.data(), static_cast<size_t>(n), limits.stallTime);
+                offset += static_cast<uint64_t>(n);
+                left -= static_cast<uint64_t>(n);
+            }
+        }
+        close(in);
+        return ok && keepAlive;
     }
 };
 
-PresentationServer::PresentationServer(fs::path folder) : impl_(std::make_unique<Impl>()) {
+PresentationServer::PresentationServer(fs::path folder, ServerLimits limits) : impl_(std::make_unique<Impl>()) {
     impl_->folder = std::move(folder);
+    impl_->limits = limits;
+    impl_->limits.workers = std::max(1, impl_->limits.workers);
+    impl_->limits.connections = std::max(1, impl_->limits.connections);
 }
 
 PresentationServer::~PresentationServer() { Stop(); }
@@ -208,39 +602,56 @@ void PresentationServer::Start(int port) {
     }
     if (port < 0 || port > 65535) throw std::runtime_error("port out of range: " + std::to_string(port));
     Impl* impl = impl_.get();
-    impl->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Serve(req, res); });
-    impl->server.set_keep_alive_timeout(2);
-    // Not the library's default (which adds SO_REUSEPORT): another process must not share the port.
-    impl->server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
-    });
-    if (port == 0) {
-        impl->port = impl->server.bind_to_any_port("127.0.0.1");
-        if (impl->port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    } else {
-        if (!impl->server.bind_to_port("127.0.0.1", port)) {
-            throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-        }
-        impl->port = port;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) throw std::runtime_error(std::string("cannot open a socket: ") + std::strerror(errno));
+    // SO_REUSEADDR only, never SO_REUSEPORT: another process must not share the port.
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 128) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(fd);
+        throw std::runtime_error(port == 0 ? std::string("cannot listen on 127.0.0.1")
+                                           : "cannot listen on 127.0.0.1:" + std::to_string(port));
     }
+    if (pipe2(impl->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close(fd);
+        throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
+    impl->listenFd = fd;
+    impl->port = ntohs(addr.sin_port);
+    impl->stopping = false;
     impl->lastRequestMs = Impl::NowMs();
     impl->running = true;
     impl->thread = std::thread([impl] {
-        impl->server.listen_after_bind();
+        impl->Loop();
         impl->running = false;
     });
-    // A stop before the loop runs would be lost: return once it serves.
-    for (int i = 0; i < 500 && !impl->server.is_running() && impl->running; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 void PresentationServer::Stop() {
-    if (!impl_) return;
-    impl_->server.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
-    impl_->running = false;
+    if (!impl_ || impl_->listenFd < 0) return;
+    Impl* impl = impl_.get();
+    impl->stopping = true;
+    impl->Wake();
+    if (impl->thread.joinable()) impl->thread.join();
+    {
+        // Workers wake from their waits when their connections are shut down.
+        std::unique_lock<std::mutex> lock(impl->mutex);
+        for (int fd : impl->busyFds) shutdown(fd, SHUT_RDWR);
+        impl->workersDone.wait(lock, [impl] { return impl->activeWorkers == 0; });
+        for (Connection& c : impl->handedBack) CloseConnection(c);
+        impl->handedBack.clear();
+    }
+    close(impl->listenFd);
+    close(impl->wake[0]);
+    close(impl->wake[1]);
+    impl->listenFd = -1;
+    impl->running = false;
 }
 
 bool PresentationServer::IsRunning() const { return impl_->running; }

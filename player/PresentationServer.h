@@ -2,11 +2,16 @@
 // (browsers load Ruffle's WebAssembly only over http) and the desktop's "open" for its address.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavelo::player {
 
@@ -18,10 +23,49 @@ std::string ContentTypeFor(const std::filesystem::path& file);
 std::optional<std::filesystem::path> ResolveRequestPath(const std::filesystem::path& root,
                                                          const std::string& requestPath);
 
+// One request head as a client sent it, up to its blank line: the method, the path with its %XX
+// escapes decoded and its query left off, the version, and the header fields (names in lower case).
+struct RequestHead {
+    std::string method;
+    std::string path;
+    std::string version;
+    std::vector<std::pair<std::string, std::string>> fields;
+    // The value of the first field of that name (lower case), or nothing.
+    const std::string* Field(std::string_view name) const;
+};
+// Nothing when the head is malformed (no request line, an unknown version, a field without a name,
+// a broken escape).
+std::optional<RequestHead> ReadRequestHead(std::string_view head);
+
+// True when a request's Host header names this server: 127.0.0.1:<port> or localhost:<port>. Any other
+// name may be a domain that an outside page has rebound to the loopback address.
+bool IsOwnHost(const std::string& host, int port);
+
+// What a Range header asks of a file of `size` bytes. Multiple or malformed ranges are ignored (the
+// whole file is sent); a range that starts at or beyond the end cannot be met.
+struct ByteRange {
+    enum class Kind { Whole, Part, Unsatisfiable };
+    Kind kind = Kind::Whole;
+    uint64_t first = 0;
+    uint64_t last = 0;  // inclusive
+};
+ByteRange ParseByteRange(const std::string& header, uint64_t size);
+
+// How much a client may hold of the server: connections served at once, the time to send one request
+// (all of it, however slowly it trickles in), the time a kept-alive connection may idle, and the time a
+// response may stall before the connection is dropped.
+struct ServerLimits {
+    int workers = 16;
+    int connections = 512;
+    std::chrono::milliseconds requestTime{10000};
+    std::chrono::milliseconds idleTime{5000};
+    std::chrono::milliseconds stallTime{30000};
+};
+
 // Serves one folder on 127.0.0.1 from a background thread. Only GET and HEAD of files inside the folder.
 class PresentationServer {
 public:
-    explicit PresentationServer(std::filesystem::path folder);
+    explicit PresentationServer(std::filesystem::path folder, ServerLimits limits = {});
     ~PresentationServer();
     PresentationServer(const PresentationServer&) = delete;
     PresentationServer& operator=(const PresentationServer&) = delete;

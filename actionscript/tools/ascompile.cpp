@@ -1,7 +1,13 @@
 // ascompile: compiles an ActionScript file into a one-frame SWF movie.
 //   ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,40 +16,41 @@
 #include <string_view>
 
 #include "actionscript/ActionScriptCompiler.h"
-#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
+#include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
+#include "swf/FlashTagCodes.h"
 
 namespace {
 
-class CompiledActions : public FlashActionRecord {
- public:
-  explicit CompiledActions(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  std::ostream& Write(std::ostream& out) override {
-    return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+// The whole file in one read where it can be sized (a pipe or a device is read to its end).
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  size_t size = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<size_t>(st.st_size);
+  text.resize(size);
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(std::max<size_t>(text.size() * 2, 64 * 1024));
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      close(fd);
+      text.resize(got);
+      errno = error;
+      return n == 0;
+    }
+    got += static_cast<size_t>(n);
   }
-  std::istream& Read(std::istream& in) override { return in; }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
+}
 
 int Usage(const char* message) {
   if (message) std::cerr << "ascompile: " << message << "\n";
   std::cerr << "usage: ascompile [--grammar 4|5] [--swf-version N] [--size WxH] [--rate R] input.as output.swf\n";
   return 2;
-}
-
-// The whole file in one read, without a stream's copies.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char block[1 << 16];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
 }
 
 template <typename T>
@@ -107,24 +114,26 @@ int main(int argc, char** argv) {
   actionscript::Options options;
   options.targetVersion = grammar;
   options.utf8Strings = swfVersion >= 6;
-  actionscript::Result result = actionscript::Compile(text, options);
+  const actionscript::Result result = actionscript::Compile(text, options);
+  text = std::string();
   if (!result.ok) {
     for (const actionscript::Diagnostic& d : result.diagnostics)
       std::cerr << input << ":" << d.line << ": error: " << d.message << "\n";
     return 1;
   }
 
-  std::ostringstream tags;
-  FlashTagBackgroundColor(0, 0, 0).Write(tags);
-  FlashTagDoAction doAction;
-  CompiledActions actions(result.bytes);
-  doAction.AddAction(&actions);
-  doAction.Write(tags);
-  FlashTagShowFrame().Write(tags);
-  FlashTagEnd().Write(tags);
-
+  // The compiled actions go to the file as they are; only the few bytes around them are composed.
+  std::ostringstream before;
+  FlashTagBackgroundColor(0, 0, 0).Write(before);
+  WriteTagHeader(before, FlashTagHeader(kTagDoAction, static_cast<uint32_t>(result.bytes.size() + 1)));
+  std::ostringstream after;
+  after.put(0);  // ActionEnd
+  FlashTagShowFrame().Write(after);
+  FlashTagEnd().Write(after);
+  const std::string_view tags[] = {
+      before.view(), {reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size()}, after.view()};
   const std::string error = WriteMovieFile(
-      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags.view());
+      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags);
   if (!error.empty()) {
     std::cerr << "ascompile: " << error << "\n";
     return 2;

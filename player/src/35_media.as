@@ -11,7 +11,7 @@ function tvLoadInto(parent, url, x, y, w, h, fit) {
     inner._visible = false;
     inner.loadMovie(url);
     var job = {holder: holder, w: w, h: h, fit: fit, started: getTimer()};
-    tvWatch(holder, tvFitLoaded, job);
+    tvWatchLoad(holder, tvFitLoaded, job);
     return holder;
 }
 

@@ -206,7 +206,32 @@ function loadExtra(kind, file) {
     var l = v.loaders.createEmptyMovieClip("x" + d, d);
     l._visible = false;
     l.loadMovie(tvUrl(file));
-    tvWatch(v.loaders, tvRunExtra, {clip: l, started: getTimer()});
+    tvWatchLoad(v.loaders, tvRunExtra, {clip: l, started: getTimer()});
+}
+
+// Every movie and picture a slide loads is counted while it loads. When the last of them has ended
+// after the slide has drawn, the slide is complete: the page (and the tests) can wait for that event.
+function tvWatchLoad(parent, fn, job) {
+    job.step = fn;
+    job.owner = TV.view;
+    if (job.owner != undefined) job.owner.loading++;
+    return tvWatch(parent, tvLoadStep, job);
+}
+
+function tvLoadStep(job) {
+    if (!job.step(job)) return false;
+    var v = job.owner;
+    if (v != undefined) {
+        v.loading--;
+        tvCheckComplete(v);
+    }
+    return true;
+}
+
+function tvCheckComplete(v) {
+    if (v.complete || !v.drawn || v.loading > 0 || v != TV.view) return;
+    v.complete = true;
+    trace("tavelo: slide " + (TV.current + 1) + " complete");
 }
 
 function tvRunExtra(job) {
@@ -243,6 +268,7 @@ function TryToCreateAnimation(list, ready) {
     if (!v.drawn) {
         v.drawn = true;
         trace("tavelo: slide " + (TV.current + 1) + " drawn");
+        tvCheckComplete(v);
     }
     tvAnimNext();
 }

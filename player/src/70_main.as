@@ -136,11 +136,13 @@ function tvShowSlide(i) {
     v.startTime = getTimer();
     v.started = false;
     v.drawn = false;
+    v.loading = 0;
+    v.complete = false;
     TV.view = v;
     // generated slide movies show nothing of their own; a Flash file added as a slide shows itself
     var movie = v.loaders.createEmptyMovieClip("slideMovie", tvDepth(v.loaders));
     movie.loadMovie("Slide" + (i + 1) + ".swf");
-    tvWatch(v.loaders, tvRunExtra, {clip: movie, started: getTimer(), view: v});
+    tvWatchLoad(v.loaders, tvRunExtra, {clip: movie, started: getTimer(), view: v});
     TV.notesText = TV.slides[i].notes;
     tvLayout();
     trace("tavelo: slide " + (i + 1) + " of " + TV.slides.length);

@@ -222,12 +222,24 @@ export class BrowserHarness {
 
   get origin() { return this.server.origin; }
 
+  // A new page of the harness's browser. TAVELO_CPU_THROTTLE=N (or the cpuThrottle option) runs its
+  // scripts N times slower, as on a loaded machine, to check that the tests wait for events.
+  async newPage() {
+    const page = await this.context.newPage();
+    const rate = Number(this.options.cpuThrottle ?? process.env.TAVELO_CPU_THROTTLE ?? 1);
+    if (rate > 1) {
+      const cdp = await this.context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    }
+    return page;
+  }
+
   // A page showing the player page; reused across movies so Ruffle's WebAssembly compiles once per page.
   async takePlayerPage(width, height, fresh, timeoutMs) {
     let page = fresh ? null : this.idlePages.pop();
     if (page && page.isClosed()) page = null;
     if (!page) {
-      page = await this.context.newPage();
+      page = await this.newPage();
       page.setDefaultTimeout(30000);
       await page.goto(`${this.origin}/__tavelo/player.html`, { waitUntil: 'load', timeout: timeoutMs });
     }
@@ -424,6 +436,62 @@ export class MovieSession {
       for (const [event, fn] of this.listeners) this.page.off(event, fn);
       await this.harness.releasePlayerPage(this.page, !this.crashed && !this.options.freshPage);
     }
+  }
+}
+
+// The trace lines of the player on a page that the harness did not make (index.html as the program
+// serves it). The page's own Ruffle element is wrapped as it is defined, so the observer is in place
+// as soon as a movie is loaded, before its first frame runs; the page itself is left as it is.
+export class PageTraces {
+  constructor() {
+    this.traces = [];
+    this.waiters = new Set();
+  }
+
+  static async attach(page) {
+    const watcher = new PageTraces();
+    await page.exposeBinding('__tavelo_page_trace', (_source, text) => {
+      watcher.traces.push(text);
+      for (const w of [...watcher.waiters]) w();
+    });
+    await page.addInitScript(() => {
+      const define = customElements.define.bind(customElements);
+      customElements.define = (name, cls, options) => {
+        const proto = cls && cls.prototype;
+        if (String(name).startsWith('ruffle-') && proto && typeof proto.ruffle === 'function' && !proto.__tavelo) {
+          const ruffle = proto.ruffle;
+          proto.__tavelo = true;
+          proto.ruffle = function (...args) {
+            const api = ruffle.apply(this, args);
+            const load = api.load;
+            api.load = async (...loadArgs) => {
+              const loaded = await load.apply(api, loadArgs);
+              api.traceObserver = (text) => window.__tavelo_page_trace(String(text));
+              return loaded;
+            };
+            return api;
+          };
+        }
+        return define(name, cls, options);
+      };
+    });
+    return watcher;
+  }
+
+  // Resolves true once a trace line is the text, false when the time is up first.
+  waitFor(text, timeoutMs) {
+    return new Promise((resolve) => {
+      let timer;
+      const check = () => {
+        if (!this.traces.includes(text)) return;
+        clearTimeout(timer);
+        this.waiters.delete(check);
+        resolve(true);
+      };
+      timer = setTimeout(() => { this.waiters.delete(check); resolve(false); }, timeoutMs);
+      this.waiters.add(check);
+      check();
+    });
   }
 }
 

@@ -234,6 +234,16 @@ const OddCase kOddCases[] = {
        return Riff({Fmt(1, 2, kRate, 16), data});
      },
      0},
+    {"two_gigabytes_claimed_none_present",
+     [] {
+       Chunk data{"data", {}};
+       data.hasSize = true;
+       data.size = 0x7FFFFFF0;
+       return Riff({Fmt(1, 2, kRate, 16), data});
+     },
+     -1},
+    // The library takes the rate, then fails while encoding, after the output was opened.
+    {"one_hertz", [] { return Riff({Fmt(1, 2, 1, 16), ToneData()}); }, 1},
     {"three_channels", [] { return Riff({Fmt(1, 3, kRate, 16), ToneData()}); }, -1},
     {"zero_channels", [] { return Riff({Fmt(1, 0, kRate, 16), ToneData()}); }, -1},
     {"zero_bits_per_sample", [] { return Riff({Fmt(1, 2, kRate, 0), ToneData()}); }, -1},
@@ -262,7 +272,7 @@ TEST_P(OddHeader, GivesItsDefinedResult) {
   if (c.result == 0) {
     ExpectTone(out, kRate, 2, kFrames, 440, 0.5);
   } else {
-    // Refused before the output was created.
+    // Refused, and nothing unfinished is left behind.
     EXPECT_FALSE(Exists(out));
     EXPECT_FALSE(messages.empty());
   }
@@ -271,7 +281,8 @@ TEST_P(OddHeader, GivesItsDefinedResult) {
 INSTANTIATE_TEST_SUITE_P(Wave, OddHeader, testing::ValuesIn(kOddCases),
                          [](const testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
-std::vector<unsigned char> Aiff(const char* form, int channels, int bits, const char* compression, bool withComm) {
+std::vector<unsigned char> Aiff(const char* form, int channels, int bits, const char* compression, bool withComm,
+                                uint32_t dataOffset = 0) {
   auto put32be = [](std::vector<unsigned char>& b, uint32_t v) {
     for (int i = 3; i >= 0; --i) b.push_back((v >> (8 * i)) & 0xFF);
   };
@@ -292,7 +303,7 @@ std::vector<unsigned char> Aiff(const char* form, int channels, int bits, const 
   }
   b.insert(b.end(), {'S', 'S', 'N', 'D'});
   put32be(b, 8 + 400);
-  put32be(b, 0);
+  put32be(b, dataOffset);
   put32be(b, 0);
   b.resize(b.size() + 400);
   const uint32_t length = uint32_t(b.size() - 8);
@@ -314,6 +325,8 @@ TEST(EncodeSoundFile, AiffHeadersAreCheckedBeforeEncoding) {
       {"compressed", Aiff("AIFC", 2, 16, "ulaw", true), -1},
       {"no_comm", Aiff("AIFF", 2, 16, nullptr, false), -1},
       {"other_form", Aiff("8SVX", 2, 16, nullptr, true), -1},
+      {"offset_past_the_end", Aiff("AIFF", 2, 16, nullptr, true, 100000), -1},
+      {"offset_to_the_end", Aiff("AIFF", 2, 16, nullptr, true, 400), -1},
   };
   for (const Case& c : cases) {
     const std::string in = dir / (std::string(c.name) + ".aiff"), out = dir / (std::string(c.name) + ".mp3");

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, near, count, inkIn, settler, assertQuiet } from './probe.mjs';
+import { INTERFACE, PATIENCE_MS, near, count, inkIn, settler, assertQuiet } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixtures = path.join(here, '..', 'fixtures', 'structure');
@@ -121,31 +121,33 @@ for (const name of names) {
     const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
     try {
       const seen = (text) => session.result.traces.includes(text);
-      let r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: 15000 });
+      let r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
       assert.equal(r.timedOut, false, `${name}: the player counts ${slides} slides: ${JSON.stringify(r.traces)}`);
       for (let n = 1; n <= slides; n++) {
         if (n > 1) {
-          // "next" first runs any animation waiting for a click, then moves on
-          const end = Date.now() + 10000;
-          while (!seen(`tavelo: slide ${n} of ${slides}`) && Date.now() < end) {
+          // "next" first runs any animation waiting for a click, then moves on; each press answers
+          // with one event (an animation shown or the next slide), which is awaited before the next press
+          for (let press = 0; press < 50 && !seen(`tavelo: slide ${n} of ${slides}`); press++) {
             const before = session.result.traces.length;
             await session.page.focus('#tavelo_player');
             await session.page.keyboard.press('ArrowRight');
-            await session.waitFor({ until: (res) => res.traces.length > before, timeoutMs: 2000 });
+            const answer = await session.waitFor({
+              until: (res) => res.traces.slice(before).some((t) => /^tavelo: (slide \d+ of|animation \d+ shown)/.test(t)),
+              timeoutMs: PATIENCE_MS,
+            });
+            if (answer.timedOut) break;
           }
           assert.ok(seen(`tavelo: slide ${n} of ${slides}`), `${name}: next shows slide ${n}: ${JSON.stringify(session.result.traces)}`);
         }
-        r = await session.waitFor({ untilTrace: `tavelo: slide ${n} drawn`, timeoutMs: 10000 });
-        assert.equal(r.timedOut, false, `${name}: slide ${n} drawn: ${JSON.stringify(r.traces)}`);
+        r = await session.waitFor({ untilTrace: `tavelo: slide ${n} complete`, timeoutMs: PATIENCE_MS });
+        assert.equal(r.timedOut, false, `${name}: slide ${n} drawn with all it loads: ${JSON.stringify(r.traces)}`);
         const probes = PROBES[name][n - 1];
-        const png = await settle(session, (p) => notBlack(p) && probesPass(p, probes), `slide${n}`, 8000,
+        const png = await settle(session, (p) => notBlack(p) && probesPass(p, probes), `slide${n}`, PATIENCE_MS,
           { steady: true });
         assert.ok(notBlack(png), `${name}: slide ${n} is not all black`);
         const faults = probes.map((probe) => probeFault(png, probe)).filter((f) => f !== undefined);
         assert.deepEqual(faults, [], `${name} slide ${n}`);
       }
-      // let the last slide's movies and sounds finish loading, so that no request outlives the session
-      await session.waitFor({ timeoutMs: 1000 });
       assertQuiet(session.snapshot());
     } finally {
       await session.close();

@@ -1,18 +1,28 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "player/PresentationServer.h"
 
 namespace fs = std::filesystem;
 using tavelo::player::ContentTypeFor;
 using tavelo::player::PresentationServer;
+using tavelo::player::ReadRequestHead;
 using tavelo::player::ResolveRequestPath;
 
 namespace {
@@ -67,6 +77,23 @@ TEST(ResolveRequestPath, OnlyFilesInsideTheFolder) {
     EXPECT_FALSE(ResolveRequestPath(folder.show(), std::string("/main.swf\0x", 11)).has_value());
 }
 
+TEST(ReadRequestHead, RequestLineFieldsAndEscapes) {
+    const auto get = ReadRequestHead("GET /Images/a%20b.jpg?t=1 HTTP/1.1\r\nHost:  127.0.0.1:80 \r\nRANGE: bytes=1-\r\n");
+    ASSERT_TRUE(get.has_value());
+    EXPECT_EQ(get->method, "GET");
+    EXPECT_EQ(get->path, "/Images/a b.jpg");
+    EXPECT_EQ(get->version, "HTTP/1.1");
+    ASSERT_NE(get->Field("host"), nullptr);
+    EXPECT_EQ(*get->Field("host"), "127.0.0.1:80");
+    ASSERT_NE(get->Field("range"), nullptr);
+    EXPECT_EQ(*get->Field("range"), "bytes=1-");
+    EXPECT_EQ(get->Field("cookie"), nullptr);
+    EXPECT_EQ(ReadRequestHead("GET /%2e%2e/x HTTP/1.0\r\n")->path, "/../x");  // refused later, by the path check
+    const char* malformed[] = {"", "GET", "GET /", "GET / HTTP/2\r\n", "GET /%zz HTTP/1.1\r\n", "GET /%2 HTTP/1.1\r\n",
+                               "GET / HTTP/1.1\r\n: empty name\r\n", "GET / HTTP/1.1\r\nno colon\r\n"};
+    for (const char* head : malformed) EXPECT_FALSE(ReadRequestHead(head).has_value()) << head;
+}
+
 TEST(PresentationServer, ServesTheFolderOnLoopback) {
     Folder folder;
     PresentationServer server(folder.show());
@@ -96,6 +123,178 @@ TEST(PresentationServer, ServesTheFolderOnLoopback) {
     EXPECT_LT(server.SecondsSinceLastRequest(), 5.0);
     server.Stop();
     EXPECT_FALSE(server.IsRunning());
+}
+
+// A raw connection to the server, for requests no well-behaved client sends.
+class RawClient {
+public:
+    explicit RawClient(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool connected() const { return connected_; }
+    bool Send(const std::string& text) { return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
+    // Everything until the server closes, or what came within the time.
+    std::string ReadUntilClosed(std::chrono::milliseconds limit) {
+        std::string got;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return got;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return got;
+            char buffer[4096];
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed_ = true;
+                return got;
+            }
+            got.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    bool closed() const { return closed_; }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+std::string StatusLine(const std::string& response) { return response.substr(0, response.find("\r\n")); }
+
+TEST(PresentationServer, AnswersOnlyItsOwnLoopbackHostNames) {
+    Folder folder;
+    PresentationServer server(folder.show());
+    server.Start();
+    const std::string port = std::to_string(server.Port());
+    const std::pair<std::string, int> cases[] = {
+        {"127.0.0.1:" + port, 200},
+        {"localhost:" + port, 200},
+        {"LOCALHOST:" + port, 200},
+        {"attacker.example:" + port, 403},  // a rebinding name that resolves to 127.0.0.1
+        {"attacker.example", 403},
+        {"127.0.0.1", 403},
+        {"127.0.0.1:1" + port, 403},
+        {"localhost.:" + port, 403},
+        {"127.0.0.1:" + port + ".attacker.example", 403},
+    };
+    for (const auto& [host, status] : cases) {
+        RawClient raw(server.Port());
+        ASSERT_TRUE(raw.connected());
+        raw.Send("GET /index.html HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
+        const std::string response = raw.ReadUntilClosed(std::chrono::seconds(10));
+        EXPECT_EQ(StatusLine(response), "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Forbidden"))
+            << host;
+        EXPECT_EQ(response.find("<html>player</html>") != std::string::npos, status == 200) << host;
+    }
+    RawClient noHost(server.Port());
+    noHost.Send("GET /index.html HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(StatusLine(noHost.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 403 Forbidden");
+    RawClient huge(server.Port());
+    huge.Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Filler: " + std::string(20000, 'x'));
+    EXPECT_EQ(StatusLine(huge.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 431 Request Header Fields Too Large");
+}
+
+TEST(PresentationServer, AnswersRangesInsideTheFileAnd416Beyond) {
+    Folder folder;
+    PresentationServer server(folder.show());
+    server.Start();
+    httplib::Client client("127.0.0.1", server.Port());
+    struct Case {
+        const char* range;
+        int status;
+        const char* body;
+        const char* contentRange;
+    };
+    // index.html holds 19 bytes
+    const Case cases[] = {
+        {"bytes=0-3", 206, "<htm", "bytes 0-3/19"},
+        {"bytes=6-", 206, "player</html>", "bytes 6-18/19"},
+        {"bytes=-7", 206, "</html>", "bytes 12-18/19"},
+        {"bytes=15-999999", 206, "tml>", "bytes 15-18/19"},
+        {"bytes=999999999-", 416, "", "bytes */19"},
+        {"bytes=19-", 416, "", "bytes */19"},
+        {"bytes=18446744073709551615-", 416, "", "bytes */19"},
+        {"bytes=99999999999999999999999-", 416, "", "bytes */19"},
+        {"bytes=-0", 416, "", "bytes */19"},
+        {"bytes=5-2", 200, "<html>player</html>", ""},
+        {"bytes=0-1,4-5", 200, "<html>player</html>", ""},
+        {"items=0-3", 200, "<html>player</html>", ""},
+    };
+    for (const Case& c : cases) {
+        auto res = client.Get("/index.html", {{"Range", c.range}});
+        ASSERT_TRUE(res) << c.range;
+        EXPECT_EQ(res->status, c.status) << c.range;
+        if (c.status != 416) {
+            EXPECT_EQ(res->body, c.body) << c.range;
+        }
+        EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.range;
+        if (c.status == 206) {
+            EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(std::strlen(c.body))) << c.range;
+        }
+    }
+}
+
+TEST(PresentationServer, SlowAndIdleClientsDoNotStopThePage) {
+    Folder folder;
+    PresentationServer server(folder.show());
+    server.Start();
+    // Idle connections that never say anything, and slow ones that send one header line now and then.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawClient>(server.Port()));
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 24; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server.Port()));
+        slow.back()->Send("GET /index.html HTTP/1.1\r\n");
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (int line = 0; !done; ++line) {
+            for (auto& c : slow) c->Send("X-Line-" + std::to_string(line) + ": 1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(std::chrono::seconds(3));
+    client.set_read_timeout(std::chrono::seconds(3));
+    const auto start = std::chrono::steady_clock::now();
+    auto page = client.Get("/index.html");
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    trickle.join();
+    ASSERT_TRUE(page) << "the page got no answer while slow clients were connected";
+    EXPECT_EQ(page->status, 200);
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(PresentationServer, CutsOffAClientThatNeverFinishesItsRequest) {
+    Folder folder;
+    tavelo::player::ServerLimits limits;
+    limits.requestTime = std::chrono::milliseconds(600);
+    PresentationServer server(folder.show(), limits);
+    server.Start();
+    RawClient slow(server.Port());
+    ASSERT_TRUE(slow.Send("GET /index.html HTTP/1.1\r\n"));
+    // one line every 100 ms: every single read is quick, the request as a whole is not
+    std::string got;
+    for (int line = 0; line < 40 && !slow.closed(); ++line) {
+        slow.Send("X-Line: 1\r\n");
+        got += slow.ReadUntilClosed(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(slow.closed()) << "the trickling client is still connected after 4 s";
+    EXPECT_EQ(got.find("player"), std::string::npos);
+    RawClient silent(server.Port());
+    silent.ReadUntilClosed(std::chrono::seconds(5));
+    EXPECT_TRUE(silent.closed()) << "a client that says nothing is let go";
 }
 
 TEST(PresentationServer, RefusesAMissingFolderAndATakenPort) {

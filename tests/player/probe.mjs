@@ -4,6 +4,10 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { decodePng } from '../browser/png.mjs';
 
+// The longest any event of the player may take to come on a loaded machine: tests wait for the
+// player's own events and fail only when one has not come by then.
+export const PATIENCE_MS = 60000;
+
 // interface.xml with the given title, automatic play and presentation-only setting ('true'/'false').
 export const INTERFACE = (title, auto, only) => `<interface><titleBar>${title}</titleBar><slider1_R>28</slider1_R>`
   + '<slider1_G>33</slider1_G><slider1_B>39</slider1_B><slider2_R>0</slider2_R><slider2_G>0</slider2_G>'
@@ -39,7 +43,7 @@ export function inkIn(png, x0, y0, x1, y1, background) {
 // until the check passes (masters load after the slide) or the time is up; returns the last one
 // decoded. With steady, the check must also find the stage unchanged since the screenshot before.
 export function settler(dir) {
-  return async (session, check, name, timeoutMs = 8000, { steady = false } = {}) => {
+  return async (session, check, name, timeoutMs = PATIENCE_MS, { steady = false } = {}) => {
     const end = Date.now() + timeoutMs;
     let previous;
     for (;;) {

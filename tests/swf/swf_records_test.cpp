@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -1359,6 +1360,36 @@ TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
   size_t files = 0;
   for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+  fs::remove_all(dir);
+}
+
+TEST(Movies, TagsInPartsGiveTheSameMovieAsTagsJoined) {
+  const std::string joined("\x43\x02\x01\x02\x03\x40\x00\x00\x00", 9);
+  const std::string_view parts[] = {std::string_view(joined).substr(0, 2), std::string_view(joined).substr(2, 5),
+                                    {}, std::string_view(joined).substr(7)};
+  for (bool compressed : {false, true}) {
+    const FlashMovieSettings s = MovieSettings(6, 11000, 8000, 12, 1, compressed);
+    std::ostringstream whole, pieces;
+    ASSERT_EQ(WriteMovie(whole, s, joined), "");
+    ASSERT_EQ(WriteMovie(pieces, s, parts), "");
+    EXPECT_EQ(pieces.str(), whole.str()) << (compressed ? "compressed" : "uncompressed");
+  }
+}
+
+TEST(Movies, WhatIsNoRegularFileIsNeitherReplacedNorWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAVELO_TEST_BINARY_DIR) / "swf_movie_special";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/null", dir / "device.swf");
+  ASSERT_EQ(mkfifo((dir / "pipe.swf").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.swf");
+  for (const char* name : {"device.swf", "pipe.swf", "folder.swf"}) {
+    const std::string error = WriteMovieFile((dir / name).string(), MovieSettings(5, 20, 20, 12, 1), "");
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << name << ": " << error;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "device.swf"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.swf"));
   fs::remove_all(dir);
 }
 

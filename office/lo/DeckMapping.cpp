@@ -1,0 +1,755 @@
+#include "DeckMapping.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace tavelo::office::lo {
+
+float PointsFrom100thMm(double value) { return static_cast<float>(value * 72.0 / 2540.0); }
+
+OleColor OleColorFrom(std::int64_t rgb, OleColor automatic) {
+    if (rgb < 0) return automatic;
+    return RGB(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff));
+}
+
+float RotationFrom(std::int64_t hundredths) {
+    double degrees = std::fmod(-static_cast<double>(hundredths) / 100.0, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    return static_cast<float>(degrees);
+}
+
+namespace {
+
+// The presentation program's auto-shape kinds by the preset names of the XML format, in the
+// order of its numbering (1 to 137).
+constexpr std::string_view kPresetNames[] = {
+    "rect", "parallelogram", "trapezoid", "diamond", "roundRect", "octagon", "triangle", "rtTriangle", "ellipse",
+    "hexagon", "plus", "pentagon", "can", "cube", "bevel", "foldedCorner", "smileyFace", "donut", "noSmoking",
+    "blockArc", "heart", "lightningBolt", "sun", "moon", "arc", "bracketPair", "bracePair", "plaque", "leftBracket",
+    "rightBracket", "leftBrace", "rightBrace", "rightArrow", "leftArrow", "upArrow", "downArrow", "leftRightArrow",
+    "upDownArrow", "quadArrow", "leftRightUpArrow", "bentArrow", "uturnArrow", "leftUpArrow", "bentUpArrow",
+    "curvedRightArrow", "curvedLeftArrow", "curvedUpArrow", "curvedDownArrow", "stripedRightArrow",
+    "notchedRightArrow", "homePlate", "chevron", "rightArrowCallout", "leftArrowCallout", "upArrowCallout",
+    "downArrowCallout", "leftRightArrowCallout", "upDownArrowCallout", "quadArrowCallout", "circularArrow",
+    "flowChartProcess", "flowChartAlternateProcess", "flowChartDecision", "flowChartInputOutput",
+    "flowChartPredefinedProcess", "flowChartInternalStorage", "flowChartDocument", "flowChartMultidocument",
+    "flowChartTerminator", "flowChartPreparation", "flowChartManualInput", "flowChartManualOperation",
+    "flowChartConnector", "flowChartOffpageConnector", "flowChartPunchedCard", "flowChartPunchedTape",
+    "flowChartSummingJunction", "flowChartOr", "flowChartCollate", "flowChartSort", "flowChartExtract",
+    "flowChartMerge", "flowChartOnlineStorage", "flowChartDelay", "flowChartMagneticTape", "flowChartMagneticDisk",
+    "flowChartMagneticDrum", "flowChartDisplay", "irregularSeal1", "irregularSeal2", "star4", "star5", "star8",
+    "star16", "star24", "star32", "ribbon2", "ribbon", "ellipseRibbon2", "ellipseRibbon", "verticalScroll",
+    "horizontalScroll", "wave", "doubleWave", "wedgeRectCallout", "wedgeRoundRectCallout", "wedgeEllipseCallout",
+    "cloudCallout", "borderCallout1", "borderCallout2", "borderCallout3", "", "accentCallout1", "accentCallout2",
+    "accentCallout3", "", "callout1", "callout2", "callout3", "", "accentBorderCallout1", "accentBorderCallout2",
+    "accentBorderCallout3", "", "actionButtonBlank", "actionButtonHome", "actionButtonHelp",
+    "actionButtonInformation", "actionButtonBackPrevious", "actionButtonForwardNext", "actionButtonBeginning",
+    "actionButtonEnd", "actionButtonReturn", "actionButtonDocument", "actionButtonSound", "actionButtonMovie"};
+
+// The office's own names for the shapes it draws itself (and for the binary format's shapes it
+// recognises).
+const std::unordered_map<std::string_view, int>& ownNames() {
+    static const std::unordered_map<std::string_view, int> names = {
+        {"rectangle", 1}, {"parallelogram", 2}, {"trapezoid", 3}, {"diamond", 4}, {"round-rectangle", 5},
+        {"octagon", 6}, {"isosceles-triangle", 7}, {"right-triangle", 8}, {"ellipse", 9}, {"circle", 9},
+        {"hexagon", 10}, {"cross", 11}, {"pentagon", 12}, {"can", 13}, {"cube", 14}, {"quad-bevel", 15},
+        {"paper", 16}, {"smiley", 17}, {"ring", 18}, {"forbidden", 19}, {"block-arc", 20}, {"heart", 21},
+        {"lightning", 22}, {"sun", 23}, {"moon", 24}, {"bracket-pair", 26}, {"brace-pair", 27}, {"left-bracket", 29},
+        {"right-bracket", 30}, {"left-brace", 31}, {"right-brace", 32}, {"right-arrow", 33}, {"left-arrow", 34},
+        {"up-arrow", 35}, {"down-arrow", 36}, {"left-right-arrow", 37}, {"up-down-arrow", 38}, {"quad-arrow", 39},
+        {"split-arrow", 40}, {"corner-right-arrow", 44}, {"striped-right-arrow", 49}, {"notched-right-arrow", 50},
+        {"pentagon-right", 51}, {"chevron", 52}, {"right-arrow-callout", 53}, {"left-arrow-callout", 54},
+        {"up-arrow-callout", 55}, {"down-arrow-callout", 56}, {"left-right-arrow-callout", 57},
+        {"up-down-arrow-callout", 58}, {"quad-arrow-callout", 59}, {"circular-arrow", 60},
+        {"flowchart-process", 61}, {"flowchart-alternate-process", 62}, {"flowchart-decision", 63},
+        {"flowchart-data", 64}, {"flowchart-predefined-process", 65}, {"flowchart-internal-storage", 66},
+        {"flowchart-document", 67}, {"flowchart-multidocument", 68}, {"flowchart-terminator", 69},
+        {"flowchart-preparation", 70}, {"flowchart-manual-input", 71}, {"flowchart-manual-operation", 72},
+        {"flowchart-connector", 73}, {"flowchart-off-page-connector", 74}, {"flowchart-card", 75},
+        {"flowchart-punched-tape", 76}, {"flowchart-summing-junction", 77}, {"flowchart-or", 78},
+        {"flowchart-collate", 79}, {"flowchart-sort", 80}, {"flowchart-extract", 81}, {"flowchart-merge", 82},
+        {"flowchart-stored-data", 83}, {"flowchart-delay", 84}, {"flowchart-sequential-access", 85},
+        {"flowchart-magnetic-disk", 86}, {"flowchart-direct-access-storage", 87}, {"flowchart-display", 88},
+        {"bang", 89}, {"star4", 91}, {"star5", 92}, {"star8", 93}, {"star24", 95}, {"vertical-scroll", 101},
+        {"horizontal-scroll", 102}, {"wave", 103}, {"rectangular-callout", 105}, {"round-rectangular-callout", 106},
+        {"round-callout", 107}, {"cloud-callout", 108}, {"line-callout-1", 109}, {"line-callout-2", 110},
+        {"line-callout-3", 111}, {"mso-spt100", 138},
+    };
+    return names;
+}
+
+// The binary format's shape numbers for the shapes that reach us under a number.
+const std::map<int, int>& binaryNumbers() {
+    static const std::map<int, int> numbers = {
+        {1, 1}, {2, 5}, {3, 9}, {4, 4}, {5, 7}, {6, 8}, {7, 2}, {8, 3}, {9, 10}, {10, 6}, {11, 11}, {12, 92},
+        {13, 33}, {15, 51}, {16, 14}, {19, 25}, {21, 28}, {22, 13}, {23, 18}, {55, 52}, {56, 12}, {66, 34},
+        {67, 36}, {68, 35}, {69, 37}, {70, 38}, {71, 89}, {72, 90}, {73, 22}, {74, 21}, {96, 17}, {183, 23},
+        {184, 24}, {202, 1},
+    };
+    return numbers;
+}
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+}  // namespace
+
+int AutoShapeTypeOf(std::string_view geometry) {
+    if (startsWith(geometry, "ooxml-")) {
+        std::string_view preset = geometry.substr(6);
+        for (std::size_t i = 0; i < std::size(kPresetNames); ++i)
+            if (!kPresetNames[i].empty() && kPresetNames[i] == preset) return static_cast<int>(i) + 1;
+        return msoShapeNotPrimitive;
+    }
+    if (startsWith(geometry, "mso-spt")) {
+        int number = 0;
+        std::string_view digits = geometry.substr(7);
+        auto r = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (r.ec == std::errc()) {
+            auto f = binaryNumbers().find(number);
+            if (f != binaryNumbers().end()) return f->second;
+        }
+        return msoShapeNotPrimitive;
+    }
+    auto f = ownNames().find(geometry);
+    return f == ownNames().end() ? msoShapeNotPrimitive : f->second;
+}
+
+float AdjustmentFrom(std::string_view geometryType, double value) {
+    double scale = startsWith(geometryType, "ooxml-") ? 100000.0 : 21600.0;
+    return static_cast<float>(value / scale);
+}
+
+ShapeKind ShapeKindOf(std::string_view service, std::string_view geometry, bool presentationObject) {
+    ShapeKind k;
+    constexpr std::string_view pres = "com.sun.star.presentation.";
+    constexpr std::string_view draw = "com.sun.star.drawing.";
+    std::string_view name = service;
+    bool presentationService = startsWith(service, pres);
+    if (presentationService) name = service.substr(pres.size());
+    else if (startsWith(service, draw)) name = service.substr(draw.size());
+
+    if (presentationService && presentationObject) {
+        static const std::map<std::string_view, int> placeholders = {
+            {"TitleTextShape", ppPlaceholderTitle}, {"OutlinerShape", ppPlaceholderBody},
+            {"SubtitleShape", ppPlaceholderSubtitle}, {"GraphicObjectShape", ppPlaceholderPicture},
+            {"SlideNumberShape", ppPlaceholderSlideNumber}, {"DateTimeShape", 16},
+            {"FooterShape", 15}, {"HeaderShape", 14}, {"NotesShape", ppPlaceholderBody},
+            {"ChartShape", ppPlaceholderObject}, {"OLE2Shape", ppPlaceholderObject},
+            {"TableShape", ppPlaceholderObject}, {"CalcShape", ppPlaceholderObject},
+            {"MediaShape", ppPlaceholderObject}, {"PageShape", ppPlaceholderTitle},
+        };
+        auto f = placeholders.find(name);
+        k.type = msoPlaceholder;
+        k.placeholderType = f == placeholders.end() ? ppPlaceholderObject : f->second;
+        return k;
+    }
+    if (name == "CustomShape") {
+        int a = AutoShapeTypeOf(geometry);
+        if (geometry == "mso-spt202") k.type = msoTextBox;
+        else if (a >= 105 && a <= 124) k.type = msoCallout;
+        k.autoShapeType = a;
+    } else if (name == "TextShape" || name == "TitleTextShape" || name == "OutlinerShape" ||
+               name == "SubtitleShape") {
+        k.type = msoTextBox;
+    } else if (name == "RectangleShape") {
+    } else if (name == "EllipseShape") {
+        k.autoShapeType = msoShapeOval;
+    } else if (name == "LineShape") {
+        k.type = msoLine;
+        k.autoShapeType = msoShapeMixed;
+    } else if (name == "ConnectorShape") {
+        k.autoShapeType = msoShapeMixed;
+        k.connector = msoTrue;
+    } else if (name == "PolyLineShape" || name == "PolyPolygonShape" || name == "OpenBezierShape" ||
+               name == "ClosedBezierShape" || name == "PolyLinePathShape" || name == "PolyPolygonPathShape" ||
+               name == "OpenFreeHandShape" || name == "ClosedFreeHandShape") {
+        k.type = msoFreeform;
+        k.autoShapeType = msoShapeNotPrimitive;
+    } else if (name == "GraphicObjectShape") {
+        k.type = msoPicture;
+    } else if (name == "MediaShape") {
+        k.type = msoMedia;
+    } else if (name == "GroupShape") {
+        k.type = msoGroup;
+        k.autoShapeType = msoShapeMixed;
+    } else if (name == "OLE2Shape" || name == "ChartShape" || name == "CalcShape" || name == "TableShape" ||
+               name == "PluginShape" || name == "AppletShape" || name == "FrameShape") {
+        // Tables too: their cells are no shapes here, so the office draws the whole table.
+        k.type = msoEmbeddedOLEObject;
+    }
+    return k;
+}
+
+int EntryEffectOf(std::string_view id, std::string_view sub, double duration) {
+    auto pick = [&](std::initializer_list<std::pair<std::string_view, int>> table, int fallback) {
+        for (const auto& [s, v] : table)
+            if (s == sub) return v;
+        return fallback;
+    };
+    if (id == "ooo-entrance-appear") return ppEffectAppear;
+    if (id == "ooo-entrance-fade-in" || id == "ooo-entrance-fade-in-and-zoom" || id == "ooo-entrance-fade-in-and-swivel")
+        return ppEffectFade;
+    if (id == "ooo-entrance-fly-in")
+        return pick({{"from-left", 3329}, {"from-top", 3330}, {"from-right", 3331}, {"from-bottom", 3332},
+                     {"from-top-left", 3333}, {"from-top-right", 3334}, {"from-bottom-left", 3335},
+                     {"from-bottom-right", 3336}},
+                    3332);
+    if (id == "ooo-entrance-peek-in")
+        return pick({{"from-left", 3337}, {"from-bottom", 3338}, {"from-right", 3339}, {"from-top", 3340}}, 3338);
+    if (id == "ooo-entrance-fly-in-slow")
+        return pick({{"from-left", 3341}, {"from-top", 3342}, {"from-right", 3343}, {"from-bottom", 3344}}, 3344);
+    // A wipe "from the left" moves to the right.
+    if (id == "ooo-entrance-wipe")
+        return pick({{"from-right", 2817}, {"from-bottom", 2818}, {"from-left", 2819}, {"from-top", 2820}}, 2819);
+    if (id == "ooo-entrance-box") return pick({{"out", 3073}, {"in", 3074}}, 3074);
+    if (id == "ooo-entrance-checkerboard") return pick({{"across", 1025}, {"downward", 1026}}, 1025);
+    if (id == "ooo-entrance-venetian-blinds") return pick({{"horizontal", 769}, {"vertical", 770}}, 769);
+    if (id == "ooo-entrance-random-bars") return pick({{"horizontal", 2305}, {"vertical", 2306}}, 2305);
+    if (id == "ooo-entrance-split")
+        return pick({{"horizontal-out", 3585}, {"horizontal-in", 3586}, {"vertical-out", 3587}, {"vertical-in", 3588}},
+                    3585);
+    if (id == "ooo-entrance-diagonal-squares")
+        return pick({{"right-to-top", 2561}, {"left-to-top", 2562}, {"right-to-bottom", 2563},
+                     {"left-to-bottom", 2564}},
+                    2564);
+    if (id == "ooo-entrance-dissolve-in") return 1537;
+    if (id == "ooo-entrance-random") return 513;
+    if (id == "ooo-entrance-flash-once") return duration < 0.3 ? 3841 : duration < 0.8 ? 3842 : 3843;
+    // Any other entrance still brings the shape in at its turn.
+    return ppEffectAppear;
+}
+
+std::string MakeObjectKey(const ObjectKey& key) {
+    return key.pageKind + ":" + std::to_string(key.pageIndex) + ":" + key.shapePath + ":" + key.file;
+}
+
+std::optional<ObjectKey> ParseObjectKey(std::string_view text) {
+    ObjectKey key;
+    std::size_t a = text.find(':');
+    if (a == std::string_view::npos) return std::nullopt;
+    std::size_t b = text.find(':', a + 1);
+    if (b == std::string_view::npos) return std::nullopt;
+    std::size_t c = text.find(':', b + 1);
+    if (c == std::string_view::npos) return std::nullopt;
+    key.pageKind = std::string(text.substr(0, a));
+    std::string_view index = text.substr(a + 1, b - a - 1);
+    auto r = std::from_chars(index.data(), index.data() + index.size(), key.pageIndex);
+    if (r.ec != std::errc() || r.ptr != index.data() + index.size() || key.pageIndex < 0) return std::nullopt;
+    if (key.pageKind != "slide" && key.pageKind != "master") return std::nullopt;
+    key.shapePath = std::string(text.substr(b + 1, c - b - 1));
+    key.file = std::string(text.substr(c + 1));
+    return key;
+}
+
+namespace {
+
+void mapFill(const WireNode& n, FillData& fill) {
+    if (!n.find("fillStyle")) {
+        fill.visible = msoFalse;
+        return;
+    }
+    int style = static_cast<int>(n.integer("fillStyle"));
+    fill.transparency = static_cast<float>(std::clamp<std::int64_t>(n.integer("fillTransparence"), 0, 100)) / 100.0f;
+    fill.foreColor = OleColorFrom(n.integer("fillColor"), RGB(255, 255, 255));
+    fill.visible = style == 0 ? msoFalse : msoTrue;
+    fill.type = msoFillSolid;
+    if (style == 2) {  // gradient
+        fill.type = msoFillGradient;
+        fill.foreColor = OleColorFrom(n.integer("gradientStart"), RGB(255, 255, 255));
+        fill.backColor = OleColorFrom(n.integer("gradientEnd"), RGB(0, 0, 0));
+        fill.gradientColorType = fill.foreColor == fill.backColor ? msoGradientOneColor : msoGradientTwoColors;
+        int gstyle = static_cast<int>(n.integer("gradientStyle"));
+        int angle = static_cast<int>(((n.integer("gradientAngle") % 3600) + 3600) % 3600);  // tenths of a degree
+        if (gstyle == 0 || gstyle == 1) {  // linear, axial
+            int octant = ((angle + 225) / 450) % 8;
+            static constexpr int byOctant[8] = {msoGradientHorizontal, msoGradientDiagonalUp, msoGradientVertical,
+                                                msoGradientDiagonalDown, msoGradientHorizontal, msoGradientDiagonalUp,
+                                                msoGradientVertical, msoGradientDiagonalDown};
+            fill.gradientStyle = byOctant[octant];
+            fill.gradientVariant = gstyle == 1 ? 3 : (octant >= 4 ? 2 : 1);
+        } else if (gstyle == 4 || gstyle == 5) {  // square, rectangular
+            fill.gradientStyle = msoGradientFromCenter;
+            fill.gradientVariant = 1;
+        } else {  // radial, elliptical
+            fill.gradientStyle = msoGradientFromCenter;
+            fill.gradientVariant = 1;
+        }
+    } else if (style == 3) {
+        fill.type = msoFillPatterned;
+    } else if (style == 4) {
+        fill.type = msoFillPicture;
+    }
+}
+
+int dashStyleOf(const WireNode& n) {
+    if (n.integer("lineStyle") != 2) return msoLineSolid;
+    std::int64_t dots = n.integer("dashDots"), dashes = n.integer("dashDashes");
+    std::int64_t dotLen = n.integer("dashDotLen"), dashLen = n.integer("dashDashLen");
+    int style = static_cast<int>(n.integer("dashStyle"));  // 1 and 3 are round
+    bool relative = style == 2 || style == 3;
+    // Lengths of relative styles are percentages of the line's width.
+    std::int64_t width = std::max<std::int64_t>(n.integer("lineWidth"), 1);
+    double longest = static_cast<double>(std::max(dotLen, dashLen)) / (relative ? 100.0 : static_cast<double>(width));
+    if (dots > 0 && dashes > 0) {
+        if (dots + dashes > 2) return msoLineDashDotDot;
+        return longest >= 6 ? msoLineLongDashDot : msoLineDashDot;
+    }
+    if (dashes == 0 || longest <= 1.5) return (style == 1 || style == 3) ? msoLineRoundDot : msoLineSquareDot;
+    return longest >= 6 ? msoLineLongDash : msoLineDash;
+}
+
+int arrowStyleOf(const std::string& name) {
+    if (name.empty()) return msoArrowheadNone;
+    std::string lower;
+    for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (lower.find("circle") != std::string::npos || lower.find("oval") != std::string::npos) return msoArrowheadOval;
+    if (lower.find("diamond") != std::string::npos || lower.find("square 45") != std::string::npos)
+        return msoArrowheadDiamond;
+    if (lower.find("concave") != std::string::npos || lower.find("stealth") != std::string::npos)
+        return msoArrowheadStealth;
+    if (lower.find("line") != std::string::npos || lower.find("open") != std::string::npos) return msoArrowheadOpen;
+    return msoArrowheadTriangle;
+}
+
+// Arrowhead sizes are kept by the office as a width; the program's three sizes by its ratio to the line.
+int arrowSizeOf(std::int64_t arrowWidth, std::int64_t lineWidth) {
+    double ratio = static_cast<double>(arrowWidth) / static_cast<double>(std::max<std::int64_t>(lineWidth, 35));
+    return ratio < 2.5 ? 1 : ratio < 4.0 ? 2 : 3;
+}
+
+void mapLine(const WireNode& n, LineData& line) {
+    if (!n.find("lineStyle")) {
+        line.visible = msoFalse;
+        return;
+    }
+    line.visible = n.integer("lineStyle") == 0 ? msoFalse : msoTrue;
+    std::int64_t width = n.integer("lineWidth");
+    // A hairline is drawn one pixel wide; the program calls that three quarters of a point.
+    line.weight = width <= 0 ? 0.75f : PointsFrom100thMm(static_cast<double>(width));
+    line.dashStyle = dashStyleOf(n);
+    line.transparency = static_cast<float>(std::clamp<std::int64_t>(n.integer("lineTransparence"), 0, 100)) / 100.0f;
+    line.foreColor = OleColorFrom(n.integer("lineColor"));
+    line.beginArrowheadStyle = arrowStyleOf(n.text("lineStartName"));
+    line.endArrowheadStyle = arrowStyleOf(n.text("lineEndName"));
+    if (line.beginArrowheadStyle != msoArrowheadNone)
+        line.beginArrowheadWidth = line.beginArrowheadLength = arrowSizeOf(n.integer("lineStartWidth"), width);
+    if (line.endArrowheadStyle != msoArrowheadNone)
+        line.endArrowheadWidth = line.endArrowheadLength = arrowSizeOf(n.integer("lineEndWidth"), width);
+}
+
+int alignmentOf(std::int64_t adjust) {
+    switch (adjust) {
+        case 1: return ppAlignRight;
+        case 2: case 4: return ppAlignJustify;
+        case 3: return ppAlignCenter;
+        default: return ppAlignLeft;
+    }
+}
+
+int numberedStyleOf(int numberingType, const std::string& prefix, const std::string& suffix) {
+    bool both = prefix == "(" && suffix == ")";
+    bool paren = suffix == ")";
+    bool period = suffix == ".";
+    switch (numberingType) {
+        case 1: case 10: return both ? 8 : paren ? 9 : 0;        // a. (a) a)
+        case 0: case 9: return both ? 10 : paren ? 11 : 1;       // A. (A) A)
+        case 3: return both ? 4 : paren ? 5 : 6;                 // i. (i) i)
+        case 2: return both ? 14 : paren ? 15 : 7;               // I. (I) I)
+        default: return both ? 12 : paren ? 2 : period ? 3 : 13;  // 1. (1) 1) 1
+    }
+}
+
+// The first code point of a UTF-8 text.
+int firstCodePoint(const std::string& s) {
+    if (s.empty()) return 0;
+    auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    unsigned c = b(0);
+    if (c < 0x80) return static_cast<int>(c);
+    if ((c & 0xE0) == 0xC0) return static_cast<int>(((c & 0x1F) << 6) | (b(1) & 0x3F));
+    if ((c & 0xF0) == 0xE0) return static_cast<int>(((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F));
+    return static_cast<int>(((c & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F));
+}
+
+FontData fontOf(const WireNode& run) {
+    FontData f;
+    f.name = run.text("font", "Arial");
+    f.size = static_cast<float>(run.number("size", 18));
+    f.bold = run.number("weight", 100) > 100 ? msoTrue : msoFalse;
+    f.italic = run.integer("posture") != 0 ? msoTrue : msoFalse;
+    f.underline = run.integer("underline") != 0 ? msoTrue : msoFalse;
+    f.color = OleColorFrom(run.integer("color", -1));
+    return f;
+}
+
+// What a slide-number field shows: its slide's number, and on a master the program's mark for it.
+std::string slideNumberText(int slideNumber) { return slideNumber > 0 ? std::to_string(slideNumber) : "\u2039#\u203a"; }
+
+ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
+    ParagraphData para;
+    auto& fmt = para.format;
+    fmt.alignment = alignmentOf(p.integer("adjust"));
+    fmt.indentLevel = static_cast<int>(std::clamp<std::int64_t>(p.integer("level") + 1, 1, 9));
+    fmt.spaceBefore = PointsFrom100thMm(static_cast<double>(p.integer("topMargin")));
+    fmt.spaceAfter = PointsFrom100thMm(static_cast<double>(p.integer("bottomMargin")));
+    for (const WireNode* r : p.all("run")) {
+        RunData run;
+        run.text = r->text("text");
+        // A line break inside a paragraph is a vertical tab in the program's text.
+        std::replace(run.text.begin(), run.text.end(), '\n', '\v');
+        if (r->text("field") == "pageNumber") run.text = slideNumberText(slideNumber);
+        run.font = fontOf(*r);
+        if (r->text("field") == "url") {
+            std::string url = r->text("url");
+            run.actions[0].action = ppActionHyperlink;
+            if (!url.empty() && url[0] == '#') run.actions[0].subAddress = url.substr(1);
+            else run.actions[0].address = url;
+        }
+        para.runs.push_back(std::move(run));
+    }
+    if (para.runs.empty()) para.runs.emplace_back();
+    std::int64_t mode = p.integer("lineSpacingMode"), height = p.integer("lineSpacingHeight", 100);
+    if (mode == 0) {
+        fmt.spaceWithin = static_cast<float>(height) / 100.0f;
+    } else {
+        // Fixed and least spacings are lengths; the program counts lines of the paragraph's font.
+        float lineHeight = std::max(para.runs.front().font.size, 1.0f) * 1.2f;
+        fmt.spaceWithin = PointsFrom100thMm(static_cast<double>(height)) / lineHeight;
+    }
+    if (const WireNode* b = p.first("bullet"); b && p.flag("numbered")) {
+        int numberingType = static_cast<int>(b->integer("numberingType", 5));
+        if (numberingType != 5) {
+            auto& bullet = fmt.bullet;
+            bullet.visible = msoTrue;
+            if (numberingType == 6) bullet.type = ppBulletUnnumbered;
+            else if (numberingType == 8) bullet.type = ppBulletPicture;
+            else bullet.type = ppBulletNumbered;
+            if (bullet.type == ppBulletNumbered)
+                bullet.style = numberedStyleOf(numberingType, b->text("prefix"), b->text("suffix"));
+            bullet.character = firstCodePoint(b->text("char"));
+            if (bullet.character == 0) bullet.character = 8226;
+            bullet.relativeSize = static_cast<float>(b->integer("relativeSize", 100)) / 100.0f;
+            bullet.startValue = static_cast<int>(b->integer("startWith", 1));
+            bullet.font = para.runs.front().font;
+            if (!b->text("font").empty()) bullet.font.name = b->text("font");
+            bullet.font.color = OleColorFrom(b->integer("color", -1), para.runs.front().font.color);
+        }
+    }
+    return para;
+}
+
+TextFrameData mapText(const WireNode& t, int slideNumber) {
+    TextFrameData frame;
+    frame.marginLeft = PointsFrom100thMm(static_cast<double>(t.integer("left")));
+    frame.marginRight = PointsFrom100thMm(static_cast<double>(t.integer("right")));
+    frame.marginTop = PointsFrom100thMm(static_cast<double>(t.integer("top")));
+    frame.marginBottom = PointsFrom100thMm(static_cast<double>(t.integer("bottom")));
+    switch (t.integer("verticalAdjust")) {
+        case 1: frame.verticalAnchor = msoAnchorMiddle; break;
+        case 2: frame.verticalAnchor = msoAnchorBottom; break;
+        default: frame.verticalAnchor = msoAnchorTop; break;
+    }
+    frame.horizontalAnchor = t.integer("horizontalAdjust") == 1 ? msoAnchorCenter : msoAnchorNone;
+    frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
+    std::array<bool, 5> levelSeen{};
+    for (const WireNode* p : t.all("para")) {
+        frame.paragraphs.push_back(mapParagraph(*p, slideNumber));
+        int level = frame.paragraphs.back().format.indentLevel;
+        if (level <= 5 && !levelSeen[level - 1]) {
+            levelSeen[level - 1] = true;
+            float left = PointsFrom100thMm(static_cast<double>(p->integer("leftMargin")));
+            float first = left + PointsFrom100thMm(static_cast<double>(p->integer("firstLineIndent")));
+            frame.ruler.levels[level - 1] = {std::max(first, 0.0f), std::max(left, 0.0f)};
+        }
+    }
+    if (const WireNode* p = t.first("para")) {
+        for (const WireNode* tab : p->all("tab")) {
+            std::int64_t pos = tab->integer("position");
+            if (pos <= 0) continue;
+            TabStopData stop;
+            switch (tab->integer("align")) {
+                case 1: stop.type = ppTabStopCenter; break;
+                case 2: stop.type = ppTabStopRight; break;
+                case 3: stop.type = ppTabStopDecimal; break;
+                default: stop.type = ppTabStopLeft; break;
+            }
+            stop.position = PointsFrom100thMm(static_cast<double>(pos));
+            frame.ruler.tabStops.push_back(stop);
+        }
+    }
+    if (frame.paragraphs.empty()) frame.paragraphs.emplace_back().runs.emplace_back();
+    return frame;
+}
+
+std::string systemPath(const std::string& url) {
+    if (url.rfind("file://", 0) != 0) return {};
+    std::string out;
+    for (std::size_t i = 7; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(url[i]);
+        }
+    }
+    if (out.find('\0') != std::string::npos) return {};
+    return out;
+}
+
+std::string extensionOf(const std::string& path) {
+    std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+void mapMedia(const WireNode& n, ShapeData& s) {
+    std::string file = systemPath(n.text("mediaTempFile"));
+    if (file.empty()) file = systemPath(n.text("mediaURL"));
+    std::string mime = n.text("mediaMimeType");
+    std::string ext = extensionOf(file.empty() ? n.text("mediaURL") : file);
+    bool sound = mime.rfind("audio/", 0) == 0 || ext == "wav" || ext == "mp3" || ext == "mid" || ext == "midi" ||
+                 ext == "aif" || ext == "aiff" || ext == "au" || ext == "wma";
+    if (sound) {
+        s.mediaType = ppMediaTypeSound;
+        SoundData snd;
+        // The sound step saves type 2 under an .mp3 name, so MP3 sounds travel as that type.
+        snd.type = (ext == "wav" || mime == "audio/x-wav" || mime == "audio/wav") ? ppSoundWAV
+                   : (ext == "mp3" || ext == "mid" || ext == "midi") ? ppSoundMIDI
+                                                                      : ppSoundNone;
+        snd.mediaFile = file;
+        s.sound = snd;
+        s.animation.playSettings.playOnEntry = msoFalse;
+    } else {
+        s.mediaType = ppMediaTypeMovie;
+        if (!file.empty()) s.linkSource = file;
+    }
+    s.animation.playSettings.loopUntilStopped = n.flag("loop") ? msoTrue : msoFalse;
+}
+
+struct Context {
+    Context(std::string f, std::string kind, int index) : file(std::move(f)), pageKind(std::move(kind)), pageIndex(index) {}
+    std::string file;
+    std::string pageKind;
+    int pageIndex = 0;
+    std::map<std::string, std::shared_ptr<ShapeData>> byId;
+    int nextId = 1;
+};
+
+std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
+    auto s = std::make_shared<ShapeData>();
+    std::string id = n.text("id");
+    s->name = n.text("name");
+    s->id = ctx.nextId++;
+    std::string geometry = n.text("geometryType");
+    ShapeKind kind = ShapeKindOf(n.text("type"), geometry, n.flag("presentationObject"));
+    s->type = kind.type;
+    s->autoShapeType = kind.autoShapeType;
+    s->connector = kind.connector;
+    s->placeholderType = kind.placeholderType;
+    if (s->name.empty()) s->name = "Shape " + std::to_string(s->id);
+
+    double x = static_cast<double>(n.integer("x")), y = static_cast<double>(n.integer("y"));
+    double w = static_cast<double>(n.integer("width")), h = static_cast<double>(n.integer("height"));
+    std::int64_t angle = n.integer("rotateAngle");
+    if (angle != 0 && n.find("m11")) {
+        // The unrotated frame: the transformation's axes give the size, its centre stays put.
+        double m11 = n.number("m11"), m12 = n.number("m12"), m13 = n.number("m13");
+        double m21 = n.number("m21"), m22 = n.number("m22"), m23 = n.number("m23");
+        w = std::hypot(m11, m21);
+        h = std::hypot(m12, m22);
+        double cx = m13 + (m11 + m12) / 2, cy = m23 + (m21 + m22) / 2;
+        x = cx - w / 2;
+        y = cy - h / 2;
+    }
+    s->left = PointsFrom100thMm(x);
+    s->top = PointsFrom100thMm(y);
+    s->width = PointsFrom100thMm(w);
+    s->height = PointsFrom100thMm(h);
+    s->rotation = RotationFrom(angle);
+    if (n.find("mirroredX")) {
+        s->horizontalFlip = n.flag("mirroredX") ? msoTrue : msoFalse;
+        s->verticalFlip = n.flag("mirroredY") ? msoTrue : msoFalse;
+    } else if (n.find("x1") && n.find("x2")) {
+        // A line's flips are its direction across its frame.
+        s->horizontalFlip = n.integer("x2") < n.integer("x1") ? msoTrue : msoFalse;
+        s->verticalFlip = n.integer("y2") < n.integer("y1") ? msoTrue : msoFalse;
+    }
+    if (!n.text("adjustments").empty()) {
+        std::string_view rest = *n.find("adjustments");
+        while (!rest.empty()) {
+            std::size_t semi = rest.find(';');
+            std::string_view part = rest.substr(0, semi);
+            double v = 0;
+            std::from_chars(part.data(), part.data() + part.size(), v);
+            s->adjustments.push_back(AdjustmentFrom(geometry, v));
+            if (semi == std::string_view::npos) break;
+            rest.remove_prefix(semi + 1);
+        }
+        if (s->adjustments.size() > 8) s->adjustments.resize(8);
+    }
+    if (s->connector == msoTrue) {
+        switch (n.integer("edgeKind")) {
+            case 1: s->connectorType = msoConnectorCurve; break;
+            case 2: s->connectorType = msoConnectorStraight; break;
+            default: s->connectorType = msoConnectorElbow; break;
+        }
+    }
+    mapFill(n, s->fill);
+    mapLine(n, s->line);
+    if (s->type == msoLine || s->connector == msoTrue) s->fill.visible = msoFalse;
+
+    bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
+                  s->type == msoFreeform || s->type == msoCallout;
+    if (framed && s->connector != msoTrue) {
+        int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
+        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, slideNumber);
+        else s->textFrame = TextFrameData{};
+        if (s->textFrame->paragraphs.empty()) s->textFrame->paragraphs.emplace_back().runs.emplace_back();
+        // An empty placeholder shows its prompt in the office; the program counts it as empty.
+        if (n.flag("emptyPresentationObject")) {
+            auto format = s->textFrame->paragraphs.front();
+            format.runs.resize(1);
+            format.runs.front().text.clear();
+            s->textFrame->paragraphs.assign(1, format);
+        }
+    }
+    if (s->type == msoMedia) mapMedia(n, *s);
+    for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));
+    s->backendKey = MakeObjectKey({ctx.pageKind, ctx.pageIndex, id, ctx.file});
+    ctx.byId[id] = s;
+    return s;
+}
+
+std::shared_ptr<ShapeData> mapBackground(const WireNode* bg, const ObjectKey& key) {
+    auto b = std::make_shared<ShapeData>();
+    b->name = "Background";
+    b->line.visible = msoFalse;
+    if (bg) mapFill(*bg, b->fill);
+    b->backendKey = MakeObjectKey(key);
+    return b;
+}
+
+int layoutOf(std::int64_t autoLayout) {
+    switch (autoLayout) {
+        case 0: return ppLayoutTitle;
+        case 19: return ppLayoutTitleOnly;
+        case 20: return ppLayoutBlank;
+        default: return ppLayoutText;
+    }
+}
+
+void mapAnimations(const WireNode& slide, Context& ctx) {
+    int order = 0;
+    std::map<std::string, int> clickOf;  // shape id -> click group of its entrance
+    for (const WireNode* e : slide.all("effect")) {
+        std::string id = e->text("shape");
+        auto f = ctx.byId.find(id);
+        if (f == ctx.byId.end()) continue;
+        ShapeData& s = *f->second;
+        std::string cls = e->text("presetClass");
+        int click = static_cast<int>(e->integer("click"));
+        if (cls == "1") {  // entrance
+            if (s.animation.animate == msoTrue) continue;
+            auto& a = s.animation;
+            a.animate = msoTrue;
+            a.animationOrder = ++order;
+            a.entryEffect = EntryEffectOf(e->text("presetId"), e->text("presetSubType"), e->number("duration"));
+            bool onClick = e->text("nodeType") == "1";
+            a.advanceMode = onClick ? ppAdvanceOnClick : ppAdvanceOnTime;
+            a.advanceTime = onClick ? 0.0f : static_cast<float>(e->number("groupBegin") + e->number("begin"));
+            a.textLevelEffect = e->find("paragraph") ? ppAnimateByFirstLevel : ppAnimateLevelNone;
+            clickOf[id] = click;
+        } else if (cls == "2") {  // exit of a shape that came in: its after effect
+            auto c = clickOf.find(id);
+            if (c == clickOf.end() || s.animation.afterEffect != ppAfterEffectNothing) continue;
+            bool laterClick = click > c->second && e->text("nodeType") == "1";
+            s.animation.afterEffect = laterClick ? ppAfterEffectHideOnClick : ppAfterEffectHide;
+        } else if (cls == "6") {  // media call: the media plays when the slide shows it
+            s.animation.playSettings.playOnEntry = msoTrue;
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path) {
+    auto deck = std::make_shared<DeckData>();
+    deck->fullName = path;
+    deck->backendKey = path;
+    deck->pageSetup.slideWidth = PointsFrom100thMm(static_cast<double>(node.integer("width", 25400)));
+    deck->pageSetup.slideHeight = PointsFrom100thMm(static_cast<double>(node.integer("height", 19050)));
+    deck->pageSetup.slideSize = ppSlideSizeCustom;
+
+    // Every master page of the office is the slide master of a design of its own; the office has
+    // no title masters.
+    std::map<std::string, int> designOf;
+    int masterIndex = 0;
+    for (const WireNode* m : node.all("master")) {
+        Context ctx{path, "master", masterIndex};
+        auto master = std::make_shared<MasterData>();
+        master->name = "SlideMaster";
+        master->background = mapBackground(m->first("background"), {"master", masterIndex, "background", path});
+        master->backendKey = MakeObjectKey({"master", masterIndex, "", path});
+        for (const WireNode* s : m->all("shape")) master->shapes.push_back(mapShape(*s, ctx));
+        DesignData design;
+        design.name = m->text("name");
+        design.slideMaster = master;
+        designOf.emplace(design.name, static_cast<int>(deck->designs.size()));
+        deck->designs.push_back(std::move(design));
+        ++masterIndex;
+    }
+    if (deck->designs.empty()) deck->designs = NewDeck()->designs;
+
+    int slideIndex = 0;
+    for (const WireNode* sn : node.all("slide")) {
+        Context ctx{path, "slide", slideIndex};
+        auto slide = std::make_shared<SlideData>();
+        slide->name = sn->text("name");
+        slide->slideId = 256 + slideIndex;
+        slide->layout = layoutOf(sn->integer("layout"));
+        auto d = designOf.find(sn->text("master"));
+        slide->designIndex = d == designOf.end() ? 0 : d->second;
+        slide->master = MasterKind::Slide;
+        slide->displayMasterShapes = sn->flag("masterShapesVisible", true) ? msoTrue : msoFalse;
+        const WireNode* bg = sn->first("background");
+        slide->followMasterBackground = bg ? msoFalse : msoTrue;
+        if (bg) {
+            slide->background = mapBackground(bg, {"slide", slideIndex, "background", path});
+        } else {
+            const auto& master = deck->designs[static_cast<std::size_t>(slide->designIndex)].slideMaster;
+            slide->background = CopyShape(*master->background);
+        }
+        slide->backendKey = MakeObjectKey({"slide", slideIndex, "", path});
+        for (const WireNode* s : sn->all("shape")) slide->shapes.push_back(mapShape(*s, ctx));
+        if (const WireNode* notes = sn->first("notes")) {
+            auto body = std::make_shared<ShapeData>();
+            body->name = "Notes Placeholder";
+            body->type = msoPlaceholder;
+            body->placeholderType = ppPlaceholderBody;
+            TextFrameData frame;
+            std::string text = notes->text("text");
+            std::size_t start = 0;
+            for (;;) {
+                std::size_t nl = text.find('\n', start);
+                ParagraphData p;
+                p.runs.emplace_back().text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                frame.paragraphs.push_back(std::move(p));
+                if (nl == std::string::npos) break;
+                start = nl + 1;
+            }
+            body->textFrame = std::move(frame);
+            slide->notesShapes.push_back(body);
+        }
+        mapAnimations(*sn, ctx);
+        deck->slides.push_back(slide);
+        ++slideIndex;
+    }
+    return deck;
+}
+
+}  // namespace tavelo::office::lo

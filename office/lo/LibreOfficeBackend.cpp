@@ -1,0 +1,125 @@
+#include "LibreOfficeBackend.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "DeckMapping.h"
+#include "OfficeError.h"
+
+namespace tavelo::office::lo {
+
+namespace fs = std::filesystem;
+
+LibreOfficeBackend::LibreOfficeBackend(LibreOfficeOptions options)
+    : options_(std::move(options)), worker_(options_.workerProgram) {
+    EnsureRunning("Application");
+}
+
+LibreOfficeBackend::~LibreOfficeBackend() { worker_.stop(); }
+
+void LibreOfficeBackend::EnsureRunning(const char* member) {
+    if (quit_) throw OfficeError(member, "the presentation program has quit");
+    if (worker_.running()) return;
+    openFile_.clear();
+    WorkerReply r = worker_.start(options_.startTimeoutMs);
+    if (!r.ok) throw OfficeError(member, r.error);
+    timings_.startMs = r.node.number("startMs");
+}
+
+void LibreOfficeBackend::EnsureOpen(const std::string& file, const char* member) {
+    EnsureRunning(member);
+    if (openFile_ == file) return;
+    openFile_.clear();
+    WireNode req("open");
+    req.set("path", file);
+    WorkerReply r = worker_.call(req, options_.openTimeoutMs);
+    if (!r.ok) throw OfficeError(member, file + ": " + r.error);
+    openFile_ = file;
+    timings_.loadMs = r.node.number("loadMs");
+    timings_.slides = static_cast<int>(r.node.integer("slides"));
+}
+
+std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    const char* member = "Presentations.Open";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec || path.empty()) throw OfficeError(member, path + ": the file does not exist");
+    std::string file = absolute.lexically_normal().string();
+    // A fresh read for every open: the caller gets a deck of its own.
+    openFile_.clear();
+    EnsureOpen(file, member);
+    WorkerReply r = worker_.call(WireNode("read"), options_.readTimeoutMs);
+    if (!r.ok) {
+        openFile_.clear();
+        throw OfficeError(member, file + ": " + r.error);
+    }
+    timings_.readMs = r.node.number("readMs");
+    return MapDeck(r.node, file);
+}
+
+void LibreOfficeBackend::Render(const std::string& keyText, const std::string& path, int widthPx, int heightPx,
+                                const char* member) {
+    auto key = ParseObjectKey(keyText);
+    if (!key) throw OfficeError(member, "the object does not come from a presentation file");
+    EnsureOpen(key->file, member);
+    WireNode req("render");
+    req.set("page", key->pageKind).set("index", key->pageIndex);
+    // A background range gives its picture, or its page where it is no picture.
+    req.set("shape", key->shapePath);
+    std::error_code ec;
+    fs::path target = fs::absolute(path, ec);
+    req.set("path", target.lexically_normal().string());
+    if (widthPx > 0 && heightPx > 0) req.set("pixelWidth", widthPx).set("pixelHeight", heightPx);
+    WorkerReply r = worker_.call(req, options_.renderTimeoutMs);
+    if (!r.ok) {
+        if (!worker_.running()) openFile_.clear();
+        throw OfficeError(member, r.error);
+    }
+}
+
+void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
+                                     int widthPx, int heightPx) {
+    std::lock_guard lock(mutex_);
+    if (!slide.backendKey.empty()) return Render(slide.backendKey, path, widthPx, heightPx, "Slide.Export");
+    // A slide made here: a scratch slide holding a pasted shape is drawn as that shape; an added
+    // slide without shapes (a template picture) as its master.
+    for (const auto& shape : slide.shapes)
+        if (!shape->backendKey.empty()) return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export");
+    const auto& master = MasterOf(deck, slide);
+    if (slide.shapes.empty() && master && !master->backendKey.empty())
+        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export");
+    throw OfficeError("Slide.Export", "the slide holds nothing from a presentation file");
+}
+
+void LibreOfficeBackend::RenderShape(const DeckData&, const ShapeData& shape, const std::string& path, int widthPx,
+                                     int heightPx) {
+    std::lock_guard lock(mutex_);
+    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export");
+}
+
+void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    // The office keeps the sound in a file of its own (in the worker's profile) while it runs.
+    if (sound.mediaFile.empty()) throw OfficeError("SoundFormat.Export", "the sound is not kept in a file");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(sound.mediaFile, ec)))
+        throw OfficeError("SoundFormat.Export", "the sound's file is gone");
+    fs::copy_file(sound.mediaFile, path, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw OfficeError("SoundFormat.Export", path + ": " + ec.message());
+}
+
+void LibreOfficeBackend::Quit() {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+    worker_.stop();
+    openFile_.clear();
+}
+
+void UseLibreOfficeByDefault(LibreOfficeOptions options) {
+    SetDefaultBackendFactory([options]() -> std::shared_ptr<Backend> {
+        return std::make_shared<LibreOfficeBackend>(options);
+    });
+}
+
+}  // namespace tavelo::office::lo

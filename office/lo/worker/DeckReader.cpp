@@ -1,0 +1,536 @@
+#include "DeckReader.h"
+
+#include "UnoRead.h"
+
+#include <com/sun/star/animations/XAnimate.hpp>
+#include <com/sun/star/animations/XCommand.hpp>
+#include <com/sun/star/animations/XAnimationNode.hpp>
+#include <com/sun/star/animations/XAnimationNodeSupplier.hpp>
+#include <com/sun/star/animations/XIterateContainer.hpp>
+#include <com/sun/star/awt/FontDescriptor.hpp>
+#include <com/sun/star/awt/Gradient.hpp>
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/drawing/DashStyle.hpp>
+#include <com/sun/star/drawing/EnhancedCustomShapeAdjustmentValue.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/HomogenMatrix3.hpp>
+#include <com/sun/star/drawing/LineDash.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
+#include <com/sun/star/drawing/PointSequenceSequence.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XMasterPageTarget.hpp>
+#include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/drawing/TextVerticalAdjust.hpp>
+#include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/presentation/ParagraphTarget.hpp>
+#include <com/sun/star/presentation/XPresentationPage.hpp>
+#include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/TabStop.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/text/XTextField.hpp>
+#include <com/sun/star/awt/FontSlant.hpp>
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+namespace tavelo::office::lo::worker {
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+
+namespace {
+
+// Shapes by identity, so that animation targets can name the shape they animate.
+using ShapeIds = std::map<uno::XInterface*, std::string>;
+
+uno::XInterface* identity(const Reference<uno::XInterface>& any) {
+    Reference<uno::XInterface> id(any, UNO_QUERY);
+    return id.get();
+}
+
+std::string joined(const std::vector<double>& values) {
+    std::string out;
+    for (double v : values) {
+        if (!out.empty()) out += ';';
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+    }
+    return out;
+}
+
+void readFill(const Props& p, WireNode& n) {
+    drawing::FillStyle style = drawing::FillStyle_NONE;
+    if (!p.get("FillStyle", style)) return;
+    n.set("fillStyle", static_cast<int>(style));
+    n.set("fillColor", static_cast<std::int64_t>(p.value<sal_Int32>("FillColor", 0)));
+    n.set("fillTransparence", static_cast<int>(p.value<sal_Int16>("FillTransparence", 0)));
+    if (style == drawing::FillStyle_GRADIENT) {
+        awt::Gradient g;
+        if (p.get("FillGradient", g)) {
+            n.set("gradientStyle", static_cast<int>(g.Style));
+            n.set("gradientStart", static_cast<std::int64_t>(g.StartColor));
+            n.set("gradientEnd", static_cast<std::int64_t>(g.EndColor));
+            n.set("gradientAngle", static_cast<int>(g.Angle));
+            n.set("gradientBorder", static_cast<int>(g.Border));
+            n.set("gradientStartIntensity", static_cast<int>(g.StartIntensity));
+            n.set("gradientEndIntensity", static_cast<int>(g.EndIntensity));
+        }
+        n.set("gradientName", p.text("FillGradientName"));
+    }
+    if (style == drawing::FillStyle_BITMAP) n.set("bitmapName", p.text("FillBitmapName"));
+    if (style == drawing::FillStyle_HATCH) n.set("hatchName", p.text("FillHatchName"));
+}
+
+void readLine(const Props& p, WireNode& n) {
+    drawing::LineStyle style = drawing::LineStyle_NONE;
+    if (!p.get("LineStyle", style)) return;
+    n.set("lineStyle", static_cast<int>(style));
+    n.set("lineColor", static_cast<std::int64_t>(p.value<sal_Int32>("LineColor", 0)));
+    n.set("lineWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineWidth", 0)));
+    n.set("lineTransparence", static_cast<int>(p.value<sal_Int16>("LineTransparence", 0)));
+    if (style == drawing::LineStyle_DASH) {
+        drawing::LineDash d;
+        if (p.get("LineDash", d)) {
+            n.set("dashStyle", static_cast<int>(d.Style));
+            n.set("dashDots", static_cast<int>(d.Dots));
+            n.set("dashDotLen", static_cast<std::int64_t>(d.DotLen));
+            n.set("dashDashes", static_cast<int>(d.Dashes));
+            n.set("dashDashLen", static_cast<std::int64_t>(d.DashLen));
+            n.set("dashDistance", static_cast<std::int64_t>(d.Distance));
+        }
+        n.set("dashName", p.text("LineDashName"));
+    }
+    n.set("lineStartName", p.text("LineStartName"));
+    n.set("lineEndName", p.text("LineEndName"));
+    n.set("lineStartWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineStartWidth", 0)));
+    n.set("lineEndWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineEndWidth", 0)));
+}
+
+void readRun(const Props& p, WireNode& run) {
+    run.set("font", p.text("CharFontName"));
+    run.set("size", static_cast<double>(p.value<float>("CharHeight", 18.0f)));
+    run.set("weight", static_cast<double>(p.value<float>("CharWeight", 100.0f)));
+    awt::FontSlant slant = awt::FontSlant_NONE;
+    p.get("CharPosture", slant);
+    run.set("posture", static_cast<int>(slant));
+    run.set("underline", static_cast<int>(p.value<sal_Int16>("CharUnderline", 0)));
+    run.set("color", static_cast<std::int64_t>(p.value<sal_Int32>("CharColor", -1)));
+}
+
+void readBullet(const Props& para, int level, WireNode& out) {
+    Reference<container::XIndexAccess> rules;
+    if (!para.get("NumberingRules", rules) || !rules.is()) return;
+    if (level < 0 || level >= rules->getCount()) return;
+    Sequence<beans::PropertyValue> lv;
+    try {
+        if (!(rules->getByIndex(level) >>= lv)) return;
+    } catch (...) {
+        return;
+    }
+    WireNode& b = out.add(WireNode("bullet"));
+    sal_Int16 type = 0;
+    findValue(lv, "NumberingType") >>= type;
+    b.set("numberingType", static_cast<int>(type));
+    OUString ch;
+    findValue(lv, "BulletChar") >>= ch;
+    b.set("char", utf8(ch));
+    awt::FontDescriptor font;
+    if (findValue(lv, "BulletFont") >>= font) b.set("font", utf8(font.Name));
+    sal_Int32 color = -1;
+    findValue(lv, "BulletColor") >>= color;
+    b.set("color", static_cast<std::int64_t>(color));
+    sal_Int16 rel = 100;
+    findValue(lv, "BulletRelSize") >>= rel;
+    b.set("relativeSize", static_cast<int>(rel));
+    sal_Int16 start = 1;
+    findValue(lv, "StartWith") >>= start;
+    b.set("startWith", static_cast<int>(start));
+    OUString prefix, suffix;
+    findValue(lv, "Prefix") >>= prefix;
+    findValue(lv, "Suffix") >>= suffix;
+    b.set("prefix", utf8(prefix));
+    b.set("suffix", utf8(suffix));
+    sal_Int32 left = 0, first = 0;
+    findValue(lv, "LeftMargin") >>= left;
+    findValue(lv, "FirstLineOffset") >>= first;
+    b.set("leftMargin", static_cast<std::int64_t>(left));
+    b.set("firstLineOffset", static_cast<std::int64_t>(first));
+}
+
+void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
+    Props p(paraObj);
+    WireNode& para = text.add(WireNode("para"));
+    para.set("adjust", static_cast<int>(p.value<sal_Int16>("ParaAdjust", 0)));
+    para.set("leftMargin", static_cast<std::int64_t>(p.value<sal_Int32>("ParaLeftMargin", 0)));
+    para.set("firstLineIndent", static_cast<std::int64_t>(p.value<sal_Int32>("ParaFirstLineIndent", 0)));
+    para.set("topMargin", static_cast<std::int64_t>(p.value<sal_Int32>("ParaTopMargin", 0)));
+    para.set("bottomMargin", static_cast<std::int64_t>(p.value<sal_Int32>("ParaBottomMargin", 0)));
+    style::LineSpacing ls;
+    if (p.get("ParaLineSpacing", ls)) {
+        para.set("lineSpacingMode", static_cast<int>(ls.Mode));
+        para.set("lineSpacingHeight", static_cast<int>(ls.Height));
+    }
+    sal_Int16 level = p.value<sal_Int16>("NumberingLevel", 0);
+    para.set("level", static_cast<int>(level));
+    bool isNumber = p.value<sal_Bool>("NumberingIsNumber", false);
+    para.set("numbered", isNumber);
+    Sequence<style::TabStop> tabs;
+    if (p.get("ParaTabStops", tabs))
+        for (const auto& t : tabs)
+            para.add(WireNode("tab"))
+                .set("position", static_cast<std::int64_t>(t.Position))
+                .set("align", static_cast<int>(t.Alignment));
+    if (isNumber) readBullet(p, level, para);
+
+    Reference<container::XEnumerationAccess> ea(paraObj, UNO_QUERY);
+    if (!ea.is()) return;
+    Reference<container::XEnumeration> portions = ea->createEnumeration();
+    while (portions.is() && portions->hasMoreElements()) {
+        Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
+        if (!portion.is()) continue;
+        Props rp(portion);
+        WireNode& run = para.add(WireNode("run"));
+        run.set("text", utf8(portion->getString()));
+        readRun(rp, run);
+        if (rp.text("TextPortionType") == "TextField") {
+            Reference<text::XTextField> field;
+            if (rp.get("TextField", field) && field.is()) {
+                Reference<lang::XServiceInfo> si(field, UNO_QUERY);
+                Props fp(field);
+                if (si.is() && si->supportsService("com.sun.star.text.TextField.URL")) {
+                    run.set("field", "url");
+                    run.set("url", fp.text("URL"));
+                } else if (si.is() && (si->supportsService("com.sun.star.text.TextField.PageNumber") ||
+                                       si->supportsService("com.sun.star.presentation.TextField.PageNumber"))) {
+                    run.set("field", "pageNumber");
+                } else {
+                    run.set("field", "other");
+                }
+            }
+        }
+    }
+}
+
+void readText(const Reference<drawing::XShape>& shape, const Props& p, WireNode& n) {
+    Reference<text::XText> text(shape, UNO_QUERY);
+    if (!text.is()) return;
+    WireNode& t = n.add(WireNode("text"));
+    t.set("left", static_cast<std::int64_t>(p.value<sal_Int32>("TextLeftDistance", 0)));
+    t.set("right", static_cast<std::int64_t>(p.value<sal_Int32>("TextRightDistance", 0)));
+    t.set("top", static_cast<std::int64_t>(p.value<sal_Int32>("TextUpperDistance", 0)));
+    t.set("bottom", static_cast<std::int64_t>(p.value<sal_Int32>("TextLowerDistance", 0)));
+    drawing::TextVerticalAdjust va = drawing::TextVerticalAdjust_TOP;
+    p.get("TextVerticalAdjust", va);
+    t.set("verticalAdjust", static_cast<int>(va));
+    drawing::TextHorizontalAdjust ha = drawing::TextHorizontalAdjust_BLOCK;
+    p.get("TextHorizontalAdjust", ha);
+    t.set("horizontalAdjust", static_cast<int>(ha));
+    t.set("wordWrap", static_cast<bool>(p.value<sal_Bool>("TextWordWrap", true)));
+    t.set("autoGrowHeight", static_cast<bool>(p.value<sal_Bool>("TextAutoGrowHeight", false)));
+    t.set("string", utf8(text->getString()));
+    Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
+    if (!ea.is()) return;
+    Reference<container::XEnumeration> paras = ea->createEnumeration();
+    while (paras.is() && paras->hasMoreElements()) {
+        Reference<uno::XInterface> para(paras->nextElement(), UNO_QUERY);
+        if (para.is()) readParagraph(para, t);
+    }
+}
+
+void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, WireNode& parent, int depth);
+
+void readShapes(const Reference<drawing::XShapes>& shapes, const std::string& prefix, ShapeIds& ids, WireNode& parent,
+                int depth) {
+    if (!shapes.is()) return;
+    sal_Int32 count = shapes->getCount();
+    for (sal_Int32 i = 0; i < count; ++i) {
+        Reference<drawing::XShape> s(shapes->getByIndex(i), UNO_QUERY);
+        if (!s.is()) continue;
+        readShape(s, prefix.empty() ? std::to_string(i) : prefix + "." + std::to_string(i), ids, parent, depth);
+    }
+}
+
+void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, WireNode& parent,
+               int depth) {
+    ids[identity(shape)] = id;
+    Props p(shape);
+    WireNode& n = parent.add(WireNode("shape"));
+    n.set("id", id);
+    std::string type = utf8(shape->getShapeType());
+    n.set("type", type);
+    n.set("name", p.text("Name"));
+    awt::Point pos = shape->getPosition();
+    awt::Size size = shape->getSize();
+    n.set("x", static_cast<std::int64_t>(pos.X)).set("y", static_cast<std::int64_t>(pos.Y));
+    n.set("width", static_cast<std::int64_t>(size.Width)).set("height", static_cast<std::int64_t>(size.Height));
+    drawing::HomogenMatrix3 m;
+    if (p.get("Transformation", m)) {
+        n.set("m11", m.Line1.Column1).set("m12", m.Line1.Column2).set("m13", m.Line1.Column3);
+        n.set("m21", m.Line2.Column1).set("m22", m.Line2.Column2).set("m23", m.Line2.Column3);
+    }
+    n.set("rotateAngle", static_cast<std::int64_t>(p.value<sal_Int32>("RotateAngle", 0)));
+    n.set("presentationObject", static_cast<bool>(p.value<sal_Bool>("IsPresentationObject", false)));
+    n.set("emptyPresentationObject", static_cast<bool>(p.value<sal_Bool>("IsEmptyPresentationObject", false)));
+
+    Sequence<beans::PropertyValue> geometry;
+    if (p.get("CustomShapeGeometry", geometry)) {
+        OUString csType;
+        findValue(geometry, "Type") >>= csType;
+        n.set("geometryType", utf8(csType));
+        sal_Bool mx = false, my = false;
+        findValue(geometry, "MirroredX") >>= mx;
+        findValue(geometry, "MirroredY") >>= my;
+        n.set("mirroredX", static_cast<bool>(mx)).set("mirroredY", static_cast<bool>(my));
+        Sequence<drawing::EnhancedCustomShapeAdjustmentValue> adj;
+        if (findValue(geometry, "AdjustmentValues") >>= adj) {
+            std::vector<double> values;
+            for (const auto& a : adj) {
+                double d = 0;
+                sal_Int32 i = 0;
+                if (a.Value >>= d) values.push_back(d);
+                else if (a.Value >>= i) values.push_back(i);
+                else values.push_back(0);
+            }
+            n.set("adjustments", joined(values));
+        }
+    }
+    drawing::PointSequenceSequence poly;
+    if ((type == "com.sun.star.drawing.LineShape" || type == "com.sun.star.drawing.ConnectorShape") &&
+        p.get("PolyPolygon", poly) && poly.getLength() > 0 && poly[0].getLength() >= 2) {
+        const auto& pts = poly[0];
+        n.set("x1", static_cast<std::int64_t>(pts[0].X)).set("y1", static_cast<std::int64_t>(pts[0].Y));
+        n.set("x2", static_cast<std::int64_t>(pts[pts.getLength() - 1].X))
+            .set("y2", static_cast<std::int64_t>(pts[pts.getLength() - 1].Y));
+    }
+    if (type == "com.sun.star.drawing.ConnectorShape") {
+        n.set("edgeKind", static_cast<int>(p.value<sal_Int32>("EdgeKind", 0)));
+        awt::Point sp, ep;
+        if (p.get("StartPosition", sp) && p.get("EndPosition", ep)) {
+            n.set("x1", static_cast<std::int64_t>(sp.X)).set("y1", static_cast<std::int64_t>(sp.Y));
+            n.set("x2", static_cast<std::int64_t>(ep.X)).set("y2", static_cast<std::int64_t>(ep.Y));
+        }
+    }
+    readFill(p, n);
+    readLine(p, n);
+    if (p.has("MediaURL")) {
+        n.set("mediaURL", p.text("MediaURL"));
+        n.set("mediaMimeType", p.text("MediaMimeType"));
+        n.set("mediaTempFile", p.text("PrivateTempFileURL"));
+        n.set("loop", static_cast<bool>(p.value<sal_Bool>("Loop", false)));
+    }
+    if (type == "com.sun.star.drawing.GroupShape") {
+        if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, n, depth + 1);
+    } else {
+        readText(shape, p, n);
+    }
+}
+
+void readBackground(const Reference<uno::XInterface>& page, WireNode& n) {
+    Props pp(page);
+    Reference<beans::XPropertySet> bg;
+    if (pp.get("Background", bg) && bg.is()) {
+        WireNode& b = n.add(WireNode("background"));
+        readFill(Props(bg), b);
+    }
+}
+
+std::string userDataText(const Sequence<beans::NamedValue>& data, const char* name) {
+    for (const auto& v : data) {
+        if (!v.Name.equalsAscii(name)) continue;
+        OUString s;
+        sal_Int16 i16 = 0;
+        sal_Int32 i32 = 0;
+        sal_Bool b = false;
+        if (v.Value >>= s) return utf8(s);
+        if (v.Value >>= i16) return std::to_string(i16);
+        if (v.Value >>= i32) return std::to_string(i32);
+        if (v.Value >>= b) return b ? "1" : "0";
+    }
+    return {};
+}
+
+std::vector<Reference<animations::XAnimationNode>> childNodes(const Reference<animations::XAnimationNode>& node) {
+    std::vector<Reference<animations::XAnimationNode>> out;
+    Reference<container::XEnumerationAccess> ea(node, UNO_QUERY);
+    if (!ea.is()) return out;
+    Reference<container::XEnumeration> e = ea->createEnumeration();
+    while (e.is() && e->hasMoreElements()) {
+        Reference<animations::XAnimationNode> c(e->nextElement(), UNO_QUERY);
+        if (c.is()) out.push_back(c);
+    }
+    return out;
+}
+
+// The shape (and paragraph) an effect animates: the target of its first child that has one.
+void effectTarget(const Reference<animations::XAnimationNode>& node, const ShapeIds& ids, WireNode& out, int depth) {
+    if (depth > 8 || out.find("shape")) return;
+    uno::Any target;
+    if (Reference<animations::XAnimate> a{node, UNO_QUERY}; a.is()) target = a->getTarget();
+    else if (Reference<animations::XCommand> cmd{node, UNO_QUERY}; cmd.is()) target = cmd->getTarget();
+    else if (Reference<animations::XIterateContainer> it{node, UNO_QUERY}; it.is()) {
+        target = it->getTarget();
+        out.set("iterateType", static_cast<int>(it->getIterateType()));
+    }
+    Reference<drawing::XShape> shape;
+    presentation::ParagraphTarget para;
+    if (target >>= shape) {
+        auto f = ids.find(identity(shape));
+        if (f != ids.end()) out.set("shape", f->second);
+    } else if (target >>= para) {
+        auto f = ids.find(identity(para.Shape));
+        if (f != ids.end()) out.set("shape", f->second).set("paragraph", static_cast<int>(para.Paragraph));
+    }
+    for (const auto& c : childNodes(node)) effectTarget(c, ids, out, depth + 1);
+}
+
+double seconds(const uno::Any& a) {
+    double d = 0;
+    return (a >>= d) ? d : 0;
+}
+
+void readAnimations(const Reference<uno::XInterface>& page, const ShapeIds& ids, WireNode& slide) {
+    Reference<animations::XAnimationNodeSupplier> sup(page, UNO_QUERY);
+    if (!sup.is()) return;
+    Reference<animations::XAnimationNode> root = sup->getAnimationNode();
+    if (!root.is()) return;
+    for (const auto& seq : childNodes(root)) {
+        if (userDataText(seq->getUserData(), "node-type") != "4") continue;  // main sequence
+        int click = 0;
+        for (const auto& clickGroup : childNodes(seq)) {
+            ++click;
+            for (const auto& group : childNodes(clickGroup)) {
+                for (const auto& effect : childNodes(group)) {
+                    Sequence<beans::NamedValue> ud = effect->getUserData();
+                    WireNode& e = slide.add(WireNode("effect"));
+                    e.set("click", click);
+                    e.set("nodeType", userDataText(ud, "node-type"));
+                    e.set("presetClass", userDataText(ud, "preset-class"));
+                    e.set("presetId", userDataText(ud, "preset-id"));
+                    e.set("presetSubType", userDataText(ud, "preset-sub-type"));
+                    e.set("groupBegin", seconds(group->getBegin()));
+                    e.set("begin", seconds(effect->getBegin()));
+                    double dur = 0;
+                    for (const auto& c : childNodes(effect)) dur = std::max(dur, seconds(c->getDuration()));
+                    e.set("duration", dur);
+                    effectTarget(effect, ids, e, 0);
+                }
+            }
+        }
+    }
+}
+
+void readNotes(const Reference<uno::XInterface>& page, WireNode& slide) {
+    Reference<presentation::XPresentationPage> pp(page, UNO_QUERY);
+    if (!pp.is()) return;
+    Reference<drawing::XShapes> notes(pp->getNotesPage(), UNO_QUERY);
+    if (!notes.is()) return;
+    std::string text;
+    for (sal_Int32 i = 0; i < notes->getCount(); ++i) {
+        Reference<drawing::XShape> s(notes->getByIndex(i), UNO_QUERY);
+        if (!s.is() || s->getShapeType() != "com.sun.star.presentation.NotesShape") continue;
+        Reference<text::XText> t(s, UNO_QUERY);
+        if (t.is()) text += utf8(t->getString());
+    }
+    slide.add(WireNode("notes")).set("text", text);
+}
+
+}  // namespace
+
+WireNode readDeck(const Reference<lang::XComponent>& doc) {
+    WireNode deck("deck");
+    Reference<drawing::XDrawPagesSupplier> ps(doc, UNO_QUERY);
+    Reference<drawing::XMasterPagesSupplier> ms(doc, UNO_QUERY);
+    if (!ps.is() || !ms.is()) throw std::runtime_error("the document has no slides");
+    Reference<drawing::XDrawPages> slides = ps->getDrawPages();
+    Reference<drawing::XDrawPages> masters = ms->getMasterPages();
+
+    // Page size from the first master: a deck without slides still has one.
+    Reference<uno::XInterface> sizePage;
+    if (masters->getCount() > 0) sizePage.set(masters->getByIndex(0), UNO_QUERY);
+    if (slides->getCount() > 0) sizePage.set(slides->getByIndex(0), UNO_QUERY);
+    Props sp(sizePage);
+    deck.set("width", static_cast<std::int64_t>(sp.value<sal_Int32>("Width", 0)));
+    deck.set("height", static_cast<std::int64_t>(sp.value<sal_Int32>("Height", 0)));
+
+    for (sal_Int32 i = 0; i < masters->getCount(); ++i) {
+        Reference<drawing::XDrawPage> page(masters->getByIndex(i), UNO_QUERY);
+        WireNode& m = deck.add(WireNode("master"));
+        Reference<container::XNamed> named(page, UNO_QUERY);
+        m.set("name", named.is() ? utf8(named->getName()) : std::string());
+        readBackground(page, m);
+        ShapeIds ids;
+        readShapes(Reference<drawing::XShapes>(page, UNO_QUERY), {}, ids, m, 0);
+    }
+    for (sal_Int32 i = 0; i < slides->getCount(); ++i) {
+        Reference<drawing::XDrawPage> page(slides->getByIndex(i), UNO_QUERY);
+        Props p(page);
+        WireNode& s = deck.add(WireNode("slide"));
+        Reference<container::XNamed> named(page, UNO_QUERY);
+        s.set("name", named.is() ? utf8(named->getName()) : std::string());
+        Reference<drawing::XMasterPageTarget> mt(page, UNO_QUERY);
+        if (mt.is() && mt->getMasterPage().is()) {
+            Reference<container::XNamed> mn(mt->getMasterPage(), UNO_QUERY);
+            if (mn.is()) s.set("master", utf8(mn->getName()));
+        }
+        s.set("layout", static_cast<int>(p.value<sal_Int16>("Layout", 0)));
+        s.set("masterShapesVisible", static_cast<bool>(p.value<sal_Bool>("IsBackgroundObjectsVisible", true)));
+        s.set("change", static_cast<std::int64_t>(p.value<sal_Int32>("Change", 0)));
+        s.set("duration", p.value<double>("HighResDuration", 0));
+        s.set("sound", p.text("Sound"));
+        s.set("soundOn", static_cast<bool>(p.value<sal_Bool>("SoundOn", false)));
+        readBackground(page, s);
+        ShapeIds ids;
+        readShapes(Reference<drawing::XShapes>(page, UNO_QUERY), {}, ids, s, 0);
+        readNotes(page, s);
+        readAnimations(page, ids, s);
+    }
+    return deck;
+}
+
+Reference<uno::XInterface> findPageObject(const Reference<lang::XComponent>& doc, const std::string& pageKind,
+                                          int pageIndex, const std::string& shapePath, std::string& error) {
+    Reference<drawing::XDrawPages> pages;
+    if (pageKind == "master") {
+        Reference<drawing::XMasterPagesSupplier> ms(doc, UNO_QUERY);
+        if (ms.is()) pages = ms->getMasterPages();
+    } else {
+        Reference<drawing::XDrawPagesSupplier> ps(doc, UNO_QUERY);
+        if (ps.is()) pages = ps->getDrawPages();
+    }
+    if (!pages.is() || pageIndex < 0 || pageIndex >= pages->getCount()) {
+        error = "no such page";
+        return {};
+    }
+    Reference<uno::XInterface> obj(pages->getByIndex(pageIndex), UNO_QUERY);
+    std::size_t at = 0;
+    while (at < shapePath.size()) {
+        std::size_t dot = shapePath.find('.', at);
+        std::string part = shapePath.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        at = dot == std::string::npos ? shapePath.size() : dot + 1;
+        int index = -1;
+        auto r = std::from_chars(part.data(), part.data() + part.size(), index);
+        Reference<drawing::XShapes> shapes(obj, UNO_QUERY);
+        if (r.ec != std::errc() || r.ptr != part.data() + part.size() || !shapes.is() || index < 0 ||
+            index >= shapes->getCount()) {
+            error = "no such shape";
+            return {};
+        }
+        obj.set(shapes->getByIndex(index), UNO_QUERY);
+    }
+    return obj;
+}
+
+}  // namespace tavelo::office::lo::worker

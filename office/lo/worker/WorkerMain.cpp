@@ -1,0 +1,412 @@
+// tavelo-office-worker: one office in this process, booted through LibreOfficeKit, answering the
+// backend's requests on standard input with replies on the standard output it had at start.
+// The office's own output goes to standard error. A crash of the office takes only this process;
+// the parent's end of the pipe or its death ends it too.
+#include "../WireNode.h"
+#include "DeckReader.h"
+#include "UnoRead.h"
+
+#include <LibreOfficeKit/LibreOfficeKit.h>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/GraphicExportFilter.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/task/PasswordRequest.hpp>
+#include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/ucb/SimpleFileAccess.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <osl/file.hxx>
+#include <rtl/ref.hxx>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" LibreOfficeKit* libreofficekit_hook_2(const char* install_path, const char* user_profile_url);
+
+// The in-process office's component context; exported by the office's merged library.
+namespace comphelper {
+::com::sun::star::uno::Reference<::com::sun::star::uno::XComponentContext> getProcessComponentContext();
+}
+
+namespace tavelo::office::lo::worker {
+namespace {
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+
+constexpr const char* kProgramDir = "/usr/lib/libreoffice/program";
+
+// Answers every question the office asks while loading with "abort", remembering whether it
+// asked for a password, so that a protected file fails at once with its own message.
+class RefusingHandler : public cppu::WeakImplHelper1<task::XInteractionHandler> {
+public:
+    bool passwordAsked = false;
+    void SAL_CALL handle(const Reference<task::XInteractionRequest>& request) override {
+        task::PasswordRequest pw;
+        if (request->getRequest() >>= pw) passwordAsked = true;
+        for (const auto& c : request->getContinuations()) {
+            Reference<task::XInteractionAbort> abort(c, UNO_QUERY);
+            if (abort.is()) {
+                abort->select();
+                return;
+            }
+        }
+    }
+};
+
+struct Worker {
+    int out = -1;
+    Reference<uno::XComponentContext> ctx;
+    Reference<lang::XComponent> doc;
+};
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, char* buf, std::size_t len) {
+    std::size_t done = 0;
+    while (done < len) {
+        ssize_t n = ::read(fd, buf + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void reply(Worker& w, const WireNode& node) {
+    if (!writeAll(w.out, frameMessage(node))) _exit(3);
+}
+
+WireNode failure(const std::string& kind, const std::string& message) {
+    WireNode n("error");
+    n.set("kind", kind).set("message", message);
+    return n;
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string fileUrl(const std::string& path) {
+    OUString url;
+    if (osl::FileBase::getFileURLFromSystemPath(ustr(path), url) != osl::FileBase::E_None) return {};
+    return utf8(url);
+}
+
+beans::PropertyValue prop(const char* name, const uno::Any& value) {
+    beans::PropertyValue p;
+    p.Name = OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+Sequence<beans::PropertyValue> props(std::initializer_list<beans::PropertyValue> list) {
+    return Sequence<beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+void closeDocument(Worker& w) {
+    if (!w.doc.is()) return;
+    try {
+        Reference<util::XCloseable> c(w.doc, UNO_QUERY);
+        if (c.is()) c->close(true);
+        else w.doc->dispose();
+    } catch (...) {
+    }
+    w.doc.clear();
+}
+
+// The type the office's detection finds for the file, and whether its filter makes a presentation.
+bool isPresentationType(Worker& w, const OUString& url, std::string& typeName) {
+    Reference<lang::XMultiComponentFactory> smgr = w.ctx->getServiceManager();
+    Reference<document::XTypeDetection> td(
+        smgr->createInstanceWithContext("com.sun.star.document.TypeDetection", w.ctx), UNO_QUERY);
+    if (!td.is()) return false;
+    Sequence<beans::PropertyValue> md = props({prop("URL", uno::Any(url))});
+    OUString type = td->queryTypeByDescriptor(md, true);
+    typeName = utf8(type);
+    if (type.isEmpty()) return false;
+    Reference<container::XNameAccess> types(td, UNO_QUERY);
+    Sequence<beans::PropertyValue> typeProps;
+    if (!types.is() || !(types->getByName(type) >>= typeProps)) return false;
+    OUString filter;
+    findValue(typeProps, "PreferredFilter") >>= filter;
+    Reference<container::XNameAccess> filters(
+        smgr->createInstanceWithContext("com.sun.star.document.FilterFactory", w.ctx), UNO_QUERY);
+    Sequence<beans::PropertyValue> filterProps;
+    if (filter.isEmpty() || !filters.is() || !filters->hasByName(filter) ||
+        !(filters->getByName(filter) >>= filterProps))
+        return false;
+    OUString service;
+    findValue(filterProps, "DocumentService") >>= service;
+    return service == "com.sun.star.presentation.PresentationDocument";
+}
+
+WireNode doOpen(Worker& w, const WireNode& req) {
+    closeDocument(w);
+    std::string path = req.text("path");
+    struct stat st {};
+    if (path.empty() || path[0] != '/' || ::stat(path.c_str(), &st) != 0)
+        return failure("missing", "the file does not exist");
+    if (!S_ISREG(st.st_mode)) return failure("notPresentation", "not a regular file");
+    if (st.st_size == 0) return failure("notPresentation", "the file is empty");
+    OUString url = ustr(fileUrl(path));
+    if (url.isEmpty()) return failure("missing", "the path cannot be made a file URL");
+    auto t0 = std::chrono::steady_clock::now();
+    std::string typeName;
+    rtl::Reference<RefusingHandler> handler = new RefusingHandler;
+    try {
+        if (!isPresentationType(w, url, typeName))
+            return failure("notPresentation", typeName.empty() ? "the office does not recognise the file"
+                                                                : "the file is not a presentation (" + typeName + ")");
+        Reference<frame::XDesktop2> desktop = frame::Desktop::create(w.ctx);
+        Sequence<beans::PropertyValue> args = props({
+            prop("Hidden", uno::Any(true)),
+            prop("ReadOnly", uno::Any(true)),
+            prop("MacroExecutionMode", uno::Any(sal_Int16(0))),  // never run macros
+            prop("UpdateDocMode", uno::Any(sal_Int16(0))),       // never follow links
+            prop("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(handler.get()))),
+            prop("Silent", uno::Any(true)),
+        });
+        Reference<lang::XComponent> doc = desktop->loadComponentFromURL(url, "_blank", 0, args);
+        if (!doc.is()) {
+            if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+            return failure("corrupt", "the office could not load the file (damaged or truncated)");
+        }
+        Reference<lang::XServiceInfo> si(doc, UNO_QUERY);
+        if (!si.is() || !si->supportsService("com.sun.star.presentation.PresentationDocument")) {
+            w.doc = doc;
+            closeDocument(w);
+            return failure("notPresentation", "the file is not a presentation");
+        }
+        w.doc = doc;
+    } catch (const uno::Exception& e) {
+        if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+        return failure("corrupt", "the office could not load the file: " + utf8(e.Message));
+    }
+    Reference<drawing::XDrawPagesSupplier> ps(w.doc, UNO_QUERY);
+    WireNode ok("ok");
+    ok.set("slides", static_cast<std::int64_t>(ps.is() ? ps->getDrawPages()->getCount() : 0));
+    ok.set("type", typeName);
+    ok.set("loadMs", msSince(t0));
+    return ok;
+}
+
+WireNode doRead(Worker& w) {
+    if (!w.doc.is()) return failure("state", "no presentation is open");
+    auto t0 = std::chrono::steady_clock::now();
+    WireNode deck = readDeck(w.doc);
+    deck.set("readMs", msSince(t0));
+    return deck;
+}
+
+// A page's background picture as the file it fills with; false when the background is no picture.
+bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, const OUString& url) {
+    Props pp(page);
+    Reference<beans::XPropertySet> bg;
+    if (!pp.get("Background", bg) || !bg.is()) return false;
+    Props b(bg);
+    drawing::FillStyle style = drawing::FillStyle_NONE;
+    Reference<graphic::XGraphic> graphic;
+    if (!b.get("FillStyle", style) || style != drawing::FillStyle_BITMAP) return false;
+    Reference<awt::XBitmap> bitmap;
+    if (b.get("FillBitmap", bitmap)) graphic.set(bitmap, UNO_QUERY);
+    if (!graphic.is()) return false;
+    Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
+    provider->storeGraphic(graphic, props({prop("URL", uno::Any(url)), prop("MimeType", uno::Any(OUString("image/jpeg")))}));
+    return true;
+}
+
+WireNode doRender(Worker& w, const WireNode& req) {
+    if (!w.doc.is()) return failure("state", "no presentation is open");
+    std::string error;
+    std::string shapePath = req.text("shape");
+    bool background = shapePath == "background";
+    if (background) shapePath.clear();
+    Reference<uno::XInterface> obj = findPageObject(w.doc, req.text("page", "slide"),
+                                                    static_cast<int>(req.integer("index", -1)), shapePath, error);
+    Reference<lang::XComponent> source(obj, UNO_QUERY);
+    if (!source.is()) return failure("argument", error.empty() ? "nothing to render" : error);
+    std::string path = req.text("path");
+    OUString url = ustr(fileUrl(path));
+    if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
+    auto t0 = std::chrono::steady_clock::now();
+    ::unlink(path.c_str());
+    // A background picture is its own file; any other background is drawn with its page.
+    if (background && storeBackgroundPicture(w, obj, url)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+        WireNode ok("ok");
+        ok.set("renderMs", msSince(t0));
+        return ok;
+    }
+    Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
+    filter->setSourceDocument(source);
+    Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
+    std::int64_t pw = req.integer("pixelWidth", 0), ph = req.integer("pixelHeight", 0);
+    if (pw > 0 && ph > 0 && pw <= 10000 && ph <= 10000) {
+        data.realloc(3);
+        data.getArray()[1] = prop("PixelWidth", uno::Any(sal_Int32(pw)));
+        data.getArray()[2] = prop("PixelHeight", uno::Any(sal_Int32(ph)));
+    }
+    Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
+                                                prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
+    if (!filter->filter(args)) return failure("render", "the office did not draw the picture");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+    WireNode ok("ok");
+    ok.set("renderMs", msSince(t0));
+    return ok;
+}
+
+// Copies a slide's or media shape's sound to a file: the office keeps embedded sounds in files of
+// its own (the profile's gallery for a .ppt's sound, a temporary file for a package's media).
+WireNode doSound(Worker& w, const WireNode& req) {
+    if (!w.doc.is()) return failure("state", "no presentation is open");
+    std::string error;
+    Reference<uno::XInterface> obj = findPageObject(w.doc, "slide", static_cast<int>(req.integer("index", -1)),
+                                                    req.text("shape"), error);
+    if (!obj.is()) return failure("argument", error);
+    Props p(obj);
+    std::string source = p.text("PrivateTempFileURL");
+    if (source.empty()) source = p.text("MediaURL");
+    if (source.empty()) source = p.text("Sound");
+    if (source.rfind("file:", 0) != 0) return failure("sound", "the sound is not kept in a file");
+    std::string path = req.text("path");
+    OUString target = ustr(fileUrl(path));
+    if (path.empty() || path[0] != '/' || target.isEmpty()) return failure("argument", "bad output path");
+    Reference<ucb::XSimpleFileAccess3> files = ucb::SimpleFileAccess::create(w.ctx);
+    if (!files->exists(ustr(source))) return failure("sound", "the sound file is gone");
+    ::unlink(path.c_str());
+    files->copy(ustr(source), target);
+    return WireNode("ok");
+}
+
+WireNode dispatch(Worker& w, const WireNode& req) {
+    try {
+        if (req.tag == "open") return doOpen(w, req);
+        if (req.tag == "read") return doRead(w);
+        if (req.tag == "render") return doRender(w, req);
+        if (req.tag == "sound") return doSound(w, req);
+        if (req.tag == "close") {
+            closeDocument(w);
+            return WireNode("ok");
+        }
+        return failure("argument", "unknown request " + req.tag);
+    } catch (const uno::Exception& e) {
+        return failure("office", utf8(e.Message));
+    } catch (const std::exception& e) {
+        return failure("office", e.what());
+    }
+}
+
+int run(int argc, char** argv) {
+    std::string profile;
+    long parent = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--profile") == 0) profile = argv[i + 1];
+        else if (std::strcmp(argv[i], "--parent") == 0) parent = std::strtol(argv[i + 1], nullptr, 10);
+    }
+    // Die with the parent, and do not start at all when it is already gone.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (parent > 0 && ::getppid() != parent) _exit(4);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    Worker w;
+    w.out = ::dup(STDOUT_FILENO);
+    ::fcntl(w.out, F_SETFD, FD_CLOEXEC);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (profile.empty() || profile[0] != '/') {
+        reply(w, failure("start", "the worker needs an absolute profile folder"));
+        _exit(2);
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    ::setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc", 1);
+    ::setenv("SAL_USE_VCLPLUGIN", "svp", 1);
+    std::string profileUrl = "file://" + profile;
+    // Characters outside the plain set are written as escapes in the profile URL.
+    {
+        std::string esc;
+        for (unsigned char c : profile) {
+            if (std::isalnum(c) || std::strchr("/-._~", c)) esc.push_back(static_cast<char>(c));
+            else {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", c);
+                esc += buf;
+            }
+        }
+        profileUrl = "file://" + esc;
+    }
+    LibreOfficeKit* office = libreofficekit_hook_2(kProgramDir, profileUrl.c_str());
+    if (!office) {
+        reply(w, failure("start", "the office did not start"));
+        _exit(2);
+    }
+    w.ctx = comphelper::getProcessComponentContext();
+    if (!w.ctx.is()) {
+        reply(w, failure("start", "the office has no component context"));
+        _exit(2);
+    }
+    WireNode ready("ready");
+    ready.set("startMs", msSince(t0));
+    reply(w, ready);
+
+    for (;;) {
+        unsigned char header[4];
+        if (!readAll(STDIN_FILENO, reinterpret_cast<char*>(header), 4)) break;
+        auto len = frameLength(header);
+        if (!len) break;
+        std::string body(*len, '\0');
+        if (!readAll(STDIN_FILENO, body.data(), body.size())) break;
+        std::string why;
+        auto req = decodeNode(body, &why);
+        if (!req) {
+            reply(w, failure("argument", "bad request: " + why));
+            continue;
+        }
+        if (req->tag == "quit") break;
+        reply(w, dispatch(w, *req));
+    }
+    closeDocument(w);
+    // The office's own teardown sometimes crashes; everything worth keeping is written already.
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+}  // namespace
+}  // namespace tavelo::office::lo::worker
+
+int main(int argc, char** argv) { return tavelo::office::lo::worker::run(argc, argv); }

@@ -1,0 +1,15 @@
+# Fails when README.md names a source folder (`name/`) that the tree does not hold.
+file(READ ${SOURCE}/README.md readme)
+string(REGEX MATCHALL "`[a-z0-9_]+/`" named "${readme}")
+list(REMOVE_DUPLICATES named)
+set(missing "")
+foreach(entry IN LISTS named)
+  string(REPLACE "`" "" folder "${entry}")
+  # build/ is made by the build, not kept in the tree.
+  if(NOT folder STREQUAL "build/" AND NOT IS_DIRECTORY ${SOURCE}/${folder})
+    list(APPEND missing ${folder})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "README.md names folders that are not there: ${missing}")
+endif()

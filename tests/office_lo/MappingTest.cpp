@@ -1,0 +1,342 @@
+// The LibreOffice backend's logic without an office: the worker's message format and the mapping
+// of the office's values onto the object model's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DeckMapping.h"
+#include "WireNode.h"
+
+using namespace tavelo::office;
+using namespace tavelo::office::lo;
+
+namespace {
+
+WireNode sampleTree() {
+    WireNode deck("deck");
+    deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+    WireNode& slide = deck.add(WireNode("slide"));
+    slide.set("name", "Dia 1 \xc3\xa9\n\"quoted\"");
+    WireNode& shape = slide.add(WireNode("shape"));
+    shape.set("text", std::string("a\0b", 3));
+    shape.set("empty", "");
+    WireNode& inner = shape.add(WireNode("group"));
+    inner.add(WireNode("leaf")).set("x", -5);
+    return deck;
+}
+
+TEST(WireNode, RoundTripKeepsEveryByte) {
+    WireNode tree = sampleTree();
+    std::string bytes = encodeNode(tree);
+    auto back = decodeNode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(encodeNode(*back), bytes);
+    const WireNode* shape = back->first("slide")->first("shape");
+    EXPECT_EQ(shape->text("text"), std::string("a\0b", 3));
+    EXPECT_EQ(back->first("slide")->text("name"), "Dia 1 \xc3\xa9\n\"quoted\"");
+    EXPECT_EQ(shape->first("group")->first("leaf")->integer("x"), -5);
+}
+
+TEST(WireNode, DamagedMessagesAreRefused) {
+    std::string good = encodeNode(sampleTree());
+    std::string deep;
+    {
+        // Nesting beyond the limit, built bytewise: each level a tag, no attributes, one child.
+        auto count = [](std::string& s, std::uint32_t n) {
+            for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+        };
+        for (int i = 0; i <= kMaxNodeDepth + 1; ++i) {
+            count(deep, 1);
+            deep += "n";
+            count(deep, 0);
+            count(deep, i == kMaxNodeDepth + 1 ? 0 : 1);
+        }
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in the middle", good.substr(0, good.size() / 2)},
+        {"one byte short", good.substr(0, good.size() - 1)},
+        {"trailing bytes", good + "x"},
+        {"text longer than the message", std::string("\xff\xff\xff\x7f", 4) + "abc"},
+        {"huge attribute count", std::string("\x01\0\0\0t\xff\xff\xff\xff", 9)},
+        {"huge child count", std::string("\x01\0\0\0t\0\0\0\0\xff\xff\xff\xff", 13)},
+        {"too deep", deep},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(decodeNode(c.bytes, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+}
+
+TEST(WireNode, FrameLengthIsBounded) {
+    const unsigned char small[4] = {0x10, 0, 0, 0};
+    const unsigned char huge[4] = {0xff, 0xff, 0xff, 0xff};
+    EXPECT_EQ(frameLength(small).value_or(0), 16u);
+    EXPECT_FALSE(frameLength(huge));
+}
+
+TEST(WireNode, NumbersReadBackExactlyAndBadOnesFallBack) {
+    WireNode n("n");
+    n.set("d", 0.1).set("i", std::int64_t{-42}).set("bad", "12x").set("flag", true);
+    EXPECT_DOUBLE_EQ(n.number("d"), 0.1);
+    EXPECT_EQ(n.integer("i"), -42);
+    EXPECT_EQ(n.integer("bad", 7), 7);
+    EXPECT_EQ(n.integer("missing", 9), 9);
+    EXPECT_TRUE(n.flag("flag"));
+}
+
+TEST(Mapping, UnitsColoursAndRotation) {
+    EXPECT_FLOAT_EQ(PointsFrom100thMm(2540), 72.0f);
+    EXPECT_FLOAT_EQ(PointsFrom100thMm(25400), 720.0f);
+    EXPECT_EQ(OleColorFrom(0xFF0000), RGB(255, 0, 0));
+    EXPECT_EQ(OleColorFrom(0x0000FF), RGB(0, 0, 255));
+    EXPECT_EQ(OleColorFrom(0x123456), 0x563412);
+    EXPECT_EQ(OleColorFrom(-1, RGB(1, 2, 3)), RGB(1, 2, 3));
+    struct {
+        std::int64_t office;
+        float model;
+    } turns[] = {{0, 0}, {9000, 270}, {27000, 90}, {4500, 315}, {-9000, 90}, {36000, 0}};
+    for (const auto& t : turns) EXPECT_FLOAT_EQ(RotationFrom(t.office), t.model) << t.office;
+}
+
+TEST(Mapping, ShapeKindsFromServicesAndGeometry) {
+    struct Case {
+        const char* service;
+        const char* geometry;
+        bool placeholder;
+        int type;
+        int autoShape;
+        int connector;
+        int placeholderType;  // 0: none
+    } cases[] = {
+        {"com.sun.star.drawing.CustomShape", "ooxml-rect", false, msoAutoShape, 1, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-roundRect", false, msoAutoShape, 5, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-ellipse", false, msoAutoShape, 9, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-triangle", false, msoAutoShape, 7, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-rightArrow", false, msoAutoShape, 33, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-actionButtonMovie", false, msoAutoShape, 136, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-wedgeRectCallout", false, msoCallout, 105, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ooxml-somethingNew", false, msoAutoShape, 138, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "rectangle", false, msoAutoShape, 1, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "ellipse", false, msoAutoShape, 9, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "octagon", false, msoAutoShape, 6, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "mso-spt202", false, msoTextBox, 1, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "mso-spt13", false, msoAutoShape, 33, msoFalse, 0},
+        {"com.sun.star.drawing.CustomShape", "mso-spt9999", false, msoAutoShape, 138, msoFalse, 0},
+        {"com.sun.star.drawing.TextShape", "", false, msoTextBox, 1, msoFalse, 0},
+        {"com.sun.star.drawing.LineShape", "", false, msoLine, msoShapeMixed, msoFalse, 0},
+        {"com.sun.star.drawing.ConnectorShape", "", false, msoAutoShape, msoShapeMixed, msoTrue, 0},
+        {"com.sun.star.drawing.GraphicObjectShape", "", false, msoPicture, 1, msoFalse, 0},
+        {"com.sun.star.drawing.MediaShape", "", false, msoMedia, 1, msoFalse, 0},
+        {"com.sun.star.drawing.GroupShape", "", false, msoGroup, msoShapeMixed, msoFalse, 0},
+        {"com.sun.star.drawing.OLE2Shape", "", false, msoEmbeddedOLEObject, 1, msoFalse, 0},
+        {"com.sun.star.drawing.TableShape", "", false, msoEmbeddedOLEObject, 1, msoFalse, 0},
+        {"com.sun.star.drawing.PolyPolygonShape", "", false, msoFreeform, 138, msoFalse, 0},
+        {"com.sun.star.presentation.TitleTextShape", "", true, msoPlaceholder, 1, msoFalse, ppPlaceholderTitle},
+        {"com.sun.star.presentation.OutlinerShape", "", true, msoPlaceholder, 1, msoFalse, ppPlaceholderBody},
+        {"com.sun.star.presentation.SubtitleShape", "", true, msoPlaceholder, 1, msoFalse, ppPlaceholderSubtitle},
+        {"com.sun.star.presentation.GraphicObjectShape", "", true, msoPlaceholder, 1, msoFalse, ppPlaceholderPicture},
+        {"com.sun.star.presentation.SlideNumberShape", "", true, msoPlaceholder, 1, msoFalse, ppPlaceholderSlideNumber},
+        {"com.sun.star.presentation.OutlinerShape", "", false, msoTextBox, 1, msoFalse, 0},
+        {"com.sun.star.drawing.SomethingElse", "", false, msoAutoShape, 1, msoFalse, 0},
+    };
+    for (const auto& c : cases) {
+        ShapeKind k = ShapeKindOf(c.service, c.geometry, c.placeholder);
+        SCOPED_TRACE(std::string(c.service) + " " + c.geometry);
+        EXPECT_EQ(k.type, c.type);
+        EXPECT_EQ(k.autoShapeType, c.autoShape);
+        EXPECT_EQ(k.connector, c.connector);
+        EXPECT_EQ(k.placeholderType.value_or(0), c.placeholderType);
+    }
+}
+
+TEST(Mapping, EntryEffects) {
+    struct Case {
+        const char* id;
+        const char* sub;
+        int effect;
+    } cases[] = {
+        {"ooo-entrance-appear", "", ppEffectAppear},
+        {"ooo-entrance-fade-in", "", ppEffectFade},
+        {"ooo-entrance-fly-in", "from-left", 3329},
+        {"ooo-entrance-fly-in", "from-bottom-right", 3336},
+        {"ooo-entrance-wipe", "from-left", 2819},
+        {"ooo-entrance-wipe", "from-top", 2820},
+        {"ooo-entrance-box", "out", 3073},
+        {"ooo-entrance-split", "vertical-in", 3588},
+        {"ooo-entrance-venetian-blinds", "vertical", 770},
+        {"ooo-entrance-peek-in", "from-bottom", 3338},
+        {"ooo-entrance-fly-in-slow", "from-right", 3343},
+        {"ooo-entrance-swivel", "", ppEffectAppear},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EntryEffectOf(c.id, c.sub, 0.5), c.effect) << c.id << " " << c.sub;
+}
+
+TEST(Mapping, ObjectKeysRoundTripWithAnyFileName) {
+    ObjectKey key{"slide", 12, "3.1", "/tmp/a b:c\"d\xc3\xa9.pptx"};
+    auto back = ParseObjectKey(MakeObjectKey(key));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pageKind, "slide");
+    EXPECT_EQ(back->pageIndex, 12);
+    EXPECT_EQ(back->shapePath, "3.1");
+    EXPECT_EQ(back->file, key.file);
+    for (const char* bad : {"", "slide", "slide:1", "slide:x::/f", "page:1::/f", "slide:-1::/f"})
+        EXPECT_FALSE(ParseObjectKey(bad)) << bad;
+}
+
+// A slide as the worker reads it, mapped as a whole.
+TEST(Mapping, DeckFromTheWorkersReading) {
+    WireNode deck("deck");
+    deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+    WireNode& master = deck.add(WireNode("master"));
+    master.set("name", "Default");
+    master.add(WireNode("background")).set("fillStyle", 1).set("fillColor", std::int64_t{0x0000FF});
+    WireNode& masterNumber = master.add(WireNode("shape"));
+    masterNumber.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
+    masterNumber.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
+    WireNode& slide = deck.add(WireNode("slide"));
+    slide.set("name", "Slide 1").set("master", "Default").set("layout", 20);
+
+    WireNode& box = slide.add(WireNode("shape"));
+    box.set("id", "0").set("type", "com.sun.star.drawing.CustomShape").set("name", "Rounded");
+    box.set("geometryType", "ooxml-roundRect").set("adjustments", "16667").set("mirroredX", true);
+    box.set("x", std::int64_t{2540}).set("y", std::int64_t{5080}).set("width", std::int64_t{7620});
+    box.set("height", std::int64_t{2540}).set("rotateAngle", std::int64_t{0});
+    box.set("fillStyle", 2).set("gradientStart", std::int64_t{0xFF0000}).set("gradientEnd", std::int64_t{0x00FF00});
+    box.set("gradientStyle", 0).set("gradientAngle", 900).set("fillTransparence", 25);
+    box.set("lineStyle", 2).set("lineWidth", std::int64_t{254}).set("dashStyle", 0).set("dashDots", 0);
+    box.set("dashDashes", 1).set("dashDashLen", std::int64_t{1016}).set("lineColor", std::int64_t{0x00FF00});
+    box.set("lineEndName", "Arrow").set("lineEndWidth", std::int64_t{762});
+    WireNode& text = box.add(WireNode("text"));
+    text.set("left", std::int64_t{254}).set("verticalAdjust", 1);
+    WireNode& para = text.add(WireNode("para"));
+    para.set("adjust", 3).set("level", 1).set("numbered", true).set("lineSpacingHeight", 150);
+    para.add(WireNode("bullet")).set("numberingType", 4).set("suffix", ")").set("startWith", 3);
+    para.add(WireNode("run")).set("text", "Hello\nworld").set("font", "Liberation Sans").set("size", 24.0)
+        .set("weight", 150.0).set("color", std::int64_t{0xFF0000});
+    para.add(WireNode("run")).set("text", "link").set("field", "url").set("url", "#Slide 2");
+    para.add(WireNode("tab")).set("position", std::int64_t{2540}).set("align", 2);
+
+    WireNode& line = slide.add(WireNode("shape"));
+    line.set("id", "1").set("type", "com.sun.star.drawing.LineShape").set("name", "Line");
+    line.set("x1", std::int64_t{1000}).set("y1", std::int64_t{0}).set("x2", std::int64_t{0}).set("y2", std::int64_t{500});
+    line.set("lineStyle", 1).set("lineWidth", std::int64_t{0});
+
+    WireNode& turned = slide.add(WireNode("shape"));
+    turned.set("id", "2").set("type", "com.sun.star.drawing.CustomShape").set("geometryType", "rectangle");
+    // A 200 x 100 frame turned by 90 degrees counter-clockwise about its centre (1000, 1000).
+    turned.set("rotateAngle", std::int64_t{9000});
+    turned.set("m11", 0.0).set("m12", 100.0).set("m13", 950.0).set("m21", -200.0).set("m22", 0.0).set("m23", 1100.0);
+
+    WireNode& number = slide.add(WireNode("shape"));
+    number.set("id", "3").set("type", "com.sun.star.drawing.TextShape");
+    number.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
+
+    slide.add(WireNode("notes")).set("text", "first\nsecond");
+    slide.add(WireNode("effect")).set("shape", "0").set("presetClass", "1").set("nodeType", "1").set("click", 1)
+        .set("presetId", "ooo-entrance-fly-in").set("presetSubType", "from-left");
+    slide.add(WireNode("effect")).set("shape", "2").set("presetClass", "1").set("nodeType", "3").set("click", 1)
+        .set("presetId", "ooo-entrance-fade-in").set("begin", 1.5);
+    slide.add(WireNode("effect")).set("shape", "0").set("presetClass", "2").set("nodeType", "1").set("click", 2);
+
+    auto d = MapDeck(deck, "/decks/x.pptx");
+    EXPECT_FLOAT_EQ(d->pageSetup.slideWidth, 720);
+    EXPECT_FLOAT_EQ(d->pageSetup.slideHeight, 540);
+    ASSERT_EQ(d->designs.size(), 1u);
+    EXPECT_EQ(d->designs[0].name, "Default");
+    EXPECT_FALSE(d->designs[0].titleMaster);
+    EXPECT_EQ(d->designs[0].slideMaster->background->fill.foreColor, RGB(0, 0, 255));
+    ASSERT_EQ(d->slides.size(), 1u);
+    const SlideData& s = *d->slides[0];
+    EXPECT_EQ(s.layout, ppLayoutBlank);
+    EXPECT_EQ(s.followMasterBackground, msoTrue);
+    EXPECT_EQ(s.background->fill.foreColor, RGB(0, 0, 255));
+    ASSERT_EQ(s.shapes.size(), 4u);
+    // The slide-number field shows the slide's number, on a master the program's mark.
+    EXPECT_EQ(FrameText(*s.shapes[3]->textFrame), "1");
+    EXPECT_EQ(FrameText(*d->designs[0].slideMaster->shapes.at(0)->textFrame), "\xe2\x80\xb9#\xe2\x80\xba");
+
+    const ShapeData& b = *s.shapes[0];
+    EXPECT_EQ(b.type, msoAutoShape);
+    EXPECT_EQ(b.autoShapeType, msoShapeRoundedRectangle);
+    ASSERT_EQ(b.adjustments.size(), 1u);
+    EXPECT_NEAR(b.adjustments[0], 0.16667, 1e-5);
+    EXPECT_FLOAT_EQ(b.left, 72);
+    EXPECT_FLOAT_EQ(b.top, 144);
+    EXPECT_FLOAT_EQ(b.width, 216);
+    EXPECT_EQ(b.horizontalFlip, msoTrue);
+    EXPECT_EQ(b.verticalFlip, msoFalse);
+    EXPECT_EQ(b.fill.type, msoFillGradient);
+    EXPECT_EQ(b.fill.gradientStyle, msoGradientVertical);
+    EXPECT_EQ(b.fill.foreColor, RGB(255, 0, 0));
+    EXPECT_EQ(b.fill.backColor, RGB(0, 255, 0));
+    EXPECT_FLOAT_EQ(b.fill.transparency, 0.25f);
+    EXPECT_EQ(b.line.dashStyle, msoLineDash);
+    EXPECT_FLOAT_EQ(b.line.weight, 7.2f);
+    EXPECT_EQ(b.line.endArrowheadStyle, msoArrowheadTriangle);
+    EXPECT_EQ(b.line.endArrowheadWidth, msoArrowheadWidthMedium);
+    EXPECT_EQ(b.line.beginArrowheadStyle, msoArrowheadNone);
+    ASSERT_TRUE(b.textFrame);
+    EXPECT_FLOAT_EQ(b.textFrame->marginLeft, 7.2f);
+    EXPECT_EQ(b.textFrame->verticalAnchor, msoAnchorMiddle);
+    ASSERT_EQ(b.textFrame->paragraphs.size(), 1u);
+    const ParagraphData& p = b.textFrame->paragraphs[0];
+    EXPECT_EQ(p.format.alignment, ppAlignCenter);
+    EXPECT_EQ(p.format.indentLevel, 2);
+    EXPECT_FLOAT_EQ(p.format.spaceWithin, 1.5f);
+    EXPECT_EQ(p.format.bullet.visible, msoTrue);
+    EXPECT_EQ(p.format.bullet.type, ppBulletNumbered);
+    EXPECT_EQ(p.format.bullet.style, 2);  // ppBulletArabicParenRight
+    EXPECT_EQ(p.format.bullet.startValue, 3);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].text, "Hello\vworld");
+    EXPECT_EQ(p.runs[0].font.name, "Liberation Sans");
+    EXPECT_EQ(p.runs[0].font.bold, msoTrue);
+    EXPECT_EQ(p.runs[0].font.color, RGB(255, 0, 0));
+    EXPECT_EQ(p.runs[1].actions[0].action, ppActionHyperlink);
+    EXPECT_EQ(p.runs[1].actions[0].subAddress, "Slide 2");
+    ASSERT_EQ(b.textFrame->ruler.tabStops.size(), 1u);
+    EXPECT_EQ(b.textFrame->ruler.tabStops[0].type, ppTabStopRight);
+    EXPECT_FLOAT_EQ(b.textFrame->ruler.tabStops[0].position, 72);
+
+    const ShapeData& l = *s.shapes[1];
+    EXPECT_EQ(l.type, msoLine);
+    EXPECT_EQ(l.horizontalFlip, msoTrue);
+    EXPECT_EQ(l.verticalFlip, msoFalse);
+    EXPECT_FLOAT_EQ(l.line.weight, 0.75f);
+    EXPECT_FALSE(l.textFrame);
+
+    const ShapeData& t = *s.shapes[2];
+    EXPECT_FLOAT_EQ(t.rotation, 270);
+    EXPECT_NEAR(t.left, PointsFrom100thMm(900), 1e-3);
+    EXPECT_NEAR(t.top, PointsFrom100thMm(950), 1e-3);
+    EXPECT_NEAR(t.width, PointsFrom100thMm(200), 1e-3);
+    EXPECT_NEAR(t.height, PointsFrom100thMm(100), 1e-3);
+
+    EXPECT_EQ(b.animation.animate, msoTrue);
+    EXPECT_EQ(b.animation.animationOrder, 1);
+    EXPECT_EQ(b.animation.entryEffect, 3329);
+    EXPECT_EQ(b.animation.advanceMode, ppAdvanceOnClick);
+    EXPECT_EQ(b.animation.afterEffect, ppAfterEffectHideOnClick);
+    EXPECT_EQ(t.animation.animationOrder, 2);
+    EXPECT_EQ(t.animation.entryEffect, ppEffectFade);
+    EXPECT_EQ(t.animation.advanceMode, ppAdvanceOnTime);
+    EXPECT_FLOAT_EQ(t.animation.advanceTime, 1.5f);
+    EXPECT_EQ(l.animation.animate, msoFalse);
+
+    ASSERT_EQ(s.notesShapes.size(), 1u);
+    EXPECT_EQ(s.notesShapes[0]->placeholderType.value_or(0), ppPlaceholderBody);
+    EXPECT_EQ(FrameText(*s.notesShapes[0]->textFrame), "first\rsecond");
+
+    auto key = ParseObjectKey(b.backendKey);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->file, "/decks/x.pptx");
+    EXPECT_EQ(key->pageKind, "slide");
+    EXPECT_EQ(key->shapePath, "0");
+}
+
+}  // namespace

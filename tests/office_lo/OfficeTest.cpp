@@ -1,0 +1,405 @@
+// The LibreOffice backend against the real office: the shared decks, bad input, and no office
+// process left behind after success, failure, a timeout or the death of the process that started it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Backend.h"
+#include "LibreOfficeBackend.h"
+#include "ObjectModel.h"
+#include "OfficeError.h"
+#include "WorkerClient.h"
+#include "support/TestFiles.h"
+
+using namespace tavelo::office;
+using namespace tavelo::office::lo;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kWorker = std::string(TAVELO_PROGRAM_DIR) + "/tavelo-office-worker";
+const fs::path kDecks = TAVELO_DECKS_DIR;
+
+LibreOfficeOptions options() {
+    LibreOfficeOptions o;
+    o.workerProgram = kWorker;
+    return o;
+}
+
+// Running, not a zombie waiting for its parent.
+bool alive(pid_t pid) {
+    if (pid <= 0) return false;
+    std::string stat = testfiles::ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Waits for the process to be gone, polling /proc up to the deadline.
+bool goneWithin(pid_t pid, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (alive(pid)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+fs::path decksFolder() {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(kDecks, ec);
+    return p;
+}
+
+struct DeckFacts {
+    const char* file;
+    int slides;
+    int minShapesOnFirstSlide;
+};
+
+const DeckFacts kDeckFacts[] = {
+    {"WithLinks.ppt", 2, 1},          {"basic_test_ppt_file.ppt", 2, 1}, {"bullets.ppt", 2, 1},
+    {"dml-fill.pptx", 2, 1},          {"dml-line.pptx", 4, 1},           {"empty.ppt", 1, 0},
+    {"headers_footers.ppt", 2, 0},    {"ppt_with_png.ppt", 1, 1},        {"shp-autoshape-props.pptx", 1, 1},
+    {"shp-connector-props.pptx", 2, 1}, {"shp-groupshape.pptx", 1, 1},   {"shp-picture.pptx", 2, 1},
+    {"shp-shapes.pptx", 2, 1},        {"sld-background.pptx", 2, 0},     {"sld-notes.pptx", 2, 0},
+    {"slide_master.ppt", 3, 0},       {"sound.ppt", 1, 1},               {"text_shapes.ppt", 1, 1},
+    {"txt-font-props.pptx", 5, 1},
+};
+
+int countShapes(const ShapeList& list) {
+    int n = 0;
+    for (const auto& s : list) n += 1 + countShapes(s->groupItems);
+    return n;
+}
+
+const ShapeData* findShape(const ShapeList& list, int type) {
+    for (const auto& s : list) {
+        if (s->type == type) return s.get();
+        if (const ShapeData* inner = findShape(s->groupItems, type)) return inner;
+    }
+    return nullptr;
+}
+
+bool isJpeg(const fs::path& p) {
+    std::string bytes = testfiles::ReadAll(p);
+    return bytes.size() > 100 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// Width and height from a JPEG's frame header, or 0 x 0.
+std::pair<int, int> jpegSize(const fs::path& p) {
+    std::string b = testfiles::ReadAll(p);
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    for (std::size_t i = 2; i + 9 < b.size();) {
+        if (at(i) != 0xFF) return {0, 0};
+        unsigned marker = at(i + 1);
+        std::size_t len = (at(i + 2) << 8) | at(i + 3);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+            return {(at(i + 7) << 8) | at(i + 8), (at(i + 5) << 8) | at(i + 6)};
+        i += 2 + len;
+    }
+    return {0, 0};
+}
+
+class OfficeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+        if (!fs::exists(decksFolder())) GTEST_SKIP() << "no shared decks";
+    }
+};
+
+TEST_F(OfficeTest, EverySharedDeckLoadsWithItsSlidesAndRenders) {
+    fs::path out = testfiles::FreshFolder("office_lo", "renders");
+    pid_t pid = -1;
+    std::string profile;
+    {
+        LibreOfficeBackend backend(options());
+        pid = backend.WorkerPid();
+        ASSERT_TRUE(alive(pid));
+        for (const auto& f : kDeckFacts) {
+            SCOPED_TRACE(f.file);
+            auto deck = backend.Load((decksFolder() / f.file).string());
+            ASSERT_EQ(static_cast<int>(deck->slides.size()), f.slides);
+            EXPECT_GE(countShapes(deck->slides[0]->shapes), f.minShapesOnFirstSlide);
+            EXPECT_FALSE(deck->designs.empty());
+            EXPECT_FALSE(deck->designs[0].titleMaster);
+            // 4:3 decks here: 720 x 540 points (or 10 x 7.5 inches of the binary format's default).
+            EXPECT_NEAR(deck->pageSetup.slideWidth / deck->pageSetup.slideHeight, 4.0 / 3.0, 0.02);
+            fs::path jpg = out / (std::string(f.file) + ".jpg");
+            backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 320, 240);
+            EXPECT_TRUE(isJpeg(jpg));
+        }
+    }
+    EXPECT_TRUE(goneWithin(pid, std::chrono::seconds(10)));
+}
+
+TEST_F(OfficeTest, KnownValuesOfRealDecks) {
+    LibreOfficeBackend backend(options());
+
+    auto shapes = backend.Load((decksFolder() / "shp-shapes.pptx").string());
+    // The diagram of the first slide is a group of two arrows between rounded rectangles.
+    const ShapeData* diagram = findShape(shapes->slides[0]->shapes, msoGroup);
+    ASSERT_TRUE(diagram);
+    int arrows = 0;
+    for (const auto& s : diagram->groupItems) arrows += s->autoShapeType == msoShapeRightArrow;
+    EXPECT_EQ(arrows, 2);
+    EXPECT_TRUE(findShape(shapes->slides[0]->shapes, msoPicture));
+    EXPECT_TRUE(findShape(shapes->slides[0]->shapes, msoEmbeddedOLEObject));
+
+    auto props = backend.Load((decksFolder() / "shp-autoshape-props.pptx").string());
+    const ShapeData* rounded = findShape(props->slides[0]->shapes, msoAutoShape);
+    ASSERT_TRUE(rounded);
+    EXPECT_EQ(rounded->autoShapeType, msoShapeRoundedRectangle);
+    ASSERT_EQ(rounded->adjustments.size(), 1u);
+    EXPECT_GT(rounded->adjustments[0], 0.0f);
+    EXPECT_LE(rounded->adjustments[0], 0.5f);
+
+    auto bullets = backend.Load((decksFolder() / "bullets.ppt").string());
+    bool bulleted = false;
+    for (const auto& slide : bullets->slides)
+        for (const auto& s : slide->shapes)
+            if (s->textFrame)
+                for (const auto& p : s->textFrame->paragraphs) bulleted |= p.format.bullet.visible == msoTrue;
+    EXPECT_TRUE(bulleted);
+
+    auto notes = backend.Load((decksFolder() / "sld-notes.pptx").string());
+    ASSERT_FALSE(notes->slides[0]->notesShapes.empty());
+    std::string noteText;
+    for (const auto& slide : notes->slides)
+        for (const auto& n : slide->notesShapes) noteText += FrameText(*n->textFrame);
+    EXPECT_FALSE(noteText.empty());
+
+    auto group = backend.Load((decksFolder() / "shp-groupshape.pptx").string());
+    const ShapeData* g = findShape(group->slides[0]->shapes, msoGroup);
+    ASSERT_TRUE(g);
+    EXPECT_GE(g->groupItems.size(), 2u);
+
+    auto connectors = backend.Load((decksFolder() / "shp-connector-props.pptx").string());
+    bool connector = false;
+    for (const auto& slide : connectors->slides)
+        for (const auto& s : slide->shapes) connector |= s->connector == msoTrue;
+    EXPECT_TRUE(connector);
+
+    auto fonts = backend.Load((decksFolder() / "txt-font-props.pptx").string());
+    bool bold = false;
+    for (const auto& slide : fonts->slides)
+        for (const auto& s : slide->shapes)
+            if (s->textFrame)
+                for (const auto& p : s->textFrame->paragraphs)
+                    for (const auto& r : p.runs) bold |= r.font.bold == msoTrue;
+    EXPECT_TRUE(bold);
+}
+
+TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
+    fs::path out = testfiles::FreshFolder("office_lo", "media");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((decksFolder() / "sound.ppt").string());
+    const ShapeData* media = findShape(deck->slides[0]->shapes, msoMedia);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->mediaType, ppMediaTypeSound);
+    ASSERT_TRUE(media->sound);
+    EXPECT_EQ(media->sound->type, ppSoundWAV);
+    EXPECT_EQ(media->animation.playSettings.playOnEntry, msoTrue);
+    backend.GetRenderer().ExportSound(*media->sound, (out / "sound1.wav").string());
+    EXPECT_EQ(testfiles::ReadAll(out / "sound1.wav").substr(0, 4), "RIFF");
+
+    auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
+    const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
+    ASSERT_TRUE(picture);
+    backend.GetRenderer().RenderShape(*pictures, *picture, (out / "picture.jpg").string(), 0, 0);
+    EXPECT_TRUE(isJpeg(out / "picture.jpg"));
+    // A shape pasted into a scratch deck is drawn from the file it came from, even after another load.
+    backend.Load((decksFolder() / "bullets.ppt").string());
+    auto scratch = NewDeck();
+    auto slide = std::make_shared<SlideData>();
+    slide->shapes.push_back(CopyShape(*picture));
+    scratch->slides.push_back(slide);
+    backend.GetRenderer().RenderSlide(*scratch, *slide, (out / "pasted.jpg").string(), 100, 100);
+    EXPECT_TRUE(isJpeg(out / "pasted.jpg"));
+    // A slide added to an opened deck, without shapes, is drawn as its master (a template picture).
+    auto added = std::make_shared<SlideData>();
+    backend.GetRenderer().RenderSlide(*pictures, *added, (out / "template.jpg").string(), 160, 120);
+    EXPECT_TRUE(isJpeg(out / "template.jpg"));
+    EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10),
+                 OfficeError);
+}
+
+TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
+    fs::path out = testfiles::FreshFolder("office_lo", "background");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/picture-background.pptx").string());
+    const SlideData& slide = *deck->slides.at(0);
+    EXPECT_EQ(slide.followMasterBackground, msoFalse);
+    EXPECT_EQ(slide.background->fill.type, msoFillPicture);
+    backend.GetRenderer().RenderShape(*deck, *slide.background, (out / "background.jpg").string(), 320, 240);
+    EXPECT_EQ(jpegSize(out / "background.jpg"), std::make_pair(64, 48));
+    backend.GetRenderer().RenderSlide(*deck, slide, (out / "slide.jpg").string(), 320, 180);
+    EXPECT_EQ(jpegSize(out / "slide.jpg"), std::make_pair(320, 180));
+    // The master's plain background is drawn with its page.
+    const auto& master = deck->designs.at(0).slideMaster;
+    backend.GetRenderer().RenderShape(*deck, *master->background, (out / "master.jpg").string(), 160, 90);
+    EXPECT_EQ(jpegSize(out / "master.jpg"), std::make_pair(160, 90));
+}
+
+// The application as the export control sees it: LibreOffice has no title master.
+TEST_F(OfficeTest, ThroughTheObjectModel) {
+    UseLibreOfficeByDefault(options());
+    Application app = CreateApplication();
+    Presentation p = app.Presentations().Open((decksFolder() / "slide_master.ppt").string());
+    EXPECT_EQ(p.Slides().Count(), 3);
+    EXPECT_EQ(p.HasTitleMaster(), msoFalse);
+    EXPECT_THROW(p.TitleMaster(), OfficeError);
+    EXPECT_GT(p.SlideMaster().Shapes().Count(), 0);
+    EXPECT_FLOAT_EQ(p.PageSetup().SlideWidth(), 720);
+    app.Quit();
+    SetDefaultBackendFactory({});
+}
+
+TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
+    fs::path dir = testfiles::FreshFolder("office_lo", "odd names");
+    fs::path odd = dir / "a deck, 'quoted' \"twice\" \xc3\xa9t\xc3\xa9 #1%20.pptx";
+    fs::copy_file(decksFolder() / "shp-shapes.pptx", odd);
+    fs::path big = dir / "five hundred \xe2\x80\x94 slides.odp";
+    fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/slides500.odp", big);
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load(odd.string());
+    EXPECT_EQ(deck->fullName, odd.string());
+    EXPECT_EQ(deck->slides.size(), 2u);
+    fs::path jpg = dir / "slide \xc3\xa9 'one'.jpg";
+    backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 200, 150);
+    EXPECT_TRUE(isJpeg(jpg));
+    auto many = backend.Load(big.string());
+    ASSERT_EQ(many->slides.size(), 500u);
+    EXPECT_EQ(FrameText(*many->slides[499]->shapes.at(0)->textFrame), "Slide 500 of 500");
+    backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150);
+    EXPECT_TRUE(isJpeg(jpg));
+}
+
+TEST_F(OfficeTest, BadInputIsAClearErrorAndTheOfficeGoesOn) {
+    fs::path dir = testfiles::FreshFolder("office_lo", "bad input \xc3\xa9 'q\"");
+    std::string pptx = testfiles::ReadAll(decksFolder() / "shp-shapes.pptx");
+    std::string ppt = testfiles::ReadAll(decksFolder() / "bullets.ppt");
+    testfiles::WriteAll(dir / "text.pptx", "This is a plain text file, not a presentation.\n");
+    testfiles::WriteAll(dir / "empty.pptx", "");
+    testfiles::WriteAll(dir / "noise.ppt", std::string(4096, '\x5a'));
+    testfiles::WriteAll(dir / "truncated.pptx", pptx.substr(0, pptx.size() / 2));
+    testfiles::WriteAll(dir / "truncated.ppt", ppt.substr(0, 3000));
+    fs::create_directory(dir / "folder.pptx");
+    struct Case {
+        std::string file;
+        const char* why;  // a piece of the message
+    } cases[] = {
+        {(dir / "missing.pptx").string(), "does not exist"},
+        {(dir / "text.pptx").string(), "not a presentation"},
+        {(dir / "empty.pptx").string(), "empty"},
+        {(dir / "noise.ppt").string(), ""},
+        {(dir / "truncated.pptx").string(), ""},
+        {(dir / "truncated.ppt").string(), ""},
+        {(dir / "folder.pptx").string(), "not a regular file"},
+        {(fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/protected.odp").string(), "password"},
+    };
+    LibreOfficeBackend backend(options());
+    pid_t pid = backend.WorkerPid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            backend.Load(c.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const OfficeError& e) {
+            EXPECT_EQ(e.Member(), "Presentations.Open");
+            std::string message = e.what();
+            EXPECT_NE(message.find(c.file), std::string::npos) << message;
+            EXPECT_NE(message.find(c.why), std::string::npos) << message;
+        }
+    }
+    // The same office still opens a good deck.
+    EXPECT_EQ(backend.WorkerPid(), pid);
+    EXPECT_EQ(backend.Load((decksFolder() / "bullets.ppt").string())->slides.size(), 2u);
+    backend.Quit();
+    EXPECT_FALSE(alive(pid));
+}
+
+TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
+    WorkerClient client(kWorker);
+    ASSERT_TRUE(client.start().ok);
+    pid_t pid = client.pid();
+    std::string profile = client.profileFolder();
+    EXPECT_TRUE(fs::exists(profile));
+    WireNode open("open");
+    open.set("path", (decksFolder() / "dml-fill.pptx").string());
+    WorkerReply r = client.call(open, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.kind, "timeout");
+    EXPECT_FALSE(client.running());
+    EXPECT_FALSE(alive(pid));
+    client.stop();
+    EXPECT_FALSE(fs::exists(profile));
+
+    LibreOfficeBackend backend(options());
+    pid_t first = backend.WorkerPid();
+    ::kill(first, SIGSEGV);
+    ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
+    EXPECT_THROW(backend.Load((decksFolder() / "bullets.ppt").string()), OfficeError);
+    // The office that crashed is replaced on the next call.
+    EXPECT_EQ(backend.Load((decksFolder() / "bullets.ppt").string())->slides.size(), 2u);
+    EXPECT_NE(backend.WorkerPid(), first);
+}
+
+TEST_F(OfficeTest, TwoBackendsNeverShareAnOfficeOrAProfile) {
+    WorkerClient a(kWorker), b(kWorker);
+    ASSERT_TRUE(a.start().ok);
+    ASSERT_TRUE(b.start().ok);
+    EXPECT_NE(a.pid(), b.pid());
+    EXPECT_NE(a.profileFolder(), b.profileFolder());
+}
+
+TEST_F(OfficeTest, TheWorkerEndsWhenItsParentIsKilled) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        WorkerClient client(kWorker);
+        WorkerReply r = client.start();
+        pid_t worker = r.ok ? client.pid() : -1;
+        std::string profile = client.profileFolder();
+        std::string msg = std::to_string(worker) + "\n" + profile + "\n";
+        if (::write(fds[1], msg.data(), msg.size()) < 0) _exit(1);
+        ::pause();
+        _exit(0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) {
+        got.append(buf, static_cast<std::size_t>(n));
+        if (std::count(got.begin(), got.end(), '\n') >= 2) break;
+    }
+    ::close(fds[0]);
+    pid_t worker = static_cast<pid_t>(std::stol(got));
+    ASSERT_GT(worker, 0);
+    EXPECT_TRUE(alive(worker));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(goneWithin(worker, std::chrono::seconds(10)));
+    // The killed parent's profile is removed by the next start of a worker.
+    std::string profile = got.substr(got.find('\n') + 1);
+    profile.pop_back();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_TRUE(fs::exists(profile));
+    WorkerClient next(kWorker);
+    ASSERT_TRUE(next.start().ok);
+    EXPECT_FALSE(fs::exists(profile));
+}
+
+}  // namespace

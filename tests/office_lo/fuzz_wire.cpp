@@ -1,0 +1,17 @@
+// libFuzzer target: the backend's reader of the worker's messages takes any bytes without crashing,
+// and what it accepts encodes back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "office/lo/WireNode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (auto node = tavelo::office::lo::decodeNode(bytes)) {
+        if (tavelo::office::lo::encodeNode(*node) != bytes) std::abort();
+    }
+    if (size >= 4) tavelo::office::lo::frameLength(data);
+    return 0;
+}
