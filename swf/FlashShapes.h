@@ -51,6 +51,11 @@ struct FlashLineStyle {
 using FlashFillStyleArray = std::vector<FlashFillStyle>;
 using FlashLineStyleArray = std::vector<FlashLineStyle>;
 
+// A style count: one byte, or from version 2 on, for 255 or more, 0xFF and 16 bits. A count the
+// version cannot state fails the stream.
+std::ostream& WriteStyleCount(std::ostream& out, size_t count, uint32_t version);
+size_t ReadStyleCount(std::istream& in, uint32_t version);
+
 // Bits of a style index into the array: 0 styles 0, 1 style 1, 2 and 3 styles 2.
 uint32_t IndexBitCount(size_t styles);
 
