@@ -15,7 +15,7 @@ std::ostream& WriteActions(std::ostream& out, const std::vector<FlashActionRecor
 // Actions up to ActionEnd, kept by the tag that read them.
 std::vector<FlashActionRecord*> ReadActions(std::istream& in, std::vector<std::unique_ptr<FlashActionRecord>>& keep) {
   std::vector<FlashActionRecord*> ordered, owned;
-  ParseActionsUntilEnd(in, ordered, owned);
+  FlashActionReader().ParseActionsUntilEnd(in, ordered, owned);
   for (FlashActionRecord* action : owned) keep.emplace_back(action);
   return ordered;
 }

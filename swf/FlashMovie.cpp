@@ -98,30 +98,29 @@ std::string ReadMovie(std::istream& in, FlashMovieSettings& s, std::string& tags
     return "not a SWF movie (no FWS or CWS signature)";
   if (fileLength < kLeadSize) return "the movie's stated length is shorter than its header";
   s.compressed = compressed;
-  std::string rest;
+  // A movie cut short or damaged keeps what arrived before the fault in `tags`.
+  std::string rest, error;
   if (compressed) {
     const std::streampos start = in.tellg();
     std::ostringstream all;
     all << in.rdbuf();
-    std::string error;
     size_t used = 0;
-    if (!swfzlib::Inflate(all.view(), rest, fileLength - kLeadSize, error, &used)) return error;
-    // Whatever follows the compressed stream is not the movie's: leave it in the stream.
-    if (start >= 0) {
+    if (swfzlib::Inflate(all.view(), rest, fileLength - kLeadSize, error, &used) && start >= 0) {
+      // Whatever follows the compressed stream is not the movie's: leave it in the stream.
       in.clear();
       in.seekg(start + static_cast<std::streamoff>(used));
     }
   } else {
     std::vector<uint8_t> bytes;
-    if (!swfio::GetBytes(in, bytes, fileLength - kLeadSize)) return "the movie ends before its stated length";
+    if (!swfio::GetBytes(in, bytes, fileLength - kLeadSize)) error = "the movie ends before its stated length";
     rest.assign(bytes.begin(), bytes.end());
   }
-  if (rest.size() != fileLength - kLeadSize) return "the movie ends before its stated length";
+  if (error.empty() && rest.size() != fileLength - kLeadSize) error = "the movie ends before its stated length";
   std::istringstream head(rest);
   ReadHeaderTail(head, s.frame, s.frameRate, s.frameCount);
-  if (!head) return "the movie is shorter than its header";
+  if (!head) return error.empty() ? "the movie is shorter than its header" : error;
   tags = rest.substr(static_cast<size_t>(head.tellg()));
-  return "";
+  return error;
 }
 
 std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings,

@@ -32,7 +32,8 @@ std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, st
 std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, std::span<const std::string_view> tags);
 
 // Reads a whole movie: its settings and the tag records after the header (decompressed).
-// Answers "" or the reason the bytes are no movie.
+// Answers "" or the reason the bytes are no movie; when the fault lies after the header, `tags`
+// holds the bytes that arrived before it.
 std::string ReadMovie(std::istream& in, FlashMovieSettings& settings, std::string& tags);
 
 // Writes the movie to `path`, created fresh: the bytes go to a new file beside it, which then

@@ -16,10 +16,9 @@
 #include <string_view>
 
 #include "actionscript/ActionScriptCompiler.h"
+#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
 #include "swf/FlashMovie.h"
-#include "swf/FlashTagCodes.h"
 
 namespace {
 
@@ -122,18 +121,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The compiled actions go to the file as they are; only the few bytes around them are composed.
-  std::ostringstream before;
-  FlashTagBackgroundColor(0, 0, 0).Write(before);
-  WriteTagHeader(before, FlashTagHeader(kTagDoAction, static_cast<uint32_t>(result.bytes.size() + 1)));
-  std::ostringstream after;
-  after.put(0);  // ActionEnd
-  FlashTagShowFrame().Write(after);
-  FlashTagEnd().Write(after);
-  const std::string_view tags[] = {
-      before.view(), {reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size()}, after.view()};
+  std::ostringstream tags;
+  FlashTagBackgroundColor(0, 0, 0).Write(tags);
+  FlashTagDoAction(result.bytes).Write(tags);
+  FlashTagShowFrame().Write(tags);
+  FlashTagEnd().Write(tags);
+
   const std::string error = WriteMovieFile(
-      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags);
+      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags.view());
   if (!error.empty()) {
     std::cerr << "ascompile: " << error << "\n";
     return 2;

@@ -36,29 +36,15 @@ std::vector<uint8_t> ParseHex(const std::string& text) {
   return bytes;
 }
 
-struct RawAction {
-  uint8_t code;
-  std::vector<uint8_t> payload;
-};
-
-// Splits the bytes into records: a code byte, and from 0x80 on a 16-bit length and its payload.
-std::vector<RawAction> SplitActions(const std::vector<uint8_t>& bytes) {
-  std::vector<RawAction> actions;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    RawAction a{bytes[pos++], {}};
-    if (a.code >= 0x80) {
-      if (bytes.size() - pos < 2) throw std::runtime_error("action length cut short");
-      size_t length = bytes[pos] | (bytes[pos + 1] << 8);
-      pos += 2;
-      if (bytes.size() - pos < length) throw std::runtime_error("action payload shorter than its length");
-      a.payload.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(pos + length));
-      pos += length;
-    }
-    actions.push_back(std::move(a));
-  }
-  return actions;
+// The bytes must be whole action records, as the reader takes them.
+void CheckActions(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() > 0xFFFF) throw std::runtime_error("more than 65535 action bytes");
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::vector<FlashActionRecord*> ordered, owned;
+  const bool whole = FlashActionReader().ParseActionBlock(in, ordered, owned, static_cast<uint16_t>(bytes.size())) &&
+                     in.tellg() == std::streampos(static_cast<std::streamoff>(bytes.size()));
+  for (FlashActionRecord* action : owned) delete action;
+  if (!whole) throw std::runtime_error("the bytes are not whole action records");
 }
 
 }  // namespace
@@ -71,25 +57,16 @@ int main(int argc, char** argv) {
   std::string hex;
   for (int i = 2; i < argc; ++i) hex += std::string(argv[i]) + " ";
 
-  std::vector<RawAction> raw;
+  std::vector<uint8_t> bytes;
   try {
-    raw = SplitActions(ParseHex(hex));
+    bytes = ParseHex(hex);
+    CheckActions(bytes);
   } catch (const std::exception& e) {
     std::cerr << "make_action_movie: " << e.what() << "\n";
     return 2;
   }
 
-  std::vector<std::unique_ptr<FlashActionRecord>> records;
-  FlashTagDoAction doAction;
-  for (const RawAction& a : raw) {
-    auto record = std::make_unique<FlashActionRecord>();
-    record->SetActionCode(a.code);
-    record->SetLength(static_cast<uint16_t>(a.payload.size()));
-    record->SetRawData(a.payload.empty() ? nullptr : a.payload.data());
-    doAction.AddAction(record.get());
-    records.push_back(std::move(record));
-  }
-
+  FlashTagDoAction doAction(bytes);
   std::ostringstream body(std::ios::binary);
   FlashTagBackgroundColor(0, 0, 0).Write(body);
   doAction.Write(body);

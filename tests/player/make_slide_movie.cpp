@@ -16,28 +16,13 @@
 
 namespace {
 
-class CompiledActions : public FlashActionRecord {
-public:
-    explicit CompiledActions(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    std::ostream& Write(std::ostream& out) override {
-        return out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    }
-    std::istream& Read(std::istream& in) override { return in; }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
 bool WriteScript(std::ostream& body, const std::string& script, const std::string& name) {
     actionscript::Result result = actionscript::Compile(script);
     for (const actionscript::Diagnostic& d : result.diagnostics) {
         std::cerr << name << ": " << actionscript::FormatDiagnostic(d) << "\n";
     }
     if (!result.ok) return false;
-    CompiledActions actions(result.bytes);
-    FlashTagDoAction tag;
-    tag.AddAction(&actions);
-    tag.Write(body);
+    FlashTagDoAction(result.bytes).Write(body);
     return true;
 }
 

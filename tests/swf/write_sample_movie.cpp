@@ -24,20 +24,9 @@ int main(int argc, char** argv) {
   const std::string hex = argc > 2 ? argv[2] : "";
   for (size_t i = 0; i + 1 < hex.size(); i += 2) code.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
 
-  // Already encoded actions pass through as one record without a header of its own.
-  struct Raw : FlashActionRecord {
-    std::vector<uint8_t> bytes;
-    std::ostream& Write(std::ostream& out) override {
-      return out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-  } raw;
-  raw.bytes = code;
-
   std::ostringstream body;
   FlashTagBackgroundColor(0, 0, 0).Write(body);
-  FlashTagDoAction doAction;
-  doAction.AddAction(&raw);
-  doAction.Write(body);
+  FlashTagDoAction(code).Write(body);
   FlashTagShowFrame().Write(body);
   FlashTagEnd().Write(body);
 
