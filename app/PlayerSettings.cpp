@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/XmlNode.h"
 #include "XmlText.h"
 
 namespace tavelo {
@@ -29,12 +30,12 @@ bool TruthValue(const std::string& text) { return text != "false"; }
 void Take(PlayerSettings& s, PlayerSettingsField f, const std::string& text) {
   switch (f) {
     case kTitleBar: s.titleBar = text; break;
-    case kSlider1_R: s.slider1_R = LeadingInteger(text); break;
-    case kSlider1_G: s.slider1_G = LeadingInteger(text); break;
-    case kSlider1_B: s.slider1_B = LeadingInteger(text); break;
-    case kSlider2_R: s.slider2_R = LeadingInteger(text); break;
-    case kSlider2_G: s.slider2_G = LeadingInteger(text); break;
-    case kSlider2_B: s.slider2_B = LeadingInteger(text); break;
+    case kSlider1_R: s.slider1_R = xml::LeadingInteger(text); break;
+    case kSlider1_G: s.slider1_G = xml::LeadingInteger(text); break;
+    case kSlider1_B: s.slider1_B = xml::LeadingInteger(text); break;
+    case kSlider2_R: s.slider2_R = xml::LeadingInteger(text); break;
+    case kSlider2_G: s.slider2_G = xml::LeadingInteger(text); break;
+    case kSlider2_B: s.slider2_B = xml::LeadingInteger(text); break;
     case kCheckPlayer: s.checkPlayer = TruthValue(text); break;
     case kCheckAudio: s.checkAudio = TruthValue(text); break;
     case kCheckNotes: s.checkNotes = TruthValue(text); break;
@@ -72,7 +73,7 @@ PlayerSettingsReadResult ParsePlayerSettings(std::string_view bytes, PlayerSetti
     for (const FieldName& f : kFields) {
       if ((fields & f.field) == 0 || std::strcmp(child.name(), f.name) != 0) continue;
       const pugi::xml_node first = child.first_child();
-      Take(read, f.field, first ? DomText(first) : std::string());
+      Take(read, f.field, first ? xml::NodeText(first) : std::string());
       result.present |= f.field;
     }
   }
@@ -92,8 +93,7 @@ std::string ParseSlideDuration(std::string_view bytes) {
   pugi::xml_document doc;
   if (!ParseXmlBytes(bytes, doc)) return duration;
   for (pugi::xml_node child : doc.document_element().children())
-    if (std::strcmp(child.name(), "slideDuration") == 0 && child.first_child())
-      duration = DomText(child.first_child());
+    if (auto value = xml::NamedValue(child, "slideDuration")) duration = std::move(*value);
   return duration;
 }
 

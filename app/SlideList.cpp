@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/XmlNode.h"
+
 namespace tavelo {
 
 namespace {
@@ -83,18 +85,16 @@ SlideListStatus ParseSlideList(std::string_view bytes, const std::string& folder
     if (std::strcmp(child.name(), "slide") == 0) {
       SlideRecord record;
       for (pugi::xml_node value : child.children()) {
-        if (value.type() != pugi::node_element || !value.first_child()) continue;
-        const char* name = value.name();
-        if (std::strcmp(name, "title") == 0) record.title = DomText(value.first_child());
-        else if (std::strcmp(name, "notes") == 0) record.notes = DomText(value.first_child());
-        else if (std::strcmp(name, "sound") == 0) record.duration = DomText(value.first_child());
+        if (auto text = xml::NamedValue(value, "title")) record.title = std::move(*text);
+        else if (auto text = xml::NamedValue(value, "notes")) record.notes = std::move(*text);
+        else if (auto text = xml::NamedValue(value, "sound")) record.duration = std::move(*text);
       }
       record.notes = NotesWithCrLf(record.notes);
       record.folder = folder;
       record.movie = "Slide" + std::to_string(read.slides.size() + 1) + ".swf";
       read.slides.push_back(std::move(record));
-    } else if (std::strcmp(child.name(), "title") == 0 && child.first_child()) {
-      read.title = DomText(child.first_child());
+    } else if (auto text = xml::NamedValue(child, "title")) {
+      read.title = std::move(*text);
     }
   }
   list = std::move(read);

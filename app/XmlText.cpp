@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 namespace tavelo {
 
@@ -43,30 +43,6 @@ std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
     if (cp > 0x10FFFF) return 0;
   }
   return IsXmlChar(cp) ? semi - pos + 1 : 0;
-}
-
-bool IsText(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
-// Every text below `node` in document order, walked without recursion so that any depth of
-// nesting is read with a fixed stack.
-void AppendDomText(pugi::xml_node node, std::string& out) {
-  if (IsText(node)) {
-    out += node.value();
-    return;
-  }
-  pugi::xml_node current = node.first_child();
-  while (current) {
-    if (IsText(current)) out += current.value();
-    if (current.first_child()) {
-      current = current.first_child();
-      continue;
-    }
-    while (current && current != node && !current.next_sibling()) current = current.parent();
-    if (!current || current == node) break;
-    current = current.next_sibling();
-  }
 }
 
 }  // namespace
@@ -109,12 +85,6 @@ std::string EscapeXmlText(std::string_view text, TextForm form) {
   return out;
 }
 
-std::string DomText(pugi::xml_node node) {
-  std::string out;
-  AppendDomText(node, out);
-  return out;
-}
-
 bool ParseXmlBytes(std::string_view bytes, pugi::xml_document& doc) {
   doc.reset();
   const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
@@ -141,21 +111,6 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   return ReplaceFileContent(path, bytes).empty();
-}
-
-int LeadingInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = value * 10 + (text[i++] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  return static_cast<int>(value);
 }
 
 }  // namespace tavelo

@@ -23,9 +23,6 @@ enum class TextForm {
 // and control characters that XML cannot carry dropped.
 std::string EscapeXmlText(std::string_view text, TextForm form = TextForm::Plain);
 
-// The DOM's text of a node: a text node's value, or every text below an element joined.
-std::string DomText(pugi::xml_node node);
-
 // Parses a file's bytes. Bytes that are not UTF-8 are read as code page 1252, whatever the
 // declaration says, so files from either writer give the same characters. Whitespace-only text
 // nodes are dropped. False when the text is not well-formed.
@@ -36,9 +33,5 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes bytes as the whole content of a file (created or truncated); false on failure.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
-
-// The leading decimal integer of a text: leading blanks skipped, optional sign, 0 when there is
-// none; clamped to the int range.
-int LeadingInteger(std::string_view text);
 
 }  // namespace tavelo

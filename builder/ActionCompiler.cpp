@@ -1,8 +1,9 @@
 #include "builder/ActionCompiler.h"
 
+#include <sstream>
 #include <string>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "actionscript/ActionScriptCompiler.h"
 
 std::ostream& RawActionRecord::Write(std::ostream& out) {
@@ -10,19 +11,27 @@ std::ostream& RawActionRecord::Write(std::ostream& out) {
   return out;
 }
 
-bool CActionCompiler::Compile(const char* script, std::ostream& stream) {
+ActionCompileResult CActionCompiler::Compile(const std::string& script) const {
   actionscript::Options options;
   options.targetVersion = m_nTargetVersion == 4 ? 4 : 5;
-  actionscript::Result result = actionscript::Compile(script ? script : "", options);
+  const actionscript::Result compiled = actionscript::Compile(script, options);
 
-  // Replaced at each compile, so it holds the diagnostics of the last one only.
-  m_strLog.clear();
-  for (const actionscript::Diagnostic& d : result.diagnostics) m_strLog += actionscript::FormatDiagnostic(d) + "\n";
-  if (!m_strLogPath.empty()) ReplaceFileContent(m_strLogPath, m_strLog);  // a log that cannot be written is skipped
+  ActionCompileResult result;
+  result.compiled = compiled.ok;
+  for (const actionscript::Diagnostic& d : compiled.diagnostics) result.log += actionscript::FormatDiagnostic(d) + "\n";
+  if (!m_strLogPath.empty()) ReplaceFileContent(m_strLogPath, result.log);  // a log that cannot be written is skipped
 
   FlashTagDoAction tag;
-  RawActionRecord record(result.bytes.data(), static_cast<uint32_t>(result.bytes.size()));
-  if (result.ok) tag.AddAction(&record);
-  tag.Write(stream);
-  return result.ok;
+  RawActionRecord record(compiled.bytes.data(), static_cast<uint32_t>(compiled.bytes.size()));
+  if (compiled.ok) tag.AddAction(&record);
+  std::ostringstream out;
+  tag.Write(out);
+  result.tag = std::move(out).str();
+  return result;
 }
+
+namespace builder {
+
+ActionCompileResult CompileScript(const std::string& script) { return CActionCompiler().SetTargetVersion(5).Compile(script); }
+
+}  // namespace builder

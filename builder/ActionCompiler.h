@@ -19,6 +19,14 @@ class RawActionRecord : public FlashActionRecord {
   uint32_t dataLength;
 };
 
+// What one compile gives: the tag, whether the script compiled, and why not.
+struct ActionCompileResult {
+  // One DoAction tag record: the script's actions, or none when it did not compile.
+  std::string tag;
+  bool compiled = false;
+  std::string log;  // the diagnostics, one line each
+};
+
 class CActionCompiler {
  public:
   // 4 selects the Flash 4 grammar, 5 the Flash 5 grammar.
@@ -26,22 +34,20 @@ class CActionCompiler {
     m_nTargetVersion = version;
     return *this;
   }
-
-  // Appends one DoAction tag to the stream, also when the script does not compile (then the tag
-  // holds no actions). True when the script compiled. The diagnostics of this compile replace
-  // the log: kept in memory, and written to a file only when one is asked for.
-  bool Compile(const char* script, std::ostream& stream);
-
-  // The diagnostics of the last compile, one line each.
-  const std::string& Log() const { return m_strLog; }
   // Where each compile writes its log as well (created fresh, never through a link); "" for none.
   CActionCompiler& SetLogPath(std::string path) {
     m_strLogPath = std::move(path);
     return *this;
   }
 
+  ActionCompileResult Compile(const std::string& script) const;
+
  private:
   int32_t m_nTargetVersion = 5;
-  std::string m_strLog;
   std::string m_strLogPath;
 };
+
+namespace builder {
+// The compile step the walk uses unless told otherwise: ours, for SWF 5.
+ActionCompileResult CompileScript(const std::string& script);
+}  // namespace builder

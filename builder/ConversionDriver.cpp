@@ -8,12 +8,12 @@
 
 #include <pugixml.hpp>
 
-#include "ExportFolder.h"
-#include "FileSystem.h"
+#include "exportctl/ExportFolder.h"
+#include "platform/FileSystem.h"
 #include "OutputFiles.h"
-#include "PlayerSettings.h"
-#include "PresentationBuilder.h"
-#include "StructureDocument.h"
+#include "app/PlayerSettings.h"
+#include "exportctl/StructureDocument.h"
+#include "StructureWalk.h"
 #include "WalkerValues.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +23,6 @@ namespace {
 
 const char kErrorsOccurred[] = "Errors occurred. Please contact Tavelo support.";
 using builder::CannotCreateMessage;
-
-// The slide total of a structure: its Slide elements under the document element.
-int CountSlides(pugi::xml_node root) {
-  int count = 0;
-  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element && std::string_view(child.name()) == "Slide") ++count;
-  return count;
-}
 
 // The structure file of a folder, whatever the letter case of its name; the usual name when
 // there is none.
@@ -73,7 +65,7 @@ std::string ForwardingPageText(const std::string& baseName) {
 
 CConversionDriver::CConversionDriver(CConversionPort& port, CExportControlPort& exportControl)
     : m_strProgramFolder(ProgramFolder()),
-      m_compileScript(CPresentationBuilder::CompileScript),
+      m_compileScript(builder::CompileScript),
       m_writeFile([](const std::string& path, std::string_view bytes) { return ReplaceFileContent(path, bytes); }),
       m_copyFile(CopyFileReplacing),
       m_port(port),
@@ -204,7 +196,6 @@ void CConversionDriver::Convert() {
   m_port.EnableConvertButtons(true);
   m_outcome = Outcome::Succeeded;
 
-  std::vector<std::string> uncompressed = CompressAllMovies(m_outputFolder, m_movies);
   CleanUp();
 
   if (!m_bBatchMode) {
@@ -213,9 +204,9 @@ void CConversionDriver::Convert() {
       for (const auto& name : m_failedCompiles) text += "\n" + name;
       m_port.ShowMessage(text);
     }
-    if (!uncompressed.empty()) {
+    if (!m_uncompressedMovies.empty()) {
       std::string text = "These movies could not be compressed and were kept uncompressed:";
-      for (const auto& name : uncompressed) text += "\n" + name;
+      for (const auto& name : m_uncompressedMovies) text += "\n" + name;
       m_port.ShowMessage(text);
     }
     const std::string flashSize = std::to_string(OutputSize(m_outputFolder));
@@ -240,45 +231,25 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
     m_outcome = Outcome::Failed;  // the dialog shows nothing here; the outcome tells the console
     return false;
   }
-  CPresentationBuilder builder(&m_port);
-  builder.g_strOutputFolder = m_outputFolder;
-  builder.g_strSlideDuration = m_slideDuration;
-  builder.m_strCommandLine = m_strCommandLine;
-  builder.SetFileWriter(m_writeFile);
-  // Without a total from the export control (an exported folder, a skipped export) the
-  // structure's own slides give the progress range.
-  const int total = g_nTotalSlides > 0 ? g_nTotalSlides : CountSlides(document.document_element());
-  builder.g_nTotalSlides = static_cast<int16_t>(std::min(total, 32767));
-
-  // The walker tells of each movie after compiling its scripts: a failed compile names that movie.
-  bool failedCompile = false;
-  builder.SetScriptCompiler([this, &failedCompile](const std::string& script, std::ostream& stream) {
-    const bool ok = m_compileScript(script, stream);
-    failedCompile = failedCompile || !ok;
-    return ok;
-  });
-  builder.SetMovieObserver([this, &failedCompile](const std::string& fileName, const std::string&) {
-    if (failedCompile) m_failedCompiles.push_back(fileName);
-    failedCompile = false;
-  });
-
-  // A failure with words of its own (a full disk, a structure too large) says them too.
-  const auto failed = [this](const std::string& detail) {
-    Stop(Outcome::Failed, detail.empty() ? std::string(kErrorsOccurred) : kErrorsOccurred + ("\n\n" + detail));
+  builder::WalkSettings settings;
+  settings.outputFolder = m_outputFolder;
+  settings.slideDuration = m_slideDuration;
+  settings.exportedFolderMode = !m_strCommandLine.empty();
+  settings.totalSlides = g_nTotalSlides;
+  settings.port = &m_port;
+  settings.compileScript = m_compileScript;
+  settings.writeFile = m_writeFile;
+  const builder::WalkResult walk = builder::WalkStructure(document.document_element(), settings);
+  if (!walk.ok) {
+    // A failure with words of its own (a full disk, a structure too large) says them too.
+    Stop(Outcome::Failed, walk.error.empty() ? std::string(kErrorsOccurred) : kErrorsOccurred + ("\n\n" + walk.error));
     return false;
-  };
-  builder.BeginConversion(document.document_element());
-  if (!builder.WalkStructure()) return failed(builder.ErrorText());
-  try {
-    builder.FinishLastSlide();
-  } catch (const builder::ConversionError& e) {
-    return failed(e.what());
-  } catch (const std::exception&) {
-    return failed("");
   }
-  m_slidesXml = builder.SlidesXmlText();
-  m_movies = builder.WrittenMovies();
-  m_slideCount = builder.m_nSlideCount;
+  for (const builder::WrittenMovie& movie : walk.movies)
+    if (!movie.compiled) m_failedCompiles.push_back(movie.fileName);
+  m_slidesXml = walk.slidesXml;
+  m_uncompressedMovies = walk.uncompressedMovies;
+  m_slideCount = walk.slideCount;
   return true;
 }
 

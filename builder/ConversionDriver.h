@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BuilderPort.h"
+#include "StructureWalk.h"
 
 // What the driver asks of the user interface besides status and progress.
 class CConversionPort : public CBuilderPort {
@@ -78,7 +79,7 @@ class CConversionDriver {
   int g_nTotalSlides = 0;
 
   // The script compiler the walk uses (ours unless a test sets another).
-  std::function<bool(const std::string&, std::ostream&)> m_compileScript;
+  builder::ScriptCompiler m_compileScript;
   // Every file the conversion writes into the output folder goes through these: "" on success,
   // else the cause. Each is created fresh (see FreshFile).
   std::function<std::string(const std::string& path, std::string_view bytes)> m_writeFile;
@@ -104,7 +105,7 @@ class CConversionDriver {
   std::string m_slidesXml;
   std::string m_slideDuration = "10";
   std::vector<std::string> m_failedCompiles;
-  std::vector<std::string> m_movies;  // the movies the walk wrote, for compression
+  std::vector<std::string> m_uncompressedMovies;  // movies the walk could not compress, with the reason
   int m_slideCount = 0;
   int m_failedConversions = 0;
 };

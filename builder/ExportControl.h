@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BuilderPort.h"
-#include "Component.h"
+#include "platform/Component.h"
 #include "ConversionDriver.h"
 
 class C_Vantrel67 : public CExportControlPort, private CEventSink {

@@ -1,19 +1,9 @@
-// Finishing an output folder: compressing its movies, removing intermediate files, and the
-// sizes the final report shows. Folder texts end with "/".
+// Finishing an output folder: removing intermediate files, and the sizes the final report shows.
+// Folder texts end with "/". The movies are written compressed by the walker.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Rewrites one movie in place as a zlib-compressed SWF ("CWS", version 6). A movie whose version
-// byte is already 6 is left as it is. The compressed file is written beside the movie and moved
-// over it in one step, so a failure leaves the uncompressed movie intact. Returns "" on success,
-// else the reason.
-std::string CompressSwf(const std::string& path);
-
-// Compresses the named movies of the output folder (the walk's list, in its order), those that
-// exist. Answers the movies that could not be compressed, each with its reason.
-std::vector<std::string> CompressAllMovies(const std::string& outputFolder, const std::vector<std::string>& movies);
 
 // Deletes every file of the folder whose extension is `extension` (no point), letter case ignored.
 void DeleteFilesByExtension(const std::string& folder, const std::string& extension);

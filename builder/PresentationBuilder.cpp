@@ -8,17 +8,20 @@
 #include <string_view>
 
 #include "ActionCompiler.h"
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "ScriptText.h"
-#include "SlideList.h"
+#include "app/SlideList.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
+#include "platform/XmlNode.h"
 #include "swf/FlashControlTags.h"
-#include "swf/FlashHeader.h"
+#include "swf/FlashMovie.h"
 
 
 using builder::EscapeScriptText;
 using builder::ScriptNumber;
+using namespace tavelo::structure;
 
 namespace {
 
@@ -27,19 +30,12 @@ constexpr double kFrameRate = 15.8;
 // there; that frame needs its own ShowFrame, or players never reach its script.
 constexpr uint16_t kMasterFrameCount = 2;
 constexpr uint16_t kSlideFrameCount = 1;
-
-// The leading decimal integer of a size text, 0 when there is none.
-int32_t LeadingInteger(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
-    ++i;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
+// Movies are written compressed ("CWS"), which the format has from version 6 on; one that cannot
+// be compressed is written as the plain version 5 movie it was built as.
+constexpr uint8_t kCompressedVersion = 6;
+constexpr uint8_t kPlainVersion = 5;
+// The script dump that holds the last slide script dumped.
+constexpr char kLastScriptFileName[] = "Script.txt";
 
 // The value of a size text as a number (it is a plain decimal number, checked before).
 double SizeValue(const std::string& text) {
@@ -55,16 +51,65 @@ int32_t Twips(int32_t pixels) {
 
 }  // namespace
 
-bool CPresentationBuilder::CompileScript(const std::string& script, std::ostream& stream) {
-  CActionCompiler compiler;
-  compiler.SetTargetVersion(5);
-  return compiler.Compile(script.c_str(), stream);
+namespace {
+
+// The slide total of a structure: its Slide elements under the document element.
+int CountSlides(pugi::xml_node root) {
+  int count = 0;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == kSlide) ++count;
+  return count;
 }
 
-CPresentationBuilder::CPresentationBuilder(CBuilderPort* port)
-    : m_port(port), m_compileScript(CompileScript), m_writeFile([](const std::string& path, std::string_view bytes) {
+}  // namespace
+
+namespace builder {
+
+WalkResult WalkStructure(pugi::xml_node root, const WalkSettings& settings) {
+  WalkSettings walk = settings;
+  // Without a total from the export control (an exported folder, a skipped export) the
+  // structure's own slides give the progress range.
+  if (walk.totalSlides <= 0) walk.totalSlides = CountSlides(root);
+  return CPresentationBuilder(walk).Run(root);
+}
+
+}  // namespace builder
+
+CPresentationBuilder::CPresentationBuilder(const builder::WalkSettings& settings)
+    : m_strCommandLine(settings.exportedFolderMode ? settings.outputFolder : std::string()),
+      g_strOutputFolder(settings.outputFolder),
+      g_strSlideDuration(settings.slideDuration),
+      g_nTotalSlides(static_cast<int16_t>(std::clamp(settings.totalSlides, 0, 32767))),
+      m_port(settings.port),
+      m_keepScripts(settings.keepScripts),
+      m_compileScript(settings.compileScript ? settings.compileScript : builder::CompileScript),
+      m_writeFile(settings.writeFile ? settings.writeFile : [](const std::string& path, std::string_view bytes) {
         return ReplaceFileContent(path, bytes);
       }) {}
+
+builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
+  BeginConversion(root);
+  if (WalkStructure()) {
+    try {
+      FinishLastSlide();
+      m_result.ok = true;
+    } catch (const builder::ConversionError& e) {
+      m_result.error = e.what();
+    } catch (const std::exception&) {
+    }
+  }
+  if (m_bSlideScriptDumped) {
+    const std::string path = g_strOutputFolder + kLastScriptFileName;
+    const std::string error = m_writeFile(path, m_strLastSlideScript);
+    if (!error.empty() && m_result.ok) {
+      m_result.ok = false;
+      m_result.error = builder::CannotCreateMessage(path, error);
+    }
+  }
+  m_result.slidesXml = std::move(m_strSlidesXml);
+  m_result.slideCount = m_nSlideCount;
+  return std::move(m_result);
+}
 
 std::string CPresentationBuilder::SlidePrologue() const {
   return "_root.convertedWithTavelo = 'yes';\n_root.initSlide(" + m_szSlideWidth + "," + m_szSlideHeight +
@@ -97,8 +142,10 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   m_strSlidesXml = tavelo::SlidesXmlHead();
   g_nSlideNumber = 0;
   g_bConvertError = 0;
-  m_errorText.clear();
-  m_writtenMovies.clear();
+  m_result = builder::WalkResult();
+  m_strLastSlideScript.clear();
+  m_bSlideScriptDumped = 0;
+  m_movieCompiled = true;
   m_depth = 0;
   StartMovieBody();
 }
@@ -114,7 +161,7 @@ bool CPresentationBuilder::WalkChild(pugi::xml_node child, const std::string& ow
     ProcessStructureNode(child, ownerPathParameter, objectIndex);
     return true;
   } catch (const builder::ConversionError& e) {
-    if (m_errorText.empty()) m_errorText = e.what();
+    if (m_result.error.empty()) m_result.error = e.what();
   } catch (...) {
   }
   g_bConvertError = 1;
@@ -129,8 +176,8 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
     explicit DepthGuard(int& d) : depth(++d) {}
     ~DepthGuard() { --depth; }
   } depthGuard(m_depth);
-  if (m_depth > kMaxElementDepth)
-    throw builder::ConversionError("The structure nests its elements more than " + std::to_string(kMaxElementDepth) +
+  if (m_depth > builder::kMaxElementDepth)
+    throw builder::ConversionError("The structure nests its elements more than " + std::to_string(builder::kMaxElementDepth) +
                                    " levels deep.");
 
   if (!IsTextNodeForWalk(node)) {
@@ -144,35 +191,35 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
     }
     const std::string index = std::to_string(objectIndex);
 
-    if (name == "PageSetup") {
+    if (name == kPageSetup) {
       OnPageSetup(node);
-    } else if (name == "SlideMaster" || name == "NoSlideMaster") {
+    } else if (name == kSlideMaster || name == kNoSlideMaster) {
       OnSlideMaster(node);
-    } else if (name == "TitleMaster" || name == "NoTitleMaster") {
+    } else if (name == kTitleMaster || name == kNoTitleMaster) {
       OnTitleMaster(node);
-    } else if (name == "Slide") {
+    } else if (name == kSlide) {
       OnSlide(node);
-    } else if (name == "Object") {
+    } else if (name == kObject) {
       OnObject(node, ownerPathParameter, ownerPath, index);
-    } else if (name == "Background") {
+    } else if (name == kBackground) {
       OnBackground(node, ownerPath);
-    } else if (name == "DisplayMaster") {
+    } else if (name == kDisplayMaster) {
       OnDisplayMaster(node);
-    } else if (name == "Notes") {
+    } else if (name == kNotes) {
       OnNotes(node);
-    } else if (name == "Animation") {
+    } else if (name == kAnimation) {
       OnAnimation(node);
-    } else if (name == "Text") {
+    } else if (name == kText) {
       OnText(node, ownerPath, index);
-    } else if (name == "PageNumber-temp") {
+    } else if (name == kPageNumberTemp) {
       OnPageNumber(node, ownerPath, index);
-    } else if (name == "AutoShape") {
+    } else if (name == kAutoShape) {
       OnAutoShape(node, ownerPath, index);
-    } else if (name == "Image" || name == "Video" || name == "Flash") {
+    } else if (name == kImage || name == kVideo || name == kFlash) {
       OnMediaElement(node, ownerPath, index);
-    } else if (name == "Line" || name == "Connector") {
+    } else if (name == kLine || name == kConnector) {
       OnLine(node, ownerPath, index);
-    } else if (name == "Sound") {
+    } else if (name == kSound) {
       OnSound(node, ownerPath, index);
     }
   }
@@ -180,12 +227,12 @@ void CPresentationBuilder::ProcessStructureNode(pugi::xml_node node, std::string
   // The common children loop: a child's index counts the Object elements up to and including it.
   int32_t childIndex = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == "Object") ++childIndex;
+    if (!IsTextNodeForWalk(child) && std::string_view(child.name()) == kObject) ++childIndex;
     if (!WalkChild(child, ownerPathParameter, childIndex)) return;
   }
 }
 
-bool CPresentationBuilder::IsTextNodeForWalk(pugi::xml_node node) { return builder::IsTextNode(node); }
+bool CPresentationBuilder::IsTextNodeForWalk(pugi::xml_node node) { return tavelo::xml::IsText(node); }
 
 std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
   const pugi::xml_attribute first = node.first_attribute();
@@ -198,7 +245,7 @@ std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
 void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
   std::string width = "720";
   std::string height = "540";
-  builder::ReadNamedValues(node, {{"SlideWidth", &width}, {"SlideHeight", &height}});
+  builder::ReadNamedValues(node, {{kSlideWidth, &width}, {kSlideHeight, &height}});
   m_szSlideWidth = ScriptNumber(width, "720");
   m_szSlideHeight = ScriptNumber(height, "540");
   // Every movie's frame is the slide size in twips, and a SWF rectangle holds at most 2^30 - 1.
@@ -208,8 +255,8 @@ void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {
                                    " is larger than a Flash movie can hold (at most " +
                                    std::to_string(static_cast<int32_t>(kMaxSlidePixels)) + " on each side).");
   }
-  m_nSlideWidth = LeadingInteger(m_szSlideWidth);
-  m_nSlideHeight = LeadingInteger(m_szSlideHeight);
+  m_nSlideWidth = tavelo::xml::LeadingInteger(m_szSlideWidth, tavelo::xml::LeadingBlanks::Kept);
+  m_nSlideHeight = tavelo::xml::LeadingInteger(m_szSlideHeight, tavelo::xml::LeadingBlanks::Kept);
 }
 
 void CPresentationBuilder::OnSlideMaster(pugi::xml_node node) {
@@ -222,7 +269,7 @@ void CPresentationBuilder::OnSlideMaster(pugi::xml_node node) {
     StartMovieBody();
     WriteBackgroundMovie("Background" + n + ".swf");
   }
-  g_bSlideMasterOpen = std::string_view(node.name()) == "SlideMaster";
+  g_bSlideMasterOpen = std::string_view(node.name()) == kSlideMaster;
   ++g_nMasterNumber;
   StartMovieBody();
   m_strBackgroundScript.clear();
@@ -249,7 +296,7 @@ void CPresentationBuilder::OnTitleMaster(pugi::xml_node node) {
     FinishScript();
     WriteMasterMovie("TitleMaster" + std::to_string(g_nTitleMasterNumber) + ".swf");
   }
-  g_bTitleMasterOpen = std::string_view(node.name()) == "TitleMaster";
+  g_bTitleMasterOpen = std::string_view(node.name()) == kTitleMaster;
   ++g_nTitleMasterNumber;
   StartMovieBody();
   m_strBackgroundScript.clear();
@@ -275,8 +322,10 @@ void CPresentationBuilder::OnSlide(pugi::xml_node node) {
     const std::string k = std::to_string(m_nSlideCount);
     FinishScript();
     WriteScriptFile("movie" + k + ".txt");
-    WriteScriptFile("Script.txt");
     WriteSlideMovie("Slide" + k + ".swf");
+    // Script.txt holds the last of these scripts: kept, and written once when the walk ends.
+    m_strLastSlideScript = std::move(m_strScript);
+    m_bSlideScriptDumped = 1;
     m_strScript = SlidePrologue();
     m_nAnimationCount = 0;
     CloseSlideEntry();
@@ -312,7 +361,7 @@ void CPresentationBuilder::OnObject(pugi::xml_node node, std::string& ownerPathP
   ownerPathParameter = ownerPathParameter.empty() ? reference : ownerPathParameter + "." + reference;
   std::string posX = "0";
   std::string posY = "0";
-  builder::ReadNamedValues(node, {{"PosX", &posX}, {"PosY", &posY}});
+  builder::ReadNamedValues(node, {{kPosX, &posX}, {kPosY, &posY}});
   m_strScript += "mc = _root.createObject('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(reference) +
                  "'," + objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + ");\n";
 }
@@ -334,7 +383,11 @@ void CPresentationBuilder::StartMovieBody() {
   FlashTagBackgroundColor(0, 0, 0).Write(g_movieBody);
 }
 
-void CPresentationBuilder::CompileInto(const std::string& script) { m_compileScript(script, g_movieBody); }
+void CPresentationBuilder::CompileInto(const std::string& script) {
+  const ActionCompileResult compiled = m_compileScript(script);
+  g_movieBody << compiled.tag;
+  m_movieCompiled = m_movieCompiled && compiled.compiled;
+}
 
 void CPresentationBuilder::WriteMasterMovie(const std::string& fileName) {
   CompileInto("stop();\n");
@@ -363,16 +416,23 @@ void CPresentationBuilder::WriteSlideMovie(const std::string& fileName) {
 void CPresentationBuilder::WriteMovieFile(const std::string& fileName, uint16_t frameCount,
                                           const std::string& script) {
   const std::string path = g_strOutputFolder + fileName;
-  const std::string body = g_movieBody.str();
+  const std::string tags = g_movieBody.str();
+  const auto settings = [&](uint8_t version, bool compressed) {
+    return MovieSettings(version, Twips(m_nSlideWidth), Twips(m_nSlideHeight), kFrameRate, frameCount, compressed);
+  };
   std::ostringstream movie;
-  const FlashHeader header(5, static_cast<uint32_t>(body.size()), Twips(m_nSlideWidth), Twips(m_nSlideHeight),
-                           kFrameRate, frameCount);
-  header.Write(movie);
-  movie.write(body.data(), static_cast<std::streamsize>(body.size()));
-  const std::string error = m_writeFile(path, movie.view());
+  std::string error = WriteMovie(movie, settings(kCompressedVersion, true), tags);
+  if (!error.empty()) {
+    m_result.uncompressedMovies.push_back(fileName + ": " + error);
+    movie.str(std::string());
+    movie.clear();
+    error = WriteMovie(movie, settings(kPlainVersion, false), tags);
+    if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
+  }
+  error = m_writeFile(path, movie.view());
   if (!error.empty()) throw builder::ConversionError(builder::CannotCreateMessage(path, error));
-  m_writtenMovies.push_back(fileName);
-  if (m_movieObserver) m_movieObserver(fileName, script);
+  m_result.movies.push_back({fileName, m_movieCompiled, m_keepScripts ? script : std::string()});
+  m_movieCompiled = true;
 }
 
 void CPresentationBuilder::WriteScriptFile(const std::string& fileName) const {

@@ -1,41 +1,31 @@
 // The presentation builder's walk over structure.xml: one ActionScript program per slide master,
 // title master, master background and slide, each compiled into a small SWF movie, and the text
-// of slides.xml collected along the way.
+// of slides.xml collected along the way. Inside the builder only: the rest calls WalkStructure
+// (StructureWalk.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <ostream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "BuilderPort.h"
+#include "StructureWalk.h"
 
 class CPresentationBuilder {
  public:
-  // Compiles one script into one DoAction tag appended to the stream; true when it compiled.
-  using ScriptCompiler = std::function<bool(const std::string& script, std::ostream& stream)>;
-  // Told of every movie written: its file name and the script compiled after its frame (a slide's
-  // only script; empty for a background movie without one).
-  using MovieObserver = std::function<void(const std::string& fileName, const std::string& script)>;
-
-  // Writes one whole file of the output folder; "" on success, else the cause. The walker writes
-  // every movie and script text through it.
-  using FileWriter = std::function<std::string(const std::string& path, std::string_view bytes)>;
-
-  // Elements nested deeper than this end the walk with an error rather than the stack.
-  static constexpr int kMaxElementDepth = 200;
   // The largest slide side in pixels whose movie frame a SWF rectangle can hold (2^30 - 1 twips).
   static constexpr double kMaxSlidePixels = ((1 << 30) - 1) / 20.0;
 
-  explicit CPresentationBuilder(CBuilderPort* port = nullptr);
+  explicit CPresentationBuilder(const builder::WalkSettings& settings);
 
-  // Resets the working state for one conversion's walk over `root` (the document element).
-  // g_strOutputFolder, g_strSlideDuration, m_strCommandLine and g_nTotalSlides are the driver's.
+  // One conversion's walk over `root` (the document element), the last slide and slides.xml.
+  builder::WalkResult Run(pugi::xml_node root);
+
+ private:
+  // Resets the working state for one conversion's walk over `root`.
   void BeginConversion(pugi::xml_node root);
   // Walks m_pStructureRoot inside the error guard. False when an error ended some element's walk
   // (g_bConvertError); the conversion then stops without the last slide movie and slides.xml.
@@ -45,20 +35,6 @@ class CPresentationBuilder {
   // After a successful walk: closes the last slide's entry, writes its movie and ends slides.xml.
   // Throws when the movie cannot be written.
   void FinishLastSlide();
-
-  const std::string& SlidesXmlText() const { return m_strSlidesXml; }
-  bool HasConvertError() const { return g_bConvertError != 0; }
-  // The user's words for the first error of the walk that has them (a file that cannot be
-  // written, a structure too deep or too large); "" when there is none.
-  const std::string& ErrorText() const { return m_errorText; }
-  // The movie files written so far, in writing order.
-  const std::vector<std::string>& WrittenMovies() const { return m_writtenMovies; }
-
-  void SetScriptCompiler(ScriptCompiler compiler) { m_compileScript = std::move(compiler); }
-  // The compiler used unless another is set: ours, for SWF 5.
-  static bool CompileScript(const std::string& script, std::ostream& stream);
-  void SetMovieObserver(MovieObserver observer) { m_movieObserver = std::move(observer); }
-  void SetFileWriter(FileWriter writer) { m_writeFile = std::move(writer); }
 
   // Working state of one conversion, named as the converter has always named it.
   pugi::xml_node m_pStructureRoot;
@@ -73,7 +49,9 @@ class CPresentationBuilder {
   std::string m_szSlideHeight = "540";
   std::string m_strBackgroundScript;  // script of the current slide master's background movie
   uint8_t m_bInMaster = 0;            // from a slide master up to the first title master
-  std::string m_strCommandLine;       // not empty in the exported-folder mode
+  std::string m_strLastSlideScript;   // the last slide script dumped, for Script.txt
+  uint8_t m_bSlideScriptDumped = 0;
+  std::string m_strCommandLine;       // not empty in the exported-folder mode: the output folder
 
   std::string g_strOutputFolder;      // ends with a separator; every movie is written here
   int32_t g_nMasterNumber = 0;
@@ -91,7 +69,6 @@ class CPresentationBuilder {
   static std::string MasterPrologue() { return "animations = new Array();\n"; }
   std::string ClosingLines() const;
 
- private:
   // Handlers of the structure's elements.
   void OnPageSetup(pugi::xml_node node);
   void OnSlideMaster(pugi::xml_node node);
@@ -141,10 +118,10 @@ class CPresentationBuilder {
   bool WalkChild(pugi::xml_node child, const std::string& ownerPathParameter, int32_t objectIndex);
 
   CBuilderPort* m_port;
-  ScriptCompiler m_compileScript;
-  MovieObserver m_movieObserver;
-  FileWriter m_writeFile;
-  std::string m_errorText;
-  std::vector<std::string> m_writtenMovies;
+  bool m_keepScripts;
+  builder::ScriptCompiler m_compileScript;
+  builder::FileWriter m_writeFile;
+  builder::WalkResult m_result;
+  bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;
 };

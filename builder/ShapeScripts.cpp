@@ -5,28 +5,30 @@
 
 #include "PresentationBuilder.h"
 #include "ScriptText.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 
 using builder::EscapeScriptText;
 using builder::MendScriptText;
 using builder::ScriptNumber;
+using namespace tavelo::structure;
 
 void CPresentationBuilder::OnPageNumber(pugi::xml_node node, const std::string& ownerPath,
                                         const std::string& objectIndex) {
   std::string name, posX = "0", posY = "0", width = "0", height = "0", font = "Arial", size = "10", bold = "0",
-                    italic = "0", underline = "0", colorRgb = "0x000000", alignment = "left";
-  builder::ReadNamedValues(node, {{"Name", &name},
-                                  {"PosX", &posX},
-                                  {"PosY", &posY},
-                                  {"Width", &width},
-                                  {"Height", &height},
-                                  {"Font", &font},
-                                  {"Size", &size},
-                                  {"Bold", &bold},
-                                  {"Italic", &italic},
-                                  {"Underline", &underline},
-                                  {"ColorRGB", &colorRgb},
-                                  {"Alignment", &alignment}});
+                    italic = "0", underline = "0", colorRgb = "0x000000", alignment = word::kAlignLeft;
+  builder::ReadNamedValues(node, {{kName, &name},
+                                  {kPosX, &posX},
+                                  {kPosY, &posY},
+                                  {kWidth, &width},
+                                  {kHeight, &height},
+                                  {kFont, &font},
+                                  {kSize, &size},
+                                  {kBold, &bold},
+                                  {kItalic, &italic},
+                                  {kUnderline, &underline},
+                                  {kColorRGB, &colorRgb},
+                                  {kAlignment, &alignment}});
   m_strScript += "_root.createPageNumber('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," +
                  objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + "," +
                  ScriptNumber(width, "0") + "," + ScriptNumber(height, "0") + ",'" + EscapeScriptText(font) + "'," +
@@ -38,24 +40,24 @@ void CPresentationBuilder::OnPageNumber(pugi::xml_node node, const std::string& 
 void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& ownerPath,
                                        const std::string& objectIndex) {
   // The export control writes the line's dash word under "Tickness"; both spellings are read.
-  std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = "Rectangle",
-                    alphaFill = "100", fillVisible, thickness = "Solid", rgbLine = "0x00000", lineWeight = "0",
+  std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = word::kRectangle,
+                    alphaFill = "100", fillVisible, thickness = word::kDashSolid, rgbLine = "0x00000", lineWeight = "0",
                     lineVisible, adjustments, flip = "0:0";
   // Fill values last through the element: a second BackgroundStyle keeps what it does not give.
   FillValues fill;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && std::string_view(child.name()) == "BackgroundStyle") {
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == kBackgroundStyle) {
       fill.Read(child);
       m_strScript += "background = {" + fill.Fields(false) + "};\n";
       continue;
     }
-    for (const builder::NamedValue& v : {builder::NamedValue{"Name", &name}, {"PosX", &posX}, {"PosY", &posY},
-                                         {"Width", &width}, {"Height", &height}, {"Rotation", &rotation},
-                                         {"Type", &type}, {"AlphaFill", &alphaFill}, {"FillVisible", &fillVisible},
-                                         {"Thickness", &thickness}, {"Tickness", &thickness},
-                                         {"RGBLine", &rgbLine},
-                                         {"LineWeight", &lineWeight}, {"LineVisible", &lineVisible},
-                                         {"Adjustments", &adjustments}, {"Flip", &flip}}) {
+    for (const builder::NamedValue& v : {builder::NamedValue{kName, &name}, {kPosX, &posX}, {kPosY, &posY},
+                                         {kWidth, &width}, {kHeight, &height}, {kRotation, &rotation},
+                                         {kType, &type}, {kAlphaFill, &alphaFill}, {kFillVisible, &fillVisible},
+                                         {kThickness, &thickness}, {kTickness, &thickness},
+                                         {kRGBLine, &rgbLine},
+                                         {kLineWeight, &lineWeight}, {kLineVisible, &lineVisible},
+                                         {kAdjustments, &adjustments}, {kFlip, &flip}}) {
       if (builder::ReadNamedValue(child, v.name, *v.value)) break;
     }
   }
@@ -75,53 +77,54 @@ void CPresentationBuilder::OnMediaElement(pugi::xml_node node, const std::string
   const std::string reference = Reference(node);
   std::string name, width = "0", height = "0", posX = "0", posY = "0";
   builder::ReadNamedValues(
-      node, {{"Name", &name}, {"Width", &width}, {"Height", &height}, {"PosX", &posX}, {"PosY", &posY}});
+      node, {{kName, &name}, {kWidth, &width}, {kHeight, &height}, {kPosX, &posX}, {kPosY, &posY}});
   const std::string head = EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," + objectIndex + ",'";
   const std::string x = ScriptNumber(posX, "0"), y = ScriptNumber(posY, "0");
   const std::string w = ScriptNumber(width, "0"), h = ScriptNumber(height, "0");
-  if (kind == "Image") {
+  if (kind == kImage) {
     // Picture paths arrive with their backslashes doubled for scripts.
     m_strScript += "_root.createImage('" + head + MendScriptText(reference) + "'," + x + "," + y + "," + w + "," + h +
                    ");\n";
   } else {
-    m_strScript += std::string(kind == "Video" ? "_root.createVideo('" : "_root.createFlash('") + head +
+    m_strScript += std::string(kind == kVideo ? "_root.createVideo('" : "_root.createFlash('") + head +
                    EscapeScriptText(reference) + "'," + w + "," + h + "," + x + "," + y + ");\n";
   }
 }
 
 void CPresentationBuilder::OnLine(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex) {
-  const bool connector = std::string_view(node.name()) == "Connector";
+  const bool connector = std::string_view(node.name()) == kConnector;
   std::string name, type, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", horizontalFlip,
-                          verticalFlip, backColor = "0xFFFFFF", foreColor = "0x000000", beginLength = "Medium",
-                          beginStyle = "None", beginWidth = "Medium", endLength = "Medium", endStyle = "None",
-                          endWidth = "Medium", dashStyle = "Solid", style = "Single", pattern = "-2",
+                          verticalFlip, backColor = "0xFFFFFF", foreColor = "0x000000", beginLength = word::kArrowheadMedium,
+                          beginStyle = word::kArrowheadNone, beginWidth = word::kArrowheadMedium,
+                          endLength = word::kArrowheadMedium, endStyle = word::kArrowheadNone,
+                          endWidth = word::kArrowheadMedium, dashStyle = word::kDashSolid, style = word::kLineSingle, pattern = "-2",
                           transparency = "0", weight = "1", adjustments;
   std::vector<builder::NamedValue> named = {
-      {"Name", &name},
-      {"PosX", &posX},
-      {"PosY", &posY},
-      {"Width", &width},
-      {"Height", &height},
-      {"Rotation", &rotation},
-      {"HorizontalFlip", &horizontalFlip},
-      {"VerticalFlip", &verticalFlip},
-      {"BackColor", &backColor},
-      {"ForeColor", &foreColor},
-      {"BeginArrowheadLength", &beginLength},
-      {"BeginArrowheadStyle", &beginStyle},
-      {"BeginArrowheadWidth", &beginWidth},
-      {"EndArrowheadLength", &endLength},
-      {"EndArrowheadStyle", &endStyle},
-      {"EndArrowheadWidth", &endWidth},
-      {"DashStyle", &dashStyle},
-      {"Style", &style},
-      {"Pattern", &pattern},
-      {"Transparency", &transparency},
-      {"Weight", &weight},
+      {kName, &name},
+      {kPosX, &posX},
+      {kPosY, &posY},
+      {kWidth, &width},
+      {kHeight, &height},
+      {kRotation, &rotation},
+      {kHorizontalFlip, &horizontalFlip},
+      {kVerticalFlip, &verticalFlip},
+      {kBackColor, &backColor},
+      {kForeColor, &foreColor},
+      {kBeginArrowheadLength, &beginLength},
+      {kBeginArrowheadStyle, &beginStyle},
+      {kBeginArrowheadWidth, &beginWidth},
+      {kEndArrowheadLength, &endLength},
+      {kEndArrowheadStyle, &endStyle},
+      {kEndArrowheadWidth, &endWidth},
+      {kDashStyle, &dashStyle},
+      {kStyle, &style},
+      {kPattern, &pattern},
+      {kTransparency, &transparency},
+      {kWeight, &weight},
   };
   if (connector) {
-    named.push_back({"Type", &type});
-    named.push_back({"Adjustments", &adjustments});
+    named.push_back({kType, &type});
+    named.push_back({kAdjustments, &adjustments});
   }
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     for (const builder::NamedValue& v : named) {

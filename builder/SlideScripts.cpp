@@ -4,32 +4,34 @@
 
 #include "PresentationBuilder.h"
 #include "ScriptText.h"
-#include "SlideList.h"
+#include "app/SlideList.h"
+#include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 
 using builder::EscapeScriptText;
 using builder::MendScriptText;
+using namespace tavelo::structure;
 
 void CPresentationBuilder::FillValues::Read(pugi::xml_node fill) {
-  builder::ReadNamedValues(fill, {{"Type", &type},
-                                  {"BackgroundColor", &backgroundColor},
-                                  {"src", &src},
-                                  {"GradientColorType", &gradientColorType},
-                                  {"ForeColor", &foreColor},
-                                  {"BackColor", &backColor},
-                                  {"GradientStyle", &gradientStyle},
-                                  {"GradientVariant", &gradientVariant},
-                                  {"PresetGradientType", &presetGradientType}});
+  builder::ReadNamedValues(fill, {{kType, &type},
+                                  {kBackgroundColor, &backgroundColor},
+                                  {kSrcElement, &src},
+                                  {kGradientColorType, &gradientColorType},
+                                  {kForeColor, &foreColor},
+                                  {kBackColor, &backColor},
+                                  {kGradientStyle, &gradientStyle},
+                                  {kGradientVariant, &gradientVariant},
+                                  {kPresetGradientType, &presetGradientType}});
 }
 
 std::string CPresentationBuilder::FillValues::Fields(bool withPicture) const {
   std::string fields = "Type:'" + EscapeScriptText(type);
-  if (type == "FillSolid") {
+  if (type == word::kFillSolid) {
     fields += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
-  } else if (type == "FillPicture" && withPicture) {
+  } else if (type == word::kFillPicture && withPicture) {
     // The export control writes picture paths with their backslashes already doubled.
     fields += "',src:'" + MendScriptText(src);
-  } else if (type == "FillGradient") {
+  } else if (type == word::kFillGradient) {
     fields += "',GradientColorType:'" + EscapeScriptText(gradientColorType) + "',ForeColor:'" +
               EscapeScriptText(foreColor) + "',BackColor:'" + EscapeScriptText(backColor) + "',GradientStyle:'" +
               EscapeScriptText(gradientStyle) + "',GradientVariant:'" + EscapeScriptText(gradientVariant) +
@@ -59,16 +61,16 @@ void CPresentationBuilder::OnBackground(pugi::xml_node node, const std::string& 
 void CPresentationBuilder::OnDisplayMaster(pugi::xml_node node) {
   const std::string dm = node.first_child() ? builder::NodeText(node.first_child()) : std::string();
   std::string number;
-  if (dm.compare(0, 5, "False") == 0 && dm.size() >= 5)
-    number = dm.substr(5);
+  if (dm.starts_with(word::kNoMasterShapes))
+    number = dm.substr(std::string_view(word::kNoMasterShapes).size());
   else if (dm.size() > 11)
     number = dm.substr(11);
   m_strScript += "_root.loadExtra('bkgd','Background" + EscapeScriptText(number) + ".swf');\n";
   if (dm.size() > 10) {
     const std::string_view head = std::string_view(dm).substr(0, 11);
-    if (head == "SlideMaster")
+    if (head == kSlideMaster)
       m_strScript += "_root.loadExtra('slide','" + EscapeScriptText(dm) + ".swf');\n";
-    else if (head == "TitleMaster")
+    else if (head == kTitleMaster)
       m_strScript += "_root.loadExtra('title','" + EscapeScriptText(dm) + ".swf');\n";
   }
 }
@@ -79,16 +81,17 @@ void CPresentationBuilder::OnNotes(pugi::xml_node node) {
 }
 
 void CPresentationBuilder::OnAnimation(pugi::xml_node node) {
-  std::string order = "1", advanceMode = "ppAdvanceOnTime", entryEffect = "ppEffectFlyFromLeft",
-              afterEffect = "ppAfterEffectNothing", animateBackground, textLevelEffect = "ppAnimateLevelNone",
+  std::string order = "1", advanceMode = word::kAdvanceOnTime, entryEffect = word::kEffectFlyFromLeft,
+              afterEffect = word::kAfterEffectNothing, animateBackground,
+              textLevelEffect = word::kAnimateLevelNone,
               advanceTime = "0";
-  builder::ReadNamedValues(node, {{"AnimationOrder", &order},
-                                  {"AdvanceMode", &advanceMode},
-                                  {"EntryEffect", &entryEffect},
-                                  {"AfterEffect", &afterEffect},
-                                  {"AnimateBackground", &animateBackground},
-                                  {"TextLevelEffect", &textLevelEffect},
-                                  {"AdvanceTime", &advanceTime}});
+  builder::ReadNamedValues(node, {{kAnimationOrder, &order},
+                                  {kAdvanceMode, &advanceMode},
+                                  {kEntryEffect, &entryEffect},
+                                  {kAfterEffect, &afterEffect},
+                                  {kAnimateBackground, &animateBackground},
+                                  {kTextLevelEffect, &textLevelEffect},
+                                  {kAdvanceTime, &advanceTime}});
   m_strScript += "mc._visible = false;\nanimation" + std::to_string(m_nAnimationCount + 1) +
                  " = {mc:mc,AnimationOrder:" + builder::ScriptNumber(order, "1") + ",AdvanceMode:'" +
                  EscapeScriptText(advanceMode) + "',EntryEffect:'" + EscapeScriptText(entryEffect) +

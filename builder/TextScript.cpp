@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "PresentationBuilder.h"
+#include "exportctl/StructureSchema.h"
 #include "ScriptText.h"
 #include "WalkerValues.h"
 
 using builder::EscapeScriptText;
 using builder::MendScriptText;
 using builder::ScriptNumber;
+using namespace tavelo::structure;
 
 namespace {
 
@@ -21,11 +23,11 @@ std::string WordStatement(pugi::xml_node word) {
   std::string font = "Arial", size = "12", bold = "0", italic = "0", underline = "0", color = "0x00CC99",
               hyperlink = "False", content;
   for (pugi::xml_node child = word.first_child(); child; child = child.next_sibling()) {
-    builder::ReadNamedValue(child, "Font", font) || builder::ReadNamedValue(child, "Size", size) ||
-        builder::ReadNamedValue(child, "Bold", bold) || builder::ReadNamedValue(child, "Italic", italic) ||
-        builder::ReadNamedValue(child, "Underline", underline) || builder::ReadNamedValue(child, "Color", color) ||
-        builder::ReadNamedValue(child, "Hyperlink", hyperlink) ||
-        builder::ReadNamedValue(child, "ContentWord", content);
+    builder::ReadNamedValue(child, kFont, font) || builder::ReadNamedValue(child, kSize, size) ||
+        builder::ReadNamedValue(child, kBold, bold) || builder::ReadNamedValue(child, kItalic, italic) ||
+        builder::ReadNamedValue(child, kUnderline, underline) || builder::ReadNamedValue(child, kColor, color) ||
+        builder::ReadNamedValue(child, kHyperlink, hyperlink) ||
+        builder::ReadNamedValue(child, kContentWord, content);
   }
   // The run's text arrives escaped for scripts by the export control.
   return "word = {pFont:'" + EscapeScriptText(font) + "',pSize:'" + EscapeScriptText(size) + "',pBold:'" +
@@ -35,15 +37,15 @@ std::string WordStatement(pugi::xml_node word) {
 }
 
 std::string BulletObject(pugi::xml_node bullet) {
-  std::string type = "ppBulletNumbered", style = "ppBulletTradChinPeriod", character = "111", relativeSize = "1",
+  std::string type = word::kBulletNumbered, style = word::kBulletTradChinPeriod, character = "111", relativeSize = "1",
               startValue = "1", font = "Times New Roman", color = "0x00CC9";
-  builder::ReadNamedValues(bullet, {{"BulletType", &type},
-                                    {"BulletStyle", &style},
-                                    {"BulletCharacter", &character},
-                                    {"BulletRelativeSize", &relativeSize},
-                                    {"BulletStartValue", &startValue},
-                                    {"BulletFont", &font},
-                                    {"BulletColor", &color}});
+  builder::ReadNamedValues(bullet, {{kBulletType, &type},
+                                    {kBulletStyle, &style},
+                                    {kBulletCharacter, &character},
+                                    {kBulletRelativeSize, &relativeSize},
+                                    {kBulletStartValue, &startValue},
+                                    {kBulletFont, &font},
+                                    {kBulletColor, &color}});
   return "{bType:'" + EscapeScriptText(type) + "',bStyle:'" + EscapeScriptText(style) + "',bCharacter:'" +
          EscapeScriptText(character) + "',bRelativeSize:'" + EscapeScriptText(relativeSize) + "',bStartValue:'" +
          EscapeScriptText(startValue) + "',bFont:'" + EscapeScriptText(font) + "',bColor:'" + EscapeScriptText(color) +
@@ -60,26 +62,26 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
   std::string tabStopText = "tabStopLeft = new Array();\n";
 
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (builder::ReadNamedValue(child, "Name", name) || builder::ReadNamedValue(child, "PosX", posX) ||
-        builder::ReadNamedValue(child, "PosY", posY) || builder::ReadNamedValue(child, "Width", width) ||
-        builder::ReadNamedValue(child, "Height", height) ||
-        builder::ReadNamedValue(child, "SpaceWithin", spaceWithin))
+    if (builder::ReadNamedValue(child, kName, name) || builder::ReadNamedValue(child, kPosX, posX) ||
+        builder::ReadNamedValue(child, kPosY, posY) || builder::ReadNamedValue(child, kWidth, width) ||
+        builder::ReadNamedValue(child, kHeight, height) ||
+        builder::ReadNamedValue(child, kSpaceWithin, spaceWithin))
       continue;
 
-    if (Named(child, "Ruler")) {
+    if (Named(child, kRuler)) {
       std::array<std::string, 5> firstMargin{"0", "0", "0", "0", "0"};
       std::array<std::string, 5> leftMargin{"0", "0", "0", "0", "0"};
       tabStopText = "tabStopLeft = new Array();\n";
       for (pugi::xml_node value = child.first_child(); value; value = value.next_sibling()) {
-        bool read = builder::ReadNamedValue(value, "DefaultSpacing", defaultSpacing);
+        bool read = builder::ReadNamedValue(value, kDefaultSpacing, defaultSpacing);
         for (int level = 0; level < 5 && !read; ++level) {
           const std::string digit = std::to_string(level + 1);
-          read = builder::ReadNamedValue(value, "FirstMargin" + digit, firstMargin[level]) ||
-                 builder::ReadNamedValue(value, "LeftMargin" + digit, leftMargin[level]);
+          read = builder::ReadNamedValue(value, kFirstMarginPrefix + digit, firstMargin[level]) ||
+                 builder::ReadNamedValue(value, kLeftMarginPrefix + digit, leftMargin[level]);
         }
         std::string tabStop;
         // A tab stop that is not a number has no position to give: it is left out like an empty one.
-        if (!read && builder::ReadNamedValue(value, "TabStopLeft", tabStop)) {
+        if (!read && builder::ReadNamedValue(value, kTabStopLeft, tabStop)) {
           const std::string position = ScriptNumber(tabStop, "");
           if (!position.empty()) tabStopText += "tabStopLeft.push(" + position + ");\n";
         }
@@ -91,27 +93,27 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
       continue;
     }
 
-    if (Named(child, "Paragraph")) {
-      std::string number = "1", indent = "1", alignment = "left", spaceBefore = "0", paragraphSpaceWithin = "1",
+    if (Named(child, kParagraph)) {
+      std::string number = "1", indent = "1", alignment = word::kAlignLeft, spaceBefore = "0", paragraphSpaceWithin = "1",
                   spaceAfter = "0";
       std::string bulletText = "'none'";
       // A Paragraph without a Content gets an empty word array of its own.
       std::string wordsText = "wordsArray = new Array();\n";
       for (pugi::xml_node value = child.first_child(); value; value = value.next_sibling()) {
-        if (builder::ReadNamedValue(value, "Number", number) || builder::ReadNamedValue(value, "Indent", indent) ||
-            builder::ReadNamedValue(value, "Alignment", alignment) ||
-            builder::ReadNamedValue(value, "SpaceBefore", spaceBefore) ||
-            builder::ReadNamedValue(value, "SpaceWithin", paragraphSpaceWithin) ||
-            builder::ReadNamedValue(value, "SpaceAfter", spaceAfter))
+        if (builder::ReadNamedValue(value, kNumber, number) || builder::ReadNamedValue(value, kIndent, indent) ||
+            builder::ReadNamedValue(value, kAlignment, alignment) ||
+            builder::ReadNamedValue(value, kSpaceBefore, spaceBefore) ||
+            builder::ReadNamedValue(value, kSpaceWithin, paragraphSpaceWithin) ||
+            builder::ReadNamedValue(value, kSpaceAfter, spaceAfter))
           continue;
-        if (Named(value, "Content")) {
+        if (Named(value, kContent)) {
           wordsText = "wordsArray = new Array();\n";
           for (pugi::xml_node word = value.first_child(); word; word = word.next_sibling()) {
-            if (!Named(word, "Word")) continue;
+            if (!Named(word, kWord)) continue;
             wordsText += WordStatement(word);
             wordsText += "wordsArray.push(word);\n";
           }
-        } else if (Named(value, "Bullet")) {
+        } else if (Named(value, kBullet)) {
           bulletText = BulletObject(value);
         }
       }

@@ -1,7 +1,7 @@
 #include "WalkerValues.h"
 
-#include "CodePage.h"
-#include "XmlText.h"
+#include "platform/CodePage.h"
+#include "platform/XmlNode.h"
 
 namespace builder {
 
@@ -9,11 +9,7 @@ std::string CannotCreateMessage(const std::string& path, const std::string& caus
   return "Cannot create the following file: '" + path + "'\n" + cause;
 }
 
-bool IsTextNode(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
-std::string NodeText(pugi::xml_node node) { return tavelo::Utf8ToCp1252(tavelo::DomText(node)); }
+std::string NodeText(pugi::xml_node node) { return tavelo::Utf8ToCp1252(tavelo::xml::NodeText(node)); }
 
 std::string FirstChildText(pugi::xml_node node) {
   pugi::xml_node first = node.first_child();
@@ -22,8 +18,9 @@ std::string FirstChildText(pugi::xml_node node) {
 }
 
 bool ReadNamedValue(pugi::xml_node child, std::string_view name, std::string& value) {
-  if (child.type() != pugi::node_element || name != child.name() || !child.first_child()) return false;
-  value = NodeText(child.first_child());
+  std::optional<std::string> text = tavelo::xml::NamedValue(child, name);
+  if (!text) return false;
+  value = tavelo::Utf8ToCp1252(*text);
   return true;
 }
 

@@ -26,9 +26,6 @@ class ConversionError : public std::runtime_error {
 // The message for a file of the output that could not be written: its path and the cause.
 std::string CannotCreateMessage(const std::string& path, const std::string& cause);
 
-// A text node of the document (character data).
-bool IsTextNode(pugi::xml_node node);
-
 // The DOM text of a node (a text node's value, or every text below an element joined), converted
 // from the document's Unicode to Windows-1252.
 std::string NodeText(pugi::xml_node node);

@@ -1,6 +1,6 @@
 // Converts generated exported folders of 100 and 1,000 slides (each a title, a text frame of five
 // paragraphs, three auto shapes and a picture) and reports slides per second, peak memory, the
-// time split between walk, compile, write and compress, and the ratio of the two sizes.
+// time split between walk with compression, compile and write, and the ratio of the two sizes.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -13,9 +13,9 @@
 #include <pugixml.hpp>
 
 #include "ConversionDriver.h"
-#include "OutputFiles.h"
-#include "PresentationBuilder.h"
-#include "StructureDocument.h"
+#include "platform/FileSystem.h"
+#include "StructureWalk.h"
+#include "exportctl/StructureDocument.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -112,28 +112,26 @@ void Split(const fs::path& folder) {
   const auto loadStart = Clock::now();
   tavelo::structure::LoadStructure((folder / "Structure.xml").string(), doc);
   const double load = Seconds(Clock::now() - loadStart);
-  CPresentationBuilder builder;
-  builder.g_strOutputFolder = folder.string() + "/";
+  builder::WalkSettings settings;
+  settings.outputFolder = folder.string() + "/";
   double compile = 0, write = 0;
-  Clock::time_point lastCompileEnd = Clock::now();
-  builder.SetScriptCompiler([&](const std::string& script, std::ostream& stream) {
+  settings.compileScript = [&](const std::string& script) {
     const auto start = Clock::now();
-    const bool ok = CPresentationBuilder::CompileScript(script, stream);
-    lastCompileEnd = Clock::now();
-    compile += Seconds(lastCompileEnd - start);
-    return ok;
-  });
-  builder.SetMovieObserver([&](const std::string&, const std::string&) { write += Seconds(Clock::now() - lastCompileEnd); });
+    ActionCompileResult result = builder::CompileScript(script);
+    compile += Seconds(Clock::now() - start);
+    return result;
+  };
+  settings.writeFile = [&](const std::string& path, std::string_view bytes) {
+    const auto start = Clock::now();
+    std::string error = ReplaceFileContent(path, bytes);
+    write += Seconds(Clock::now() - start);
+    return error;
+  };
   const auto walkStart = Clock::now();
-  builder.BeginConversion(doc.document_element());
-  builder.WalkStructure();
-  builder.FinishLastSlide();
+  builder::WalkStructure(doc.document_element(), settings);
   const double walkTotal = Seconds(Clock::now() - walkStart);
-  const auto compressStart = Clock::now();
-  CompressAllMovies(folder.string() + "/", builder.WrittenMovies());
-  const double compress = Seconds(Clock::now() - compressStart);
-  std::printf("  split: load %.3f s, walk %.3f s, compile %.3f s, write %.3f s, compress %.3f s\n", load,
-              walkTotal - compile - write, compile, write, compress);
+  std::printf("  split: load %.3f s, walk and compress %.3f s, compile %.3f s, write %.3f s\n", load,
+              walkTotal - compile - write, compile, write);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Component.h"
+#include "platform/Component.h"
 
 inline constexpr char kCorvaneClassId[] = "{DCAA4F0E-80CB-4E06-861E-2E9FB34EB902}";
 inline constexpr char kCorvaneProgId[] = "Tavelo.Corvane";

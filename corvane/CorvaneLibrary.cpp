@@ -1,5 +1,5 @@
 // libCorvane.so's entries.
-#include "ComponentLibrary.h"
+#include "platform/ComponentLibrary.h"
 #include "Corvane.h"
 
 namespace {

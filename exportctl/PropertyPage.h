@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
+#include "platform/Component.h"
 
 inline constexpr char kPPTClassId[] = "{8B5793A4-C59D-4FE8-9DBE-FC0FFFC71C89}";
 

@@ -1,11 +1,9 @@
 #include "StructureDocument.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "ExportFolder.h"
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
 
@@ -17,14 +15,6 @@ struct StringWriter : pugi::xml_writer {
   std::string out;
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
-
-void AppendNodeText(pugi::xml_node node, std::string& out) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-    out += node.value();
-    return;
-  }
-  for (pugi::xml_node child : node.children()) AppendNodeText(child, out);
-}
 
 }  // namespace
 
@@ -102,10 +92,10 @@ void StructureDocument::AppendFill(pugi::xml_node e, const Fill& fill) {
 
 void StructureDocument::AppendFollowMasterFill(pugi::xml_node e, bool showsMasterShapes, double foreColor) {
   if (showsMasterShapes) {
-    AppendValue(e, kType, "FillPicture");
+    AppendValue(e, kType, word::kFillPicture);
     AppendValue(e, kSrcElement, "");
   } else {
-    AppendValue(e, kType, "FillSolid");
+    AppendValue(e, kType, word::kFillSolid);
     AppendValue(e, kBackgroundColor, RGBToHex(foreColor));
   }
 }
@@ -133,20 +123,13 @@ bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {
 }
 
 bool LoadStructure(const std::string& path, pugi::xml_document& doc) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Parsed straight from the file: pugixml reads it into its own buffer once.
+  const pugi::xml_parse_result r = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+  if (!r || !doc.document_element()) {
     doc.reset();
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return LoadStructureFromString(s.str(), doc);
-}
-
-std::string NodeText(pugi::xml_node node) {
-  std::string out;
-  AppendNodeText(node, out);
-  return out;
+  return true;
 }
 
 }  // namespace tavelo::structure

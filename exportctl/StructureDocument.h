@@ -70,7 +70,4 @@ class StructureDocument {
 bool LoadStructure(const std::string& path, pugi::xml_document& doc);
 bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc);
 
-// The DOM's text of a node: a text node's value, or every text below an element joined.
-std::string NodeText(pugi::xml_node node);
-
 }  // namespace tavelo::structure

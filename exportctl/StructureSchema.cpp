@@ -6,65 +6,67 @@ namespace tavelo::structure {
 
 namespace {
 
-constexpr ChildSpec kPageSetupChildren[] = {{"SlideWidth"}, {"SlideHeight"}};
-constexpr ChildSpec kSlideChildren[] = {{"Name"}, {"Background", true}, {"DisplayMaster"}, {"Notes"}};
-constexpr ChildSpec kTextChildren[] = {{"Name"}, {"PosX"}, {"PosY"}, {"Width"}, {"Height"}, {"SpaceWithin"}};
-constexpr ChildSpec kRulerChildren[] = {{"FirstMargin1"}, {"LeftMargin1"}, {"FirstMargin2"}, {"LeftMargin2"},
-                                        {"FirstMargin3"}, {"LeftMargin3"}, {"FirstMargin4"}, {"LeftMargin4"},
-                                        {"FirstMargin5"}, {"LeftMargin5"}};
-constexpr ChildSpec kParagraphChildren[] = {{"Number"},      {"Indent"},     {"Alignment"},     {"SpaceBefore"},
-                                            {"SpaceWithin"}, {"SpaceAfter"}, {"Content", true}};
-constexpr ChildSpec kWordChildren[] = {{"Font"},      {"Size"},  {"Bold"},      {"Italic"},
-                                       {"Underline"}, {"Color"}, {"Hyperlink"}, {"ContentWord"}};
-constexpr ChildSpec kBulletChildren[] = {{"BulletType"},       {"BulletStyle"}, {"BulletCharacter"},
-                                         {"BulletRelativeSize"}, {"BulletStartValue"}, {"BulletFont"},
-                                         {"BulletColor"}};
-constexpr ChildSpec kImageChildren[] = {{"Name"}, {"Width"}, {"Height"}, {"PosX"}, {"PosY"}};
-constexpr ChildSpec kSoundChildren[] = {{"Name"}, {"Type"}};
-constexpr ChildSpec kVideoChildren[] = {{"Name"}, {"Width"}, {"Height"}, {"PosY"}, {"PosX"}, {"PlayOnEntry"},
-                                        {"Rewind"}, {"Stop"}, {"Hide"}, {"Loop"}, {"Pause"}, {"VideoAnimation"}};
+constexpr ChildSpec kPageSetupChildren[] = {{kSlideWidth}, {kSlideHeight}};
+constexpr ChildSpec kSlideChildren[] = {{kName}, {kBackground, true}, {kDisplayMaster}, {kNotes}};
+constexpr ChildSpec kTextChildren[] = {{kName}, {kPosX}, {kPosY}, {kWidth}, {kHeight}, {kSpaceWithin}};
+constexpr ChildSpec kRulerChildren[] = {{kFirstMargin1}, {kLeftMargin1}, {kFirstMargin2}, {kLeftMargin2},
+                                        {kFirstMargin3}, {kLeftMargin3}, {kFirstMargin4}, {kLeftMargin4},
+                                        {kFirstMargin5}, {kLeftMargin5}};
+constexpr ChildSpec kParagraphChildren[] = {{kNumber},      {kIndent},     {kAlignment},     {kSpaceBefore},
+                                            {kSpaceWithin}, {kSpaceAfter}, {kContent, true}};
+constexpr ChildSpec kWordChildren[] = {{kFont},      {kSize},  {kBold},      {kItalic},
+                                       {kUnderline}, {kColor}, {kHyperlink}, {kContentWord}};
+constexpr ChildSpec kBulletChildren[] = {{kBulletType},       {kBulletStyle}, {kBulletCharacter},
+                                         {kBulletRelativeSize}, {kBulletStartValue}, {kBulletFont},
+                                         {kBulletColor}};
+constexpr ChildSpec kImageChildren[] = {{kName}, {kWidth}, {kHeight}, {kPosX}, {kPosY}};
+constexpr ChildSpec kSoundChildren[] = {{kName}, {kType}};
+constexpr ChildSpec kVideoChildren[] = {{kName}, {kWidth}, {kHeight}, {kPosY}, {kPosX}, {kPlayOnEntry},
+                                        {kRewind}, {kStop}, {kHide}, {kLoop}, {kPause}, {kVideoAnimation}};
 constexpr ChildSpec kAutoShapeChildren[] = {
-    {"Name"},      {"PosX"},       {"PosY"},       {"Width"},          {"Height"},      {"Rotation"},
-    {"Type"},      {"BackgroundStyle", true},      {"AlphaFill"},      {"FillVisible"}, {"Tickness"},
-    {"RGBLine"},   {"LineWeight"}, {"LineVisible"}, {"Line_backcolor"}, {"Adjustments"}, {"Flip"}};
+    {kName},      {kPosX},       {kPosY},       {kWidth},          {kHeight},      {kRotation},
+    {kType},      {kBackgroundStyle, true},      {kAlphaFill},      {kFillVisible}, {kTickness},
+    {kRGBLine},   {kLineWeight}, {kLineVisible}, {kLineBackcolor}, {kAdjustments}, {kFlip}};
 constexpr ChildSpec kLineChildren[] = {
-    {"Name"},      {"PosX"},      {"PosY"},    {"Width"},        {"Height"},
-    {"Rotation"},  {"HorizontalFlip"}, {"VerticalFlip"}, {"BackColor"}, {"ForeColor"},
-    {"BeginArrowheadLength"}, {"BeginArrowheadStyle"}, {"BeginArrowheadWidth"}, {"EndArrowheadLength"},
-    {"EndArrowheadStyle"}, {"EndArrowheadWidth"}, {"DashStyle"}, {"Style"}, {"Pattern"}, {"Transparency"},
-    {"Weight"}};
+    {kName},      {kPosX},      {kPosY},    {kWidth},        {kHeight},
+    {kRotation},  {kHorizontalFlip}, {kVerticalFlip}, {kBackColor}, {kForeColor},
+    {kBeginArrowheadLength}, {kBeginArrowheadStyle}, {kBeginArrowheadWidth}, {kEndArrowheadLength},
+    {kEndArrowheadStyle}, {kEndArrowheadWidth}, {kDashStyle}, {kStyle}, {kPattern}, {kTransparency},
+    {kWeight}};
 constexpr ChildSpec kConnectorChildren[] = {
-    {"Name"},      {"Type"},      {"PosX"},    {"PosY"},        {"Width"},
-    {"Height"},    {"Rotation"},  {"HorizontalFlip"}, {"VerticalFlip"}, {"BackColor"}, {"ForeColor"},
-    {"BeginArrowheadLength"}, {"BeginArrowheadStyle"}, {"BeginArrowheadWidth"}, {"EndArrowheadLength"},
-    {"EndArrowheadStyle"}, {"EndArrowheadWidth"}, {"DashStyle"}, {"Style"}, {"Pattern"}, {"Transparency"},
-    {"Weight"},    {"Adjustments"}};
-constexpr ChildSpec kAnimationChildren[] = {{"AnimationOrder"}, {"AdvanceMode"},     {"EntryEffect"},
-                                            {"AfterEffect"},    {"AnimateBackground"}, {"TextLevelEffect"},
-                                            {"AdvanceTime"}};
-constexpr ChildSpec kPageNumberChildren[] = {{"Name"}, {"PosX"},   {"PosY"},      {"Width"},    {"Height"},
-                                             {"Font"}, {"Size"},   {"Bold"},      {"Italic"},   {"Underline"},
-                                             {"ColorRGB"}, {"Alignment"}};
+    {kName},      {kType},      {kPosX},    {kPosY},        {kWidth},
+    {kHeight},    {kRotation},  {kHorizontalFlip}, {kVerticalFlip}, {kBackColor}, {kForeColor},
+    {kBeginArrowheadLength}, {kBeginArrowheadStyle}, {kBeginArrowheadWidth}, {kEndArrowheadLength},
+    {kEndArrowheadStyle}, {kEndArrowheadWidth}, {kDashStyle}, {kStyle}, {kPattern}, {kTransparency},
+    {kWeight},    {kAdjustments}};
+constexpr ChildSpec kAnimationChildren[] = {{kAnimationOrder}, {kAdvanceMode},     {kEntryEffect},
+                                            {kAfterEffect},    {kAnimateBackground}, {kTextLevelEffect},
+                                            {kAdvanceTime}};
+constexpr ChildSpec kPageNumberChildren[] = {{kName}, {kPosX},   {kPosY},      {kWidth},    {kHeight},
+                                             {kFont}, {kSize},   {kBold},      {kItalic},   {kUnderline},
+                                             {kColorRGB}, {kAlignment}};
 
 const std::array<ElementSpec, 15> kSpecs = {{
-    {"PageSetup", "", kPageSetupChildren},
-    {"Slide", "", kSlideChildren},
-    {"Text", "", kTextChildren},
-    {"Ruler", "", kRulerChildren},
-    {"Paragraph", "", kParagraphChildren},
-    {"Word", "", kWordChildren},
-    {"Bullet", "", kBulletChildren},
-    {"Image", "src", kImageChildren},
-    {"Sound", "src", kSoundChildren},
-    {"Video", "src", kVideoChildren},
-    {"AutoShape", "", kAutoShapeChildren},
-    {"Line", "", kLineChildren},
-    {"Connector", "", kConnectorChildren},
-    {"Animation", "", kAnimationChildren},
-    {"PageNumber", "", kPageNumberChildren},
+    {kPageSetup, "", kPageSetupChildren},
+    {kSlide, "", kSlideChildren},
+    {kText, "", kTextChildren},
+    {kRuler, "", kRulerChildren},
+    {kParagraph, "", kParagraphChildren},
+    {kWord, "", kWordChildren},
+    {kBullet, "", kBulletChildren},
+    {kImage, kSrcAttribute, kImageChildren},
+    {kSound, kSrcAttribute, kSoundChildren},
+    {kVideo, kSrcAttribute, kVideoChildren},
+    {kAutoShape, "", kAutoShapeChildren},
+    {kLine, "", kLineChildren},
+    {kConnector, "", kConnectorChildren},
+    {kAnimation, "", kAnimationChildren},
+    {kPageNumber, "", kPageNumberChildren},
 }};
 
 }  // namespace
+
+std::span<const ElementSpec> ElementSpecs() { return kSpecs; }
 
 const ElementSpec* FindElementSpec(std::string_view name) {
   for (const ElementSpec& s : kSpecs)

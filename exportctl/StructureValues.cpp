@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
+#include "StructureSchema.h"
 
 namespace tavelo::structure {
 
@@ -27,8 +28,8 @@ std::string Hex2(long long v) {
   return buf;
 }
 
-constexpr Word kFillTypes[] = {{1, "FillSolid"},      {2, "FillPatterned"}, {3, "FillGradient"}, {4, "FillTextured"},
-                               {5, "FillBackground"}, {6, "FillPicture"},   {-2, "FillMixed"}};
+constexpr Word kFillTypes[] = {{1, word::kFillSolid},      {2, "FillPatterned"}, {3, word::kFillGradient}, {4, "FillTextured"},
+                               {5, "FillBackground"}, {6, word::kFillPicture},   {-2, "FillMixed"}};
 constexpr Word kGradientColorTypes[] = {
     {1, "GradientOneColor"}, {2, "GradientTwoColors"}, {3, "GradientPresetColors"}, {-2, "GradientColorMixed"}};
 constexpr Word kGradientStyles[] = {{1, "GradientHorizontal"}, {2, "GradientVertical"},   {3, "GradientDiagonalUp"},
@@ -43,7 +44,7 @@ constexpr Word kPresetGradients[] = {
     {22, "GradientChromeII"},   {23, "GradientSilver"},    {24, "GradientSapphire"}, {-2, "PresetGradientMixed"}};
 
 constexpr std::string_view kAutoShapeTypes[] = {
-    "Rectangle", "Parallelogram", "Trapezoid", "Diamond", "RoundedRectangle", "Octagon", "IsoscelesTriangle",
+    word::kRectangle, "Parallelogram", "Trapezoid", "Diamond", "RoundedRectangle", "Octagon", "IsoscelesTriangle",
     "RightTriangle", "Oval", "Hexagon", "Cross", "RegularPentagon", "Can", "Cube", "Bevel", "FoldedCorner",
     "SmileyFace", "Donut", "NoSymbol", "BlockArc", "Heart", "LightningBolt", "Sun", "Moon", "Arc",
     "DoubleBracket", "DoubleBrace", "Plaque", "LeftBracket", "RightBracket", "LeftBrace", "RightBrace",
@@ -71,25 +72,25 @@ constexpr std::string_view kAutoShapeTypes[] = {
     "ActionButtonMovie", "Balloon", "NotPrimitive"};
 static_assert(std::size(kAutoShapeTypes) == 138);
 
-constexpr Word kArrowheadLengths[] = {{1, "Short"}, {2, "Medium"}, {3, "Long"}, {-2, "Mixed"}};
-constexpr Word kArrowheadWidths[] = {{1, "Narow"}, {2, "Medium"}, {3, "Wide"}, {-2, "Mixed"}};
-constexpr Word kArrowheadStyles[] = {{1, "None"},    {2, "Triangle"}, {3, "Open"},  {4, "Stealth"},
+constexpr Word kArrowheadLengths[] = {{1, "Short"}, {2, word::kArrowheadMedium}, {3, "Long"}, {-2, "Mixed"}};
+constexpr Word kArrowheadWidths[] = {{1, "Narow"}, {2, word::kArrowheadMedium}, {3, "Wide"}, {-2, "Mixed"}};
+constexpr Word kArrowheadStyles[] = {{1, word::kArrowheadNone},    {2, "Triangle"}, {3, "Open"},  {4, "Stealth"},
                                      {5, "Diamond"}, {6, "Oval"},     {-2, "Mixed"}};
-constexpr Word kLineDashStyles[] = {{1, "Solid"}, {2, "SquareDot"}, {3, "RoundDot"},  {4, "Dash"},       {5, "Dot"},
+constexpr Word kLineDashStyles[] = {{1, word::kDashSolid}, {2, "SquareDot"}, {3, "RoundDot"},  {4, "Dash"},       {5, "Dot"},
                                     {6, "DotDot"}, {7, "LongDash"}, {8, "LongDashDot"}, {-2, "Mixed"}};
-constexpr Word kAutoShapeDashStyles[] = {{1, "Solid"},      {2, "SquareDot"}, {3, "RoundDot"},
+constexpr Word kAutoShapeDashStyles[] = {{1, word::kDashSolid},      {2, "SquareDot"}, {3, "RoundDot"},
                                          {4, "Dash"},       {5, "DashDot"},   {6, "DashDotDot"},
                                          {7, "LongDash"},   {8, "LongDashDot"}, {-2, "DashStyleMixed"}};
-constexpr Word kLineStyles[] = {{1, "Single"}, {2, "Thin"}, {3, "Thick"}, {5, "Between"}, {-2, "Mixed"}};
+constexpr Word kLineStyles[] = {{1, word::kLineSingle}, {2, "Thin"}, {3, "Thick"}, {5, "Between"}, {-2, "Mixed"}};
 constexpr Word kConnectorTypes[] = {{1, "straight"}, {2, "elbow"}, {3, "curve"}, {-2, "straight"}};
-constexpr Word kAlignments[] = {{1, "left"}, {2, "center"}, {3, "right"}, {4, "justify"}};
+constexpr Word kAlignments[] = {{1, word::kAlignLeft}, {2, "center"}, {3, "right"}, {4, "justify"}};
 constexpr Word kVideoAnimations[] = {{1, "OnClick"}, {2, "OnTime"}, {-2, "Mixed"}};
-constexpr Word kAdvanceModes[] = {{1, "ppAdvanceOnClick"}, {2, "ppAdvanceOnTime"}, {-2, "ppAdvanceModeMixed"}};
-constexpr Word kAfterEffects[] = {{0, "ppAfterEffectNothing"},
+constexpr Word kAdvanceModes[] = {{1, "ppAdvanceOnClick"}, {2, word::kAdvanceOnTime}, {-2, "ppAdvanceModeMixed"}};
+constexpr Word kAfterEffects[] = {{0, word::kAfterEffectNothing},
                                   {1, "ppAfterEffectHide"},
                                   {2, "ppAfterEffectDim"},
                                   {3, "ppAfterEffectHideOnClick"}};
-constexpr Word kTextLevelEffects[] = {{0, "ppAnimateLevelNone"},     {1, "ppAnimateByFirstLevel"},
+constexpr Word kTextLevelEffects[] = {{0, word::kAnimateLevelNone},     {1, "ppAnimateByFirstLevel"},
                                       {2, "ppAnimateBySecondLevel"}, {3, "ppAnimateByThirdLevel"},
                                       {4, "ppAnimateByFourthLevel"}, {5, "ppAnimateByFifthLevel"},
                                       {16, "ppAnimateByAllLevels"},  {-2, "ppAnimateLevelMixed"}};
@@ -136,7 +137,7 @@ constexpr Word kEntryEffects[] = {
     {2820, "ppEffectWipeDown"},
     {3073, "ppEffectBoxOut"},
     {3074, "ppEffectBoxIn"},
-    {3329, "ppEffectFlyFromLeft"},
+    {3329, word::kEffectFlyFromLeft},
     {3330, "ppEffectFlyFromTop"},
     {3331, "ppEffectFlyFromRight"},
     {3332, "ppEffectFlyFromBottom"},
@@ -165,7 +166,7 @@ static_assert(std::size(kEntryEffects) == 66);
 
 constexpr Word kBulletTypes[] = {{0, "ppBulletNone"},
                                  {1, "ppBulletUnnumbered"},
-                                 {2, "ppBulletNumbered"},
+                                 {2, word::kBulletNumbered},
                                  {3, "ppBulletPicture"},
                                  {-2, "ppBulletMixed"}};
 constexpr std::string_view kBulletStyles[] = {
@@ -176,7 +177,7 @@ constexpr std::string_view kBulletStyles[] = {
     "ppBulletArabicParenBoth",     "ppBulletArabicPlain",           "ppBulletRomanUCParenBoth",
     "ppBulletRomanUCParenRight",   "ppBulletSimpChinPlain",         "ppBulletSimpChinPeriod",
     "ppBulletCircleNumDBPlain",    "ppBulletCircleNumWDWhitePlain", "ppBulletCircleNumWDBlackPlain",
-    "ppBulletTradChinPlain",       "ppBulletTradChinPeriod",        "ppBulletArabicAlphaDash",
+    "ppBulletTradChinPlain",       word::kBulletTradChinPeriod,        "ppBulletArabicAlphaDash",
     "ppBulletArabicAbjadDash",     "ppBulletHebrewAlphaDash",       "ppBulletKanjiKoreanPlain",
     "ppBulletKanjiKoreanPeriod",   "ppBulletArabicDBPlain",         "ppBulletArabicDBPeriod"};
 static_assert(std::size(kBulletStyles) == 30);

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "Corvane.h"
+#include "corvane/Corvane.h"
 #include "ExportFolder.h"
 #include "Mp3Info.h"
 #include "PropertyPage.h"

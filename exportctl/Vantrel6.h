@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Component.h"
-#include "Office.h"
+#include "platform/Component.h"
+#include "office/Office.h"
 
 inline constexpr char kVantrel6ClassId[] = "{A861DD2B-BBCF-4C33-872D-8E957D6D7200}";
 inline constexpr char kVantrel6ProgId[] = "Tavelo.Vantrel6";

@@ -1,5 +1,5 @@
 // libVantrel6.so's entries: the control and its property page.
-#include "ComponentLibrary.h"
+#include "platform/ComponentLibrary.h"
 #include "PropertyPage.h"
 #include "Vantrel6.h"
 

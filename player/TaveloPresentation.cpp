@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "player/PresentationServer.h"
 
 namespace fs = std::filesystem;

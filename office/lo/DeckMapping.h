@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "DeckData.h"
+#include "office/DeckData.h"
 #include "WireNode.h"
 
 namespace tavelo::office::lo {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "DeckMapping.h"
-#include "OfficeError.h"
+#include "office/OfficeError.h"
 
 namespace tavelo::office::lo {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "Backend.h"
+#include "office/Backend.h"
 #include "WorkerClient.h"
 
 namespace tavelo::office::lo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DeckData.h"
+#include "office/DeckData.h"
 
 namespace tavelo::office::memory {
 

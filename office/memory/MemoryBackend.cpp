@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "OfficeError.h"
+#include "office/OfficeError.h"
 
 namespace tavelo::office::memory {
 

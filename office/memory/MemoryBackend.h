@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Backend.h"
-#include "DeckData.h"
+#include "office/Backend.h"
+#include "office/DeckData.h"
 
 namespace tavelo::office::memory {
 

@@ -1,11 +1,11 @@
-#include "PlayerSettings.h"
+#include "app/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "TestFiles.h"
-#include "XmlText.h"
+#include "app/XmlText.h"
 
 using namespace tavelo;
 

@@ -1,8 +1,8 @@
-#include "SlideList.h"
+#include "app/SlideList.h"
 
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "TestFiles.h"
 
 using namespace tavelo;

@@ -49,28 +49,28 @@ TEST_F(CompileStep, ScriptThatCompilesGivesOneDoActionWithTheBytesAndActionEnd) 
   ASSERT_FALSE(compiled.empty());
   ASSERT_LT(compiled.size() + 1, 63u);
 
-  std::ostringstream stream;
   CActionCompiler compiler;
-  EXPECT_TRUE(compiler.SetTargetVersion(5).Compile(script, stream));
+  const ActionCompileResult result = compiler.SetTargetVersion(5).Compile(script);
+  EXPECT_TRUE(result.compiled);
   const uint16_t header = static_cast<uint16_t>((12 << 6) | (compiled.size() + 1));
   std::string expected;
   expected += static_cast<char>(header & 0xFF);
   expected += static_cast<char>(header >> 8);
   expected += Bytes(compiled);
   expected += '\0';
-  EXPECT_EQ(stream.str(), expected);
-  EXPECT_EQ(compiler.Log(), "");
+  EXPECT_EQ(result.tag, expected);
+  EXPECT_EQ(result.log, "");
 }
 
 TEST_F(CompileStep, LongScriptGetsTheLongTagHeader) {
   std::string script;
   for (int i = 0; i < 20; ++i) script += "_root.v" + std::to_string(i) + " = 'text';\n";
   const std::vector<uint8_t> compiled = actionscript::Compile(script).bytes;
-  std::ostringstream stream;
   CActionCompiler compiler;
   compiler.SetTargetVersion(5);
-  ASSERT_TRUE(compiler.Compile(script.c_str(), stream));
-  const std::string out = stream.str();
+  const ActionCompileResult result = compiler.Compile(script);
+  ASSERT_TRUE(result.compiled);
+  const std::string& out = result.tag;
   ASSERT_EQ(out.size(), 6 + compiled.size() + 1);
   EXPECT_EQ(static_cast<uint8_t>(out[0]), 0x3F);  // code 12, long form
   EXPECT_EQ(static_cast<uint8_t>(out[1]), 0x03);
@@ -82,28 +82,28 @@ TEST_F(CompileStep, LongScriptGetsTheLongTagHeader) {
 }
 
 TEST_F(CompileStep, SyntaxErrorStillWritesAnEmptyDoActionAndTheLogNamesTheLine) {
-  std::ostringstream stream;
   CActionCompiler compiler;
   compiler.SetTargetVersion(5);
-  EXPECT_FALSE(compiler.Compile("a = 1;\nb = (2;\n", stream));
-  EXPECT_EQ(stream.str(), std::string("\x01\x03\x00", 3));  // DoAction, length 1, ActionEnd
-  EXPECT_NE(compiler.Log().find("line 2"), std::string::npos) << compiler.Log();
+  const ActionCompileResult result = compiler.Compile("a = 1;\nb = (2;\n");
+  EXPECT_FALSE(result.compiled);
+  EXPECT_EQ(result.tag, std::string("\x01\x03\x00", 3));  // DoAction, length 1, ActionEnd
+  EXPECT_NE(result.log.find("line 2"), std::string::npos) << result.log;
 }
 
-TEST_F(CompileStep, TwoCompilesInARowLeaveTheSecondsDiagnostics) {
+TEST_F(CompileStep, EachCompileAnswersItsOwnDiagnostics) {
   CActionCompiler compiler;
   compiler.SetTargetVersion(5);
-  std::ostringstream stream;
-  EXPECT_FALSE(compiler.Compile("a = 1;\nb = 2;\nc = ;\n", stream));
-  EXPECT_NE(compiler.Log().find("line 3"), std::string::npos);
-  EXPECT_FALSE(compiler.Compile("x = 'open\n", stream));
-  const std::string log = compiler.Log();
-  EXPECT_NE(log.find("line 1"), std::string::npos) << log;
-  EXPECT_EQ(log.find("line 3"), std::string::npos) << log;
-  EXPECT_TRUE(compiler.Compile("stop();", stream));
-  EXPECT_EQ(compiler.Log(), "");
-  // three tags appended to the one stream
-  EXPECT_EQ(stream.str(), std::string("\x01\x03\x00\x01\x03\x00\x02\x03\x07\x00", 10));
+  const ActionCompileResult first = compiler.Compile("a = 1;\nb = 2;\nc = ;\n");
+  const ActionCompileResult second = compiler.Compile("x = 'open\n");
+  const ActionCompileResult third = compiler.Compile("stop();");
+  EXPECT_FALSE(first.compiled);
+  EXPECT_NE(first.log.find("line 3"), std::string::npos);
+  EXPECT_FALSE(second.compiled);
+  EXPECT_NE(second.log.find("line 1"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find("line 3"), std::string::npos) << second.log;
+  EXPECT_TRUE(third.compiled);
+  EXPECT_EQ(third.log, "");
+  EXPECT_EQ(first.tag + second.tag + third.tag, std::string("\x01\x03\x00\x01\x03\x00\x02\x03\x07\x00", 10));
 }
 
 TEST_F(CompileStep, NoSharedLogFileIsWrittenAndALinkPlantedThereIsLeftAlone) {
@@ -112,10 +112,10 @@ TEST_F(CompileStep, NoSharedLogFileIsWrittenAndALinkPlantedThereIsLeftAlone) {
   std::ofstream(victim) << "precious";
   std::filesystem::create_symlink(victim, folder_ + "/asoutput.log");
   CActionCompiler compiler;
-  std::ostringstream stream;
-  EXPECT_FALSE(compiler.SetTargetVersion(5).Compile("b = (2;\n", stream));
+  const ActionCompileResult result = compiler.SetTargetVersion(5).Compile("b = (2;\n");
+  EXPECT_FALSE(result.compiled);
   EXPECT_EQ(ReadFile(victim), "precious");
-  EXPECT_NE(compiler.Log().find("line 1"), std::string::npos);
+  EXPECT_NE(result.log.find("line 1"), std::string::npos);
 }
 
 TEST_F(CompileStep, AskedForLogFileIsCreatedFreshEachCompile) {
@@ -125,38 +125,39 @@ TEST_F(CompileStep, AskedForLogFileIsCreatedFreshEachCompile) {
   std::filesystem::create_symlink(victim, log);
   CActionCompiler compiler;
   compiler.SetTargetVersion(5).SetLogPath(log);
-  std::ostringstream stream;
-  EXPECT_FALSE(compiler.Compile("a = 1;\nb = (2;\n", stream));
+  const ActionCompileResult result = compiler.Compile("a = 1;\nb = (2;\n");
+  EXPECT_FALSE(result.compiled);
   EXPECT_FALSE(std::filesystem::is_symlink(log));
-  EXPECT_EQ(ReadFile(log), compiler.Log());
+  EXPECT_EQ(ReadFile(log), result.log);
   EXPECT_NE(ReadFile(log).find("line 2"), std::string::npos);
   EXPECT_EQ(ReadFile(victim), "precious");
-  EXPECT_TRUE(compiler.Compile("stop();", stream));
+  EXPECT_TRUE(compiler.Compile("stop();").compiled);
   EXPECT_EQ(ReadFile(log), "");
 }
 
 TEST_F(CompileStep, MissingLogFolderPrintsNothingAndStillCompiles) {
   CActionCompiler compiler;
   compiler.SetTargetVersion(5).SetLogPath(folder_ + "/does/not/exist/asoutput.log");
-  std::ostringstream stream;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(compiler.Compile("stop();", stream));
-  EXPECT_FALSE(compiler.Compile("stop(;", stream));
+  const ActionCompileResult good = compiler.Compile("stop();");
+  const ActionCompileResult bad = compiler.Compile("stop(;");
+  EXPECT_TRUE(good.compiled);
+  EXPECT_FALSE(bad.compiled);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(stream.str(), std::string("\x02\x03\x07\x00\x01\x03\x00", 7));
+  EXPECT_EQ(good.tag + bad.tag, std::string("\x02\x03\x07\x00\x01\x03\x00", 7));
 }
 
 TEST_F(CompileStep, TargetVersionFourSelectsTheFlash4Grammar) {
   CActionCompiler compiler;
-  std::ostringstream four, five;
-  EXPECT_TRUE(compiler.SetTargetVersion(4).Compile("x = 1;", four));
-  EXPECT_TRUE(compiler.SetTargetVersion(5).Compile("x = 1;", five));
-  EXPECT_EQ(four.str(), std::string("\x0B\x03\x96\x06\x00\x00x\x00\x00" "1\x00\x1D\x00", 13));
-  EXPECT_EQ(five.str(), std::string("\x0D\x03\x96\x08\x00\x00x\x00\x07\x01\x00\x00\x00\x1D\x00", 15));
+  const ActionCompileResult four = compiler.SetTargetVersion(4).Compile("x = 1;");
+  const ActionCompileResult five = compiler.SetTargetVersion(5).Compile("x = 1;");
+  EXPECT_TRUE(four.compiled && five.compiled);
+  EXPECT_EQ(four.tag, std::string("\x0B\x03\x96\x06\x00\x00x\x00\x00" "1\x00\x1D\x00", 13));
+  EXPECT_EQ(five.tag, std::string("\x0D\x03\x96\x08\x00\x00x\x00\x07\x01\x00\x00\x00\x1D\x00", 15));
   // objects are outside the Flash 4 grammar
-  EXPECT_FALSE(compiler.SetTargetVersion(4).Compile("o = new Object();", four));
+  EXPECT_FALSE(compiler.SetTargetVersion(4).Compile("o = new Object();").compiled);
 }
 
 TEST(RawActionRecord, WritesItsBytesUnchangedAndReadsNothing) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ActionCompiler.h"
+#include "builder/ActionCompiler.h"
 #include "actionscript/ActionScriptCompiler.h"
 #include "WalkerSupport.h"
 
@@ -22,10 +22,7 @@ TEST_P(GeneratedScriptsCompile, WithoutDiagnostics) {
     std::string diagnostics;
     for (const auto& d : result.diagnostics) diagnostics += actionscript::FormatDiagnostic(d) + "\n";
     EXPECT_TRUE(result.ok) << movie << ":\n" << diagnostics << script;
-    std::ostringstream stream;
-    CActionCompiler compiler;
-    compiler.SetTargetVersion(5);
-    EXPECT_TRUE(compiler.Compile(script.c_str(), stream)) << movie;
+    EXPECT_TRUE(builder::CompileScript(script).compiled) << movie;
   }
 }
 

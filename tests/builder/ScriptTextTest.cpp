@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScriptText.h"
+#include "builder/ScriptText.h"
 
 using namespace builder;
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "swf/FlashMovie.h"
+
 namespace fs = std::filesystem;
 
 std::string FixturePath(const std::string& name) {
@@ -39,23 +41,21 @@ WalkResult WalkXml(const std::string& xml, const WalkOptions& options) {
   WalkResult result;
   result.folder = ScratchFolder("out");
   RecordingPort port;
-  CPresentationBuilder b(&port);
-  b.g_strOutputFolder = result.folder;
-  b.m_strCommandLine = options.commandLine;
-  b.g_nTotalSlides = options.totalSlides;
-  if (options.writer) b.SetFileWriter(options.writer);
-  bool walking = true;
-  b.SetMovieObserver([&](const std::string& file, const std::string& script) {
-    result.movies.emplace_back(file, script);
-    if (!walking) result.moviesAfterWalk.push_back(file);
-  });
-  b.BeginConversion(doc.document_element());
-  result.error = !b.WalkStructure();
-  walking = false;
-  if (!result.error && options.finish) b.FinishLastSlide();
-  result.errorText = b.ErrorText();
-  result.writtenMovies = b.WrittenMovies();
-  result.slidesXml = b.SlidesXmlText();
+  builder::WalkSettings settings;
+  settings.outputFolder = result.folder;
+  settings.exportedFolderMode = options.exportedFolderMode;
+  settings.totalSlides = options.totalSlides;
+  settings.port = &port;
+  settings.keepScripts = true;
+  settings.writeFile = options.writer;
+  const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
+  for (const builder::WrittenMovie& movie : walk.movies) {
+    result.movies.emplace_back(movie.fileName, movie.script);
+    result.writtenMovies.push_back(movie.fileName);
+  }
+  result.error = !walk.ok;
+  result.errorText = walk.error;
+  result.slidesXml = walk.slidesXml;
   result.portEvents = port.events;
   return result;
 }
@@ -73,43 +73,19 @@ std::string ScriptOf(const WalkResult& result, const std::string& movie) {
 }
 
 MovieFile ReadMovie(const std::string& path) {
-  const std::string bytes = ReadFile(path);
+  std::ifstream in(path, std::ios::binary);
   MovieFile m;
-  if (bytes.size() < 21) return m;
-  const auto u8 = [&](std::size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
-  m.version = u8(3);
-  m.fileLength = u8(4) | u8(5) << 8 | u8(6) << 16 | uint32_t(u8(7)) << 24;
-  // Frame rectangle: 5-bit field size, then xmin, xmax, ymin, ymax.
-  std::size_t bit = 8 * 8;
-  const auto bits = [&](int n) {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i, ++bit) v = v << 1 | ((u8(bit / 8) >> (7 - bit % 8)) & 1);
-    return v;
-  };
-  const int nbits = static_cast<int>(bits(5));
-  const auto sbits = [&](int n) {
-    uint32_t v = bits(n);
-    if (n > 0 && (v >> (n - 1)) & 1) v |= ~uint32_t(0) << n;
-    return static_cast<int32_t>(v);
-  };
-  const int32_t xmin = sbits(nbits), xmax = sbits(nbits), ymin = sbits(nbits), ymax = sbits(nbits);
-  m.width = xmax - xmin;
-  m.height = ymax - ymin;
-  std::size_t pos = (bit + 7) / 8;
-  m.rate = u8(pos) | u8(pos + 1) << 8;
-  m.frameCount = u8(pos + 2) | u8(pos + 3) << 8;
-  pos += 4;
-  while (pos + 2 <= bytes.size()) {
-    const uint16_t head = u8(pos) | u8(pos + 1) << 8;
-    pos += 2;
-    uint32_t length = head & 0x3F;
-    if (length == 0x3F) {
-      if (pos + 4 > bytes.size()) break;
-      length = u8(pos) | u8(pos + 1) << 8 | u8(pos + 2) << 16 | uint32_t(u8(pos + 3)) << 24;
-      pos += 4;
-    }
-    m.tags.push_back(head >> 6);
-    pos += length;
-  }
+  FlashMovieSettings settings;
+  std::string tags;
+  if (!in || !ReadMovie(in, settings, tags).empty()) return m;
+  m.version = settings.version;
+  m.compressed = settings.compressed;
+  m.width = settings.frame.x2 - settings.frame.x1;
+  m.height = settings.frame.y2 - settings.frame.y1;
+  m.rate = static_cast<uint16_t>(settings.frameRate.GetRaw());
+  m.frameCount = settings.frameCount;
+  std::vector<FlashTagRecord> records;
+  SplitTags(tags, records);
+  for (const FlashTagRecord& r : records) m.tags.push_back(r.code);
   return m;
 }

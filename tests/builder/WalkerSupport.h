@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "BuilderPort.h"
-#include "PresentationBuilder.h"
+#include "builder/BuilderPort.h"
+#include "builder/StructureWalk.h"
 
 struct RecordingPort : CBuilderPort {
   std::vector<std::string> events;
@@ -21,7 +21,6 @@ struct RecordingPort : CBuilderPort {
 struct WalkResult {
   std::string folder;                                        // the output folder, with its separator
   std::vector<std::pair<std::string, std::string>> movies;   // file name and script, in writing order
-  std::vector<std::string> moviesAfterWalk;                  // written by FinishLastSlide
   std::string slidesXml;
   bool error = false;
   std::string errorText;  // the builder's words for the error, when it has some
@@ -30,10 +29,9 @@ struct WalkResult {
 };
 
 struct WalkOptions {
-  std::string commandLine;  // not empty: the exported-folder mode
-  bool finish = true;       // run FinishLastSlide after a successful walk
-  int16_t totalSlides = 0;
-  CPresentationBuilder::FileWriter writer = nullptr;  // unset: files on disk
+  bool exportedFolderMode = false;
+  int totalSlides = 0;
+  builder::FileWriter writer = nullptr;  // unset: files on disk
 };
 
 std::string FixturePath(const std::string& name);
@@ -47,10 +45,11 @@ WalkResult WalkFixture(const std::string& name, const WalkOptions& options = {})
 // The script of a movie, or "<none>".
 std::string ScriptOf(const WalkResult& result, const std::string& movie);
 
-// Tag codes of a written movie file (after the header) and its frame rectangle in twips.
+// A written movie file read back (its stated length checked against the decompressed movie): its
+// header, its frame rectangle in twips and its tag codes. Empty when the file is no movie.
 struct MovieFile {
   uint8_t version = 0;
-  uint32_t fileLength = 0;
+  bool compressed = false;
   int32_t width = 0, height = 0;
   uint16_t rate = 0, frameCount = 0;
   std::vector<int> tags;

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "WalkerSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ constexpr int kEnd = 0, kShowFrame = 1, kDoAction = 12, kBackgroundColor = 9;
 struct OrderCase {
   const char* fixture;
   std::vector<std::string> duringWalk;
-  std::vector<std::string> afterWalk;
+  std::vector<std::string> afterWalk;  // the last slide, written once the walk is over
 };
 
 class MovieOrder : public testing::TestWithParam<OrderCase> {};
@@ -42,7 +43,6 @@ TEST_P(MovieOrder, MoviesAppearWhenTheNextElementBegins) {
   std::vector<std::string> expected = c.duringWalk;
   expected.insert(expected.end(), c.afterWalk.begin(), c.afterWalk.end());
   EXPECT_EQ(Names(r), expected);
-  EXPECT_EQ(r.moviesAfterWalk, c.afterWalk);
   for (const std::string& name : expected) EXPECT_TRUE(fs::exists(r.folder + name)) << name;
   // Nothing else of a movie's kind lies in the folder.
   int swfCount = 0;
@@ -68,12 +68,12 @@ TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
   const WalkResult r = WalkFixture("one_master");
   ASSERT_FALSE(r.error);
   const MovieFile master = ReadMovie(r.folder + "SlideMaster1.swf");
-  EXPECT_EQ(master.version, 5);
+  EXPECT_EQ(master.version, 6);
+  EXPECT_TRUE(master.compressed);
   EXPECT_EQ(master.width, 14400);
   EXPECT_EQ(master.height, 10800);
   EXPECT_EQ(master.rate, 15 * 256 + 204);
   EXPECT_EQ(master.frameCount, 2);  // frame 1 stops, frame 2 draws
-  EXPECT_EQ(master.fileLength, fs::file_size(r.folder + "SlideMaster1.swf"));
   EXPECT_EQ(master.tags, (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
   EXPECT_EQ(ReadMovie(r.folder + "Background1.swf").tags,
             (std::vector<int>{kBackgroundColor, kDoAction, kShowFrame, kDoAction, kShowFrame, kEnd}));
@@ -82,7 +82,7 @@ TEST(MovieLayout, MasterBackgroundAndSlideMoviesHoldTheirTags) {
   const MovieFile slide = ReadMovie(r.folder + "Slide3.swf");
   EXPECT_EQ(slide.tags, (std::vector<int>{kBackgroundColor, kDoAction, kEnd}));
   EXPECT_EQ(slide.frameCount, 1);
-  EXPECT_EQ(slide.fileLength, fs::file_size(r.folder + "Slide3.swf"));
+  EXPECT_TRUE(slide.compressed);
 }
 
 TEST(MovieLayout, NoSlideMasterGivesABackgroundWithoutScript) {
@@ -103,22 +103,29 @@ TEST(MovieLayout, PageSetupWithoutSlideWidthKeeps720) {
 }
 
 TEST(MovieLayout, ScriptDumpsOfSlidesAreWritten) {
-  const WalkResult r = WalkFixture("one_master");
+  std::map<std::string, int> writes;
+  WalkOptions options;
+  options.writer = [&writes](const std::string& path, std::string_view bytes) {
+    ++writes[fs::path(path).filename().string()];
+    return ReplaceFileContent(path, bytes);
+  };
+  const WalkResult r = WalkFixture("one_master", options);
+  EXPECT_EQ(writes["Script.txt"], 1) << "written once, when the walk ends";
+  EXPECT_EQ(writes["movie1.txt"], 1);
   EXPECT_EQ(ReadFile(r.folder + "movie1.txt"), ScriptOf(r, "Slide1.swf"));
   EXPECT_EQ(ReadFile(r.folder + "Script.txt"), ScriptOf(r, "Slide2.swf"));
   EXPECT_EQ(ReadFile(r.folder + "TitleMasterScript.txt"), ScriptOf(r, "TitleMaster1.swf"));
 }
 
 TEST(MovieLayout, AnUnwritableFolderFailsTheWalk) {
-  WalkOptions options;
   pugi::xml_document doc;
   const std::string xml = ReadFile(FixturePath("one_master"));
   ASSERT_TRUE(doc.load_string(xml.c_str()));
-  CPresentationBuilder b;
-  b.g_strOutputFolder = ScratchFolder("missing") + "no/such/folder/";
-  b.BeginConversion(doc.document_element());
-  EXPECT_FALSE(b.WalkStructure());
-  EXPECT_TRUE(b.HasConvertError());
+  builder::WalkSettings settings;
+  settings.outputFolder = ScratchFolder("missing") + "no/such/folder/";
+  const builder::WalkResult r = builder::WalkStructure(doc.document_element(), settings);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("Cannot create the following file: '" + settings.outputFolder)) << r.error;
 }
 
 TEST(OwnerPath, MastersPrefixTheirKindAndNestedObjectsJoinReferences) {
@@ -169,11 +176,11 @@ TEST(SlidesXml, TitleFallsBackToSlide) {
 TEST(SlidesXml, NoSlidesGivesHeadAndEnd) {
   const WalkResult r = WalkXml("<Slides><PageSetup/><SlideMaster/><TitleMaster/></Slides>");
   EXPECT_EQ(r.slidesXml, "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
-  EXPECT_TRUE(r.moviesAfterWalk.empty());
+  EXPECT_EQ(ScriptOf(r, "Slide1.swf"), "<none>") << "no slide movie is written after the walk";
 }
 
 TEST(WalkErrors, ObjectWithoutAttributesEndsItsParentsWalk) {
-  const WalkResult r = WalkFixture("walk_errors", {.commandLine = "", .finish = false});
+  const WalkResult r = WalkFixture("walk_errors");
   EXPECT_TRUE(r.error);
   const std::string slide1 = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(slide1, "'before'"));
@@ -187,7 +194,7 @@ TEST(WalkErrors, ReferenceInTheExportedFolderMode) {
   const std::string xml =
       "<Slides><Slide><Name>x</Name><Object name='obj1'><Image src='Images\\\\a.jpg'><Name>pic</Name></Image></Object>"
       "<Object><Name>named</Name><Image><Name>first</Name></Image></Object></Slide></Slides>";
-  const WalkResult r = WalkXml(xml, {.commandLine = "/some/folder", .finish = true});
+  const WalkResult r = WalkXml(xml, {.exportedFolderMode = true});
   ASSERT_FALSE(r.error);
   const std::string s = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(s, "mc = _root.createObject('','obj1',1,0,0);\n"));
@@ -199,7 +206,7 @@ TEST(WalkErrors, ReferenceInTheExportedFolderMode) {
 }
 
 TEST(Progress, EachSlideReportsItsPositionAndStatus) {
-  const WalkResult r = WalkFixture("one_master", {.commandLine = "", .finish = true, .totalSlides = 3});
+  const WalkResult r = WalkFixture("one_master", {.totalSlides = 3});
   const std::vector<std::string> expected = {
       "range 0 3", "position 1", "status Creating Flash presentation", "range 0 3", "position 2",
       "status Creating Flash presentation", "range 0 3", "position 3", "status Creating Flash presentation"};
@@ -300,7 +307,7 @@ TEST(WalkLimits, DeepNestingEndsTheWalkWithAMessageNotACrash) {
   const WalkResult r = WalkXml("<Slides><Slide><Name>deep</Name>" + Nested("<a>", "</a>", 60000) + "</Slide></Slides>");
   EXPECT_TRUE(r.error);
   EXPECT_EQ(r.errorText, "The structure nests its elements more than " +
-                             std::to_string(CPresentationBuilder::kMaxElementDepth) + " levels deep.");
+                             std::to_string(builder::kMaxElementDepth) + " levels deep.");
 }
 
 TEST(WalkLimits, DeeplyNestedObjectsFailQuicklyAndShallowOnesAreWalked) {

@@ -11,8 +11,8 @@
 
 #include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
-#include "builder/PresentationBuilder.h"
-#include "FileSystem.h"
+#include "builder/StructureWalk.h"
+#include "platform/FileSystem.h"
 
 namespace fs = std::filesystem;
 using testfiles::ReadAll;
@@ -287,9 +287,11 @@ TEST_F(Driver, ExportedFolderModeNamesThePageAfterTheFolder) {
 
 TEST_F(Driver, MoviesThatDidNotCompileAreNamedAndTheConversionGoesOn) {
   // A compiler that rejects the script of the slide with "Hello world" on it.
-  driver.m_compileScript = [](const std::string& script, std::ostream& stream) {
+  driver.m_compileScript = [](const std::string& script) {
     const bool ok = script.find("Hello world") == std::string::npos;
-    return CPresentationBuilder::CompileScript(ok ? script : "", stream) && ok;
+    ActionCompileResult result = builder::CompileScript(ok ? script : "");
+    result.compiled = result.compiled && ok;
+    return result;
   };
   port.answer = false;
   driver.OnConvert();

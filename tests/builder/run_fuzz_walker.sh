@@ -4,7 +4,6 @@
 set -eu
 src=$2
 exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$src/tests/builder/fuzz_seeds" \
-  -I"$src/builder" -I"$src/platform" -I"$src/app" \
   "$src"/builder/PresentationBuilder.cpp "$src"/builder/SlideScripts.cpp "$src"/builder/TextScript.cpp \
   "$src"/builder/ShapeScripts.cpp "$src"/builder/WalkerValues.cpp "$src"/builder/ScriptText.cpp \
   "$src"/builder/ActionCompiler.cpp "$src"/actionscript/ActionScriptCompiler.cpp "$src"/actionscript/Assembler.cpp \

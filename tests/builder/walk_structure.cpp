@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "PresentationBuilder.h"
+#include "builder/StructureWalk.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -18,19 +18,13 @@ int main(int argc, char** argv) {
     std::cerr << "cannot load " << argv[1] << "\n";
     return 1;
   }
-  CPresentationBuilder builder;
-  builder.g_strOutputFolder = argv[2];
-  builder.BeginConversion(doc.document_element());
-  if (!builder.WalkStructure()) {
-    std::cerr << "the walk failed\n";
+  builder::WalkSettings settings;
+  settings.outputFolder = argv[2];
+  const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
+  if (!walk.ok) {
+    std::cerr << "the walk failed" << (walk.error.empty() ? "" : ": " + walk.error) << "\n";
     return 1;
   }
-  try {
-    builder.FinishLastSlide();
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
-  }
-  std::ofstream(std::string(argv[2]) + "slides.xml", std::ios::binary) << builder.SlidesXmlText();
+  std::ofstream(std::string(argv[2]) + "slides.xml", std::ios::binary) << walk.slidesXml;
   return 0;
 }

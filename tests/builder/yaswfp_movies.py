@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Walks every fixture into a scratch folder and has yaswfp parse each movie: version 5, the file
+"""Walks every fixture into a scratch folder and has yaswfp parse each movie: compressed, version 6, the file
 length, the frame count and the tag list of its kind, and action records it can read.
 Usage: yaswfp_movies.py walk_structure fixtures_dir scratch_dir"""
 import os
@@ -7,6 +7,7 @@ import re
 import shutil
 import subprocess
 import sys
+import zlib
 
 from yaswfp import swfparser
 
@@ -21,14 +22,16 @@ def check(path, failures):
     h = swf.header
     names = [t.name for t in swf.tags]
     with open(path, "rb") as f:
-        if f.read().endswith(b"\x00\x00") and (not names or names[-1] != "End"):
-            names.append("End")
+        data = f.read()
+    plain = data[:8] + zlib.decompress(data[8:])
+    if h.FileLength != len(plain):
+        failures.append(f"{name}: file length {h.FileLength} != {len(plain)}")
+    if plain.endswith(b"\x00\x00") and (not names or names[-1] != "End"):
+        names.append("End")
     slide = re.match(r"Slide\d+\.swf$", name) is not None
     expected = [SLIDE] if slide else [MASTER, EMPTY_BACKGROUND]
-    if h.Version != 5:
-        failures.append(f"{name}: version {h.Version}")
-    if h.FileLength != os.path.getsize(path):
-        failures.append(f"{name}: file length {h.FileLength} != {os.path.getsize(path)}")
+    if h.Signature != "CWS" or h.Version != 6:
+        failures.append(f"{name}: {h.Signature} version {h.Version}")
     if h.FrameCount != (1 if slide else 2):
         failures.append(f"{name}: frame count {h.FrameCount}")
     if names not in expected:

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "Component.h"
-#include "Corvane.h"
-#include "KeyStore.h"
+#include "platform/Component.h"
+#include "corvane/Corvane.h"
+#include "platform/KeyStore.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

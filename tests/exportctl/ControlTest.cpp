@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
-#include "DeckBuilder.h"
+#include "platform/Component.h"
+#include "office/memory/DeckBuilder.h"
 #include "mp3enc/EncodeSoundFile.h"
-#include "KeyStore.h"
-#include "MemoryBackend.h"
-#include "PropertyPage.h"
-#include "Vantrel6.h"
+#include "platform/KeyStore.h"
+#include "office/memory/MemoryBackend.h"
+#include "exportctl/PropertyPage.h"
+#include "exportctl/Vantrel6.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

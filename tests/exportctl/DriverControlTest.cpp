@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ConversionDriver.h"
-#include "DeckBuilder.h"
-#include "ExportControl.h"
-#include "KeyStore.h"
-#include "MemoryBackend.h"
+#include "builder/ConversionDriver.h"
+#include "office/memory/DeckBuilder.h"
+#include "builder/ExportControl.h"
+#include "platform/KeyStore.h"
+#include "office/memory/MemoryBackend.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,5 @@
-#include "StructureDocument.h"
+#include "exportctl/StructureDocument.h"
+#include "platform/XmlNode.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ExportFolder.h"
-#include "StructureSchema.h"
-#include "StructureValues.h"
+#include "exportctl/ExportFolder.h"
+#include "exportctl/StructureSchema.h"
+#include "exportctl/StructureValues.h"
 
 using namespace tavelo::structure;
 namespace ef = tavelo::exportfolder;
@@ -74,8 +75,8 @@ TEST(StructureDocument, SaveAndLoadForTheWalk) {
   ASSERT_TRUE(LoadStructure(path, doc));
   const pugi::xml_node slide = doc.document_element().child(kSlide);
   // Names and notes come back as the export control stored them: entities kept as text.
-  EXPECT_EQ(NodeText(slide.child(kName).first_child()), "Q&amp;A &lt;1&gt;");
-  EXPECT_EQ(NodeText(slide.child(kNotes)), "Ã©");
+  EXPECT_EQ(tavelo::xml::NodeText(slide.child(kName).first_child()), "Q&amp;A &lt;1&gt;");
+  EXPECT_EQ(tavelo::xml::NodeText(slide.child(kNotes)), "Ã©");
   EXPECT_EQ(std::string(slide.child(kObject).child(kImage).attribute("src").value()), "Images\\\\imag1.jpg");
   // The first slide stands at position 3 in normal mode.
   int index = 0;
@@ -95,9 +96,9 @@ TEST(StructureDocument, LoadDropsWhitespaceOnlyTextAndDecodes) {
   const pugi::xml_node setup = doc.document_element().first_child();
   EXPECT_STREQ(setup.name(), "PageSetup");
   EXPECT_STREQ(setup.first_child().name(), "SlideWidth");
-  EXPECT_EQ(NodeText(setup.child("SlideWidth")), " 720 ");
+  EXPECT_EQ(tavelo::xml::NodeText(setup.child("SlideWidth")), " 720 ");
   EXPECT_FALSE(setup.child("SlideHeight").first_child());
-  EXPECT_EQ(NodeText(doc.document_element().child("Slide")), "a&amp;b é");
+  EXPECT_EQ(tavelo::xml::NodeText(doc.document_element().child("Slide")), "a&amp;b é");
   EXPECT_FALSE(LoadStructureFromString("<Slides><Slide></Slides>", doc));
   EXPECT_FALSE(doc.document_element());
   EXPECT_FALSE(LoadStructure("/nonexistent/structure.xml", doc));

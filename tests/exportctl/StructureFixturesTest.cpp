@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "StructureDocument.h"
-#include "StructureSchema.h"
+#include "exportctl/StructureDocument.h"
+#include "exportctl/StructureSchema.h"
 
 using namespace tavelo::structure;
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "StructureValues.h"
+#include "exportctl/StructureValues.h"
 
 #include <clocale>
 
 #include <gtest/gtest.h>
 
-#include "ExportFolder.h"
+#include "exportctl/ExportFolder.h"
 
 using namespace tavelo::structure;
 namespace ef = tavelo::exportfolder;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "DeckBuilder.h"
-#include "MemoryBackend.h"
-#include "Office.h"
+#include "office/memory/DeckBuilder.h"
+#include "office/memory/MemoryBackend.h"
+#include "office/Office.h"
 
 namespace officetest {
 

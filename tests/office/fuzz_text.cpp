@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "DeckBuilder.h"
-#include "Office.h"
+#include "office/memory/DeckBuilder.h"
+#include "office/Office.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "DeckMapping.h"
-#include "WireNode.h"
+#include "office/lo/DeckMapping.h"
+#include "office/lo/WireNode.h"
 
 using namespace tavelo::office;
 using namespace tavelo::office::lo;

@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Backend.h"
-#include "LibreOfficeBackend.h"
-#include "ObjectModel.h"
-#include "OfficeError.h"
-#include "WorkerClient.h"
+#include "office/Backend.h"
+#include "office/lo/LibreOfficeBackend.h"
+#include "office/ObjectModel.h"
+#include "office/OfficeError.h"
+#include "office/lo/WorkerClient.h"
 #include "support/TestFiles.h"
 
 using namespace tavelo::office;

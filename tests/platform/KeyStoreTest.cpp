@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyStore.h"
-#include "RegKey.h"
+#include "platform/KeyStore.h"
+#include "platform/RegKey.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

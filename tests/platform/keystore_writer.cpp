@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "KeyStore.h"
+#include "platform/KeyStore.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "ConversionDriver.h"
-#include "ExportControl.h"
-#include "FileSystem.h"
-#include "KeyStore.h"
+#include "builder/ConversionDriver.h"
+#include "builder/ExportControl.h"
+#include "platform/FileSystem.h"
+#include "platform/KeyStore.h"
 #include "player/PresentationServer.h"
 
 namespace {
