@@ -6,6 +6,7 @@
 
 #include "swf/FlashHeader.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashTagCodes.h"
 
 class FlashTagDefineBitsJPEG1 : public FlashTag, public FlashCharacterIdHolder {
  public:
@@ -66,10 +67,10 @@ class FlashTagDefineBitsLosslessBase : public FlashTag, public FlashCharacterIdH
 
 class FlashTagDefineBitsLossless : public FlashTagDefineBitsLosslessBase {
  public:
-  FlashTagDefineBitsLossless() : FlashTagDefineBitsLosslessBase(20, FlashColorForm::Rgb) {}
+  FlashTagDefineBitsLossless() : FlashTagDefineBitsLosslessBase(kTagDefineBitsLossless, FlashColorForm::Rgb) {}
 };
 
 class FlashTagDefineBitsLossless2 : public FlashTagDefineBitsLosslessBase {
  public:
-  FlashTagDefineBitsLossless2() : FlashTagDefineBitsLosslessBase(36, FlashColorForm::Rgba) {}
+  FlashTagDefineBitsLossless2() : FlashTagDefineBitsLosslessBase(kTagDefineBitsLossless2, FlashColorForm::Rgba) {}
 };

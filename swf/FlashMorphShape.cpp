@@ -14,24 +14,12 @@ bool IsGradient(uint8_t type) {
 }
 bool IsBitmap(uint8_t type) { return type == FlashFillStyle::kRepeatingBitmap || type == FlashFillStyle::kClippedBitmap; }
 
-void PutCount(std::ostream& out, size_t count) {
-  if (count > UINT16_MAX) out.setstate(std::ios::failbit);
-  if (count >= 255) {
-    swfio::PutU8(out, 0xFF);
-    swfio::PutU16(out, static_cast<uint16_t>(count));
-  } else {
-    swfio::PutU8(out, static_cast<uint8_t>(count));
-  }
-}
-
-size_t GetCount(std::istream& in) {
-  size_t count = swfio::GetU8(in);
-  return count == 0xFF ? swfio::GetU16(in) : count;
-}
+// Morph style counts always may take the extended form.
+constexpr uint32_t kCountVersion = 3;
 
 void WriteStyles(std::ostream& out, const std::vector<FlashMorphFillStyle>& fills,
                  const std::vector<FlashMorphLineStyle>& lines) {
-  PutCount(out, fills.size());
+  WriteStyleCount(out, fills.size(), kCountVersion);
   for (const FlashMorphFillStyle& f : fills) {
     swfio::PutU8(out, f.type);
     if (IsGradient(f.type)) {
@@ -54,7 +42,7 @@ void WriteStyles(std::ostream& out, const std::vector<FlashMorphFillStyle>& fill
       Write(out, f.endColor, kRgba);
     }
   }
-  PutCount(out, lines.size());
+  WriteStyleCount(out, lines.size(), kCountVersion);
   for (const FlashMorphLineStyle& l : lines) {
     swfio::PutU16(out, l.startWidth);
     swfio::PutU16(out, l.endWidth);
@@ -66,7 +54,7 @@ void WriteStyles(std::ostream& out, const std::vector<FlashMorphFillStyle>& fill
 void ReadStyles(std::istream& in, std::vector<FlashMorphFillStyle>& fills, std::vector<FlashMorphLineStyle>& lines) {
   fills.clear();
   lines.clear();
-  const size_t fillCount = GetCount(in);
+  const size_t fillCount = ReadStyleCount(in, kCountVersion);
   for (size_t i = 0; i < fillCount && in; ++i) {
     FlashMorphFillStyle f;
     f.type = swfio::GetU8(in);
@@ -95,7 +83,7 @@ void ReadStyles(std::istream& in, std::vector<FlashMorphFillStyle>& fills, std::
     }
     if (in) fills.push_back(std::move(f));
   }
-  const size_t lineCount = GetCount(in);
+  const size_t lineCount = ReadStyleCount(in, kCountVersion);
   for (size_t i = 0; i < lineCount && in; ++i) {
     FlashMorphLineStyle l;
     l.startWidth = swfio::GetU16(in);

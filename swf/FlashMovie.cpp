@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "swf/FlashHeader.h"
 #include "swf/FlashIO.h"
@@ -39,26 +40,50 @@ FlashMovieSettings MovieSettings(uint8_t version, int32_t width, int32_t height,
   return s;
 }
 
-std::string WriteMovie(std::ostream& out, const FlashMovieSettings& s, std::string_view tags) {
+namespace {
+
+// The movie as pieces to write in order: the header (and, compressed, everything else) composed
+// in `storage`, the caller's tag parts referenced as they are. Answers "" or why it cannot be.
+std::string Compose(const FlashMovieSettings& s, std::span<const std::string_view> tags,
+                    std::vector<std::string_view>& pieces, std::string& storage) {
   if (s.compressed && s.version < 6) return "a compressed movie needs version 6 or later";
   const std::string tail = HeaderTail(s);
-  const uint64_t fileLength = uint64_t(kLeadSize) + tail.size() + tags.size();
+  uint64_t fileLength = uint64_t(kLeadSize) + tail.size();
+  for (std::string_view part : tags) fileLength += part.size();
   if (fileLength > UINT32_MAX) return "the movie is larger than the 4 GB its header can state";
-  swfio::PutBytes(out, s.compressed ? "CWS" : "FWS", 3);
-  swfio::PutU8(out, s.version);
-  swfio::PutU32(out, static_cast<uint32_t>(fileLength));
+  std::ostringstream lead;
+  swfio::PutBytes(lead, s.compressed ? "CWS" : "FWS", 3);
+  swfio::PutU8(lead, s.version);
+  swfio::PutU32(lead, static_cast<uint32_t>(fileLength));
+  storage = lead.str();
+  pieces.clear();
   if (!s.compressed) {
-    swfio::PutBytes(out, tail.data(), tail.size());
-    swfio::PutBytes(out, tags.data(), tags.size());
-  } else {
-    std::string plain;
-    plain.reserve(tail.size() + tags.size());
-    plain.append(tail).append(tags);
-    std::string packed, error;
-    if (!swfzlib::Compress(plain, packed, error)) return error;
-    swfio::PutBytes(out, packed.data(), packed.size());
+    storage += tail;
+    pieces.push_back(storage);
+    pieces.insert(pieces.end(), tags.begin(), tags.end());
+    return "";
   }
+  std::vector<std::string_view> plain{tail};
+  plain.insert(plain.end(), tags.begin(), tags.end());
+  std::string error;
+  if (!swfzlib::Compress(plain, storage, error)) return error;
+  pieces.push_back(storage);
+  return "";
+}
+
+}  // namespace
+
+std::string WriteMovie(std::ostream& out, const FlashMovieSettings& s, std::span<const std::string_view> tags) {
+  std::vector<std::string_view> pieces;
+  std::string storage;
+  std::string error = Compose(s, tags, pieces, storage);
+  if (!error.empty()) return error;
+  for (std::string_view piece : pieces) swfio::PutBytes(out, piece.data(), piece.size());
   return out ? "" : "the movie could not be written";
+}
+
+std::string WriteMovie(std::ostream& out, const FlashMovieSettings& s, std::string_view tags) {
+  return WriteMovie(out, s, std::span<const std::string_view>(&tags, 1));
 }
 
 std::string ReadMovie(std::istream& in, FlashMovieSettings& s, std::string& tags) {
@@ -98,36 +123,50 @@ std::string ReadMovie(std::istream& in, FlashMovieSettings& s, std::string& tags
   return error;
 }
 
-std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings, std::string_view tags) {
-  std::ostringstream bytes;
-  std::string error = WriteMovie(bytes, settings, tags);
+std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings,
+                           std::span<const std::string_view> tags) {
+  // What stands at the path is replaced, never written through: a regular file, or a link to one
+  // or to nothing. A device, a pipe, a folder or a link to one of them is left alone.
+  struct stat at;
+  if (lstat(path.c_str(), &at) == 0 && !S_ISREG(at.st_mode)) {
+    struct stat target;
+    const bool replaceable =
+        S_ISLNK(at.st_mode) && (stat(path.c_str(), &target) != 0 ? errno == ENOENT : S_ISREG(target.st_mode));
+    if (!replaceable) return "cannot write " + path + ": it is not a regular file";
+  }
+  std::vector<std::string_view> pieces;
+  std::string storage;
+  std::string error = Compose(settings, tags, pieces, storage);
   if (!error.empty()) return path + ": " + error;
-  const std::string data = bytes.str();
 
   const size_t slash = path.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".swf-XXXXXX";
-  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write.
+  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write. No
+  // fsync: a conversion writes thousands of movies, and a killed process loses nothing the kernel
+  // already holds.
   int fd = mkstemp(temp.data());
   if (fd < 0) return "cannot create a movie beside " + path + ": " + ErrorText(errno);
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = "cannot write " + path + ": " + ErrorText(n < 0 ? errno : ENOSPC);
-      break;
+  for (std::string_view piece : pieces) {
+    size_t done = 0;
+    while (error.empty() && done < piece.size()) {
+      const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) error = "cannot write " + path + ": " + ErrorText(n < 0 ? errno : ENOSPC);
+      if (n > 0) done += static_cast<size_t>(n);
     }
-    done += static_cast<size_t>(n);
   }
   const mode_t mask = umask(0);
   umask(mask);
   if (error.empty() && fchmod(fd, 0666 & ~mask) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
-  if (error.empty() && fsync(fd) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
   if (::close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + ErrorText(errno);
   if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
     error = "cannot replace " + path + ": " + ErrorText(errno);
   if (!error.empty()) ::unlink(temp.c_str());
   return error;
+}
+
+std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings, std::string_view tags) {
+  return WriteMovieFile(path, settings, std::span<const std::string_view>(&tags, 1));
 }
 
 std::string SplitTags(std::string_view tags, std::vector<FlashTagRecord>& records) {

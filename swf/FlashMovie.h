@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,10 @@ FlashMovieSettings MovieSettings(uint8_t version, int32_t width, int32_t height,
                                  bool compressed = false);
 
 // Writes the header and then `tags`, the tag records as written by the tags' writers (End
-// included). Answers "" or the reason the movie could not be written.
+// included). Answers "" or the reason the movie could not be written. The tags may come in parts
+// (say, compiled action bytes between the tag bytes around them), used as they are, not joined.
 std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, std::string_view tags);
+std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, std::span<const std::string_view> tags);
 
 // Reads a whole movie: its settings and the tag records after the header (decompressed).
 // Answers "" or the reason the bytes are no movie; when the fault lies after the header, `tags`
@@ -34,9 +37,12 @@ std::string WriteMovie(std::ostream& out, const FlashMovieSettings& settings, st
 std::string ReadMovie(std::istream& in, FlashMovieSettings& settings, std::string& tags);
 
 // Writes the movie to `path`, created fresh: the bytes go to a new file beside it, which then
-// replaces whatever `path` was (a link is replaced, never followed), so a failure leaves no
-// half-written movie. Answers "" or a message naming the file and the cause.
+// replaces what stood at `path` (a link is replaced, never followed), so a failure leaves no
+// half-written movie. A device, a pipe or a folder at `path`, or a link to one, is refused.
+// Answers "" or a message naming the file and the cause.
 std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings, std::string_view tags);
+std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings,
+                           std::span<const std::string_view> tags);
 
 // One tag record of a movie's tags.
 struct FlashTagRecord {

@@ -27,22 +27,6 @@ uint32_t GetUnsigned(FlashBitReader& r, uint32_t n) {
   return v;
 }
 
-std::ostream& WriteCount(std::ostream& out, size_t count, uint32_t version) {
-  if (count >= 255 && version > 1) {
-    swfio::PutU8(out, 0xFF);
-    if (count > UINT16_MAX) out.setstate(std::ios::failbit);
-    return swfio::PutU16(out, static_cast<uint16_t>(count));
-  }
-  if (count > 255) out.setstate(std::ios::failbit);
-  return swfio::PutU8(out, static_cast<uint8_t>(count));
-}
-
-size_t ReadCount(std::istream& in, uint32_t version) {
-  size_t count = swfio::GetU8(in);
-  if (count == 0xFF && version > 1) count = swfio::GetU16(in);
-  return count;
-}
-
 struct BitCounts {
   uint32_t fill = 1, line = 1;
 };
@@ -160,6 +144,22 @@ void ReadRecords(std::istream& in, FlashBitReader& r, FlashShape& shape, uint32_
 
 }  // namespace
 
+std::ostream& WriteStyleCount(std::ostream& out, size_t count, uint32_t version) {
+  if (count >= 255 && version > 1) {
+    swfio::PutU8(out, 0xFF);
+    if (count > UINT16_MAX) out.setstate(std::ios::failbit);
+    return swfio::PutU16(out, static_cast<uint16_t>(count));
+  }
+  if (count > 255) out.setstate(std::ios::failbit);
+  return swfio::PutU8(out, static_cast<uint8_t>(count));
+}
+
+size_t ReadStyleCount(std::istream& in, uint32_t version) {
+  size_t count = swfio::GetU8(in);
+  if (count == 0xFF && version > 1) count = swfio::GetU16(in);
+  return count;
+}
+
 FlashFillStyle FlashFillStyle::Solid(const FlashRGBA& color) {
   FlashFillStyle s;
   s.type = kSolid;
@@ -186,7 +186,7 @@ FlashFillStyle FlashFillStyle::Bitmap(uint16_t bitmapId, const FlashMatrix& matr
 uint32_t IndexBitCount(size_t styles) { return UnsignedBitCount(static_cast<int32_t>(std::min<size_t>(styles, INT32_MAX))); }
 
 std::ostream& Write(std::ostream& out, const FlashFillStyleArray& styles, uint32_t version) {
-  WriteCount(out, styles.size(), version);
+  WriteStyleCount(out, styles.size(), version);
   const FlashColorForm form = ShapeColorForm(version);
   for (const FlashFillStyle& s : styles) {
     swfio::PutU8(out, s.type);
@@ -211,7 +211,7 @@ std::ostream& Write(std::ostream& out, const FlashFillStyleArray& styles, uint32
 std::istream& Read(std::istream& in, FlashFillStyleArray& styles, uint32_t version) {
   styles.clear();
   const FlashColorForm form = ShapeColorForm(version);
-  const size_t count = ReadCount(in, version);
+  const size_t count = ReadStyleCount(in, version);
   for (size_t i = 0; i < count && in; ++i) {
     FlashFillStyle s;
     s.type = swfio::GetU8(in);
@@ -238,7 +238,7 @@ std::istream& Read(std::istream& in, FlashFillStyleArray& styles, uint32_t versi
 }
 
 std::ostream& Write(std::ostream& out, const FlashLineStyleArray& styles, uint32_t version) {
-  WriteCount(out, styles.size(), version);
+  WriteStyleCount(out, styles.size(), version);
   for (const FlashLineStyle& s : styles) {
     swfio::PutU16(out, s.width);
     Write(out, s.color, ShapeColorForm(version));
@@ -248,7 +248,7 @@ std::ostream& Write(std::ostream& out, const FlashLineStyleArray& styles, uint32
 
 std::istream& Read(std::istream& in, FlashLineStyleArray& styles, uint32_t version) {
   styles.clear();
-  const size_t count = ReadCount(in, version);
+  const size_t count = ReadStyleCount(in, version);
   for (size_t i = 0; i < count && in; ++i) {
     FlashLineStyle s;
     s.width = swfio::GetU16(in);

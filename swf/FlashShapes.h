@@ -11,6 +11,7 @@
 
 #include "swf/FlashHeader.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashTagCodes.h"
 
 // Colours of a shape of this version carry alpha from version 3 on.
 inline FlashColorForm ShapeColorForm(uint32_t version) {
@@ -49,6 +50,11 @@ struct FlashLineStyle {
 
 using FlashFillStyleArray = std::vector<FlashFillStyle>;
 using FlashLineStyleArray = std::vector<FlashLineStyle>;
+
+// A style count: one byte, or from version 2 on, for 255 or more, 0xFF and 16 bits. A count the
+// version cannot state fails the stream.
+std::ostream& WriteStyleCount(std::ostream& out, size_t count, uint32_t version);
+size_t ReadStyleCount(std::istream& in, uint32_t version);
 
 // Bits of a style index into the array: 0 styles 0, 1 style 1, 2 and 3 styles 2.
 uint32_t IndexBitCount(size_t styles);
@@ -144,13 +150,13 @@ class FlashTagDefineShapeBase : public FlashTag, public FlashCharacterIdHolder {
 
 class FlashTagDefineShape1 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape1() : FlashTagDefineShapeBase(2, 1) {}
+  FlashTagDefineShape1() : FlashTagDefineShapeBase(kTagDefineShape, 1) {}
 };
 class FlashTagDefineShape2 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape2() : FlashTagDefineShapeBase(22, 2) {}
+  FlashTagDefineShape2() : FlashTagDefineShapeBase(kTagDefineShape2, 2) {}
 };
 class FlashTagDefineShape3 : public FlashTagDefineShapeBase {
  public:
-  FlashTagDefineShape3() : FlashTagDefineShapeBase(32, 3) {}
+  FlashTagDefineShape3() : FlashTagDefineShapeBase(kTagDefineShape3, 3) {}
 };

@@ -150,7 +150,7 @@ std::ostream& FlashTagDefineEditText::Write(std::ostream& out) {
     swfio::PutBytes(body, initialText.data(), initialText.size());
     swfio::PutU8(body, 0);
   }
-  return WriteTagBody(out, 37, body.view());
+  return WriteTagBody(out, kTagDefineEditText, body.view());
 }
 
 std::istream& FlashTagDefineEditText::Read(std::istream& in) {

@@ -8,6 +8,7 @@
 
 #include "swf/FlashHeader.h"
 #include "swf/FlashPrimitives.h"
+#include "swf/FlashTagCodes.h"
 
 struct FlashTextStyleRecord {
   uint8_t hasFont = 0, hasColor = 0, hasX = 0, hasY = 0;
@@ -54,12 +55,12 @@ class FlashTagDefineTextBase : public FlashTag, public FlashCharacterIdHolder {
 
 class FlashTagDefineText : public FlashTagDefineTextBase {
  public:
-  FlashTagDefineText() : FlashTagDefineTextBase(11, FlashColorForm::Rgb) {}
+  FlashTagDefineText() : FlashTagDefineTextBase(kTagDefineText, FlashColorForm::Rgb) {}
 };
 
 class FlashTagDefineText2 : public FlashTagDefineTextBase {
  public:
-  FlashTagDefineText2() : FlashTagDefineTextBase(33, FlashColorForm::Rgba) {}
+  FlashTagDefineText2() : FlashTagDefineTextBase(kTagDefineText2, FlashColorForm::Rgba) {}
 };
 
 // Flag bits: 0x8000 has initial text, 0x0400 has colour, 0x0200 has maximum length, 0x0100 has

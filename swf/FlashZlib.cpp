@@ -12,23 +12,30 @@ constexpr size_t kBlock = 64 * 1024;
 std::string Reason(const z_stream& z, const char* what) { return std::string("zlib: ") + (z.msg ? z.msg : what); }
 }  // namespace
 
-bool Compress(std::string_view data, std::string& out, std::string& error) {
+bool Compress(std::span<const std::string_view> parts, std::string& out, std::string& error) {
   z_stream z{};
   if (deflateInit(&z, 9) != Z_OK) {
     error = Reason(z, "cannot start compressing");
     return false;
   }
   bool ok = true;
-  size_t offered = 0;
+  size_t part = 0, offered = 0;  // the part being offered and how much of it
   int rc = Z_OK;
   do {
-    if (z.avail_in == 0 && offered < data.size()) {
+    while (z.avail_in == 0 && part < parts.size()) {
+      const std::string_view data = parts[part];
+      if (offered == data.size()) {
+        ++part;
+        offered = 0;
+        continue;
+      }
       const size_t step = std::min<size_t>(data.size() - offered, UINT_MAX / 2);
       z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + offered));
       z.avail_in = static_cast<uInt>(step);
       offered += step;
     }
-    const int flush = offered == data.size() ? Z_FINISH : Z_NO_FLUSH;
+    const bool last = part == parts.size() || (part + 1 == parts.size() && offered == parts[part].size());
+    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
     const size_t at = out.size();
     out.resize(at + kBlock);
     z.next_out = reinterpret_cast<Bytef*>(out.data() + at);

@@ -8,6 +8,9 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$s
   "$src"/builder/ShapeScripts.cpp "$src"/builder/SoundScript.cpp "$src"/builder/WalkerValues.cpp "$src"/builder/ScriptText.cpp \
   "$src"/builder/ActionCompiler.cpp "$src"/actionscript/ActionScriptCompiler.cpp "$src"/actionscript/Assembler.cpp \
   "$src"/actionscript/CodeGen.cpp "$src"/actionscript/Lexer.cpp "$src"/actionscript/Parser.cpp \
-  "$src"/swf/*.cpp "$src"/platform/*.cpp "$src"/app/XmlText.cpp "$src"/app/SlideList.cpp \
+  "$src"/swf/FlashIO.cpp "$src"/swf/FlashPrimitives.cpp "$src"/swf/FlashHeader.cpp \
+  "$src"/swf/FlashControlTags.cpp "$src"/swf/FlashAction.cpp "$src"/swf/FlashActionRecords.cpp \
+  "$src"/swf/FlashTagCodes.cpp "$src"/swf/FlashZlib.cpp "$src"/swf/FlashMovie.cpp \
+  "$src"/platform/*.cpp "$src"/app/XmlText.cpp "$src"/app/SlideList.cpp \
   "$src"/app/PlayerSettings.cpp "$src"/mp3enc/EncodeSoundFile.cpp "$src"/mp3enc/SoundInput.cpp \
   "$src"/mp3enc/Progress.cpp "$src"/mp3enc/Options.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml -lz -lmp3lame

@@ -3,8 +3,13 @@
 // the value gives the bytes, and reading the bytes gives the value back and consumes them all.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -48,6 +53,7 @@ struct ByteCase {
   std::function<void(std::ostream&)> write;
   // Reads from the bytes and checks what was read.
   std::function<void(std::istream&)> readAndCheck;
+  bool isTag = false;  // the bytes are one whole tag record
 };
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -85,7 +91,8 @@ ByteCase Tag(std::string name, int swfVersion, Bytes bytes, std::function<std::u
             T read;
             Read(i, read);
             check(read);
-          }};
+          },
+          true};
 }
 
 // A whole movie.
@@ -1016,6 +1023,19 @@ TEST_P(ByteCases, WriteGivesTheBytes) {
   EXPECT_EQ(Written(c.write), c.bytes);
 }
 
+// A tag case stands in a movie version that has the tag.
+class TagCases : public ::testing::TestWithParam<ByteCase> {};
+
+TEST_P(TagCases, StandInAVersionThatHasThem) {
+  const ByteCase& c = GetParam();
+  ASSERT_GE(c.bytes.size(), 2u);
+  const uint16_t code = static_cast<uint16_t>((c.bytes[0] | c.bytes[1] << 8) >> 6);
+  const auto kinds = FlashTagKinds();
+  auto kind = std::find_if(kinds.begin(), kinds.end(), [code](const FlashTagKind& k) { return k.code == code; });
+  ASSERT_NE(kind, kinds.end()) << code;
+  EXPECT_LE(kind->version, c.swfVersion) << kind->name;
+}
+
 TEST_P(ByteCases, ReadGivesTheRecordAndConsumesExactlyTheBytes) {
   const ByteCase& c = GetParam();
   std::istringstream in(FromBytes(c.bytes) + "\xAB");
@@ -1024,11 +1044,21 @@ TEST_P(ByteCases, ReadGivesTheRecordAndConsumesExactlyTheBytes) {
   EXPECT_EQ(in.get(), 0xAB) << "reader stopped at the wrong byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(Swf, ByteCases, ::testing::ValuesIn(Cases()), [](const auto& info) {
+std::string CaseName(const ::testing::TestParamInfo<ByteCase>& info) {
   std::string n;
   for (char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
-});
+}
+
+std::vector<ByteCase> TagCasesOnly() {
+  std::vector<ByteCase> tags;
+  for (ByteCase& c : Cases())
+    if (c.isTag) tags.push_back(std::move(c));
+  return tags;
+}
+
+INSTANTIATE_TEST_SUITE_P(Swf, ByteCases, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Swf, TagCases, ::testing::ValuesIn(TagCasesOnly()), CaseName);
 
 TEST(FlashHeaderSize, FileLengthIsHeaderSizePlusBody) {
   for (auto [w, h] : std::vector<std::pair<int, int>>{{14400, 1000}, {19200, 10800}, {20, 20}, {1000000, 5}}) {
@@ -1330,6 +1360,57 @@ TEST(Movies, FilesAreCreatedFreshAndFailuresNamed) {
   size_t files = 0;
   for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+  fs::remove_all(dir);
+}
+
+TEST(Movies, TagsInPartsGiveTheSameMovieAsTagsJoined) {
+  const std::string joined("\x43\x02\x01\x02\x03\x40\x00\x00\x00", 9);
+  const std::string_view parts[] = {std::string_view(joined).substr(0, 2), std::string_view(joined).substr(2, 5),
+                                    {}, std::string_view(joined).substr(7)};
+  for (bool compressed : {false, true}) {
+    const FlashMovieSettings s = MovieSettings(6, 11000, 8000, 12, 1, compressed);
+    std::ostringstream whole, pieces;
+    ASSERT_EQ(WriteMovie(whole, s, joined), "");
+    ASSERT_EQ(WriteMovie(pieces, s, parts), "");
+    EXPECT_EQ(pieces.str(), whole.str()) << (compressed ? "compressed" : "uncompressed");
+  }
+}
+
+TEST(Movies, WhatIsNoRegularFileIsNeitherReplacedNorWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAVELO_TEST_BINARY_DIR) / "swf_movie_special";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/null", dir / "device.swf");
+  ASSERT_EQ(mkfifo((dir / "pipe.swf").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.swf");
+  for (const char* name : {"device.swf", "pipe.swf", "folder.swf"}) {
+    const std::string error = WriteMovieFile((dir / name).string(), MovieSettings(5, 20, 20, 12, 1), "");
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << name << ": " << error;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "device.swf"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.swf"));
+  fs::remove_all(dir);
+}
+
+TEST(Movies, AWriteThatRunsOutOfRoomIsReportedAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAVELO_TEST_BINARY_DIR) / "swf_movie_full";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // A file-size limit stands in for a full disk: writes past it fail.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error =
+      WriteMovieFile((dir / "Slide1.swf").string(), MovieSettings(5, 20, 20, 12, 1), std::string(100000, '\x40'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_NE(error.find("Slide1.swf"), std::string::npos) << error;
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(dir)) << "neither the movie nor its temporary file is left";
   fs::remove_all(dir);
 }
 
