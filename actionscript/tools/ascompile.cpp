@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "actionscript/ActionScriptCompiler.h"
-#include "swf/FlashAction.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
+#include "swf/FlashTagCodes.h"
 
 namespace {
 
@@ -121,14 +121,26 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::ostringstream tags;
-  FlashTagBackgroundColor(0, 0, 0).Write(tags);
-  FlashTagDoAction(result.bytes).Write(tags);
-  FlashTagShowFrame().Write(tags);
-  FlashTagEnd().Write(tags);
-
+  // The compiled actions go to the file as they are, without a copy: only the few bytes around
+  // them are composed (the DoAction's header before, its ActionEnd and the closing tags after).
+  if (result.bytes.size() >= UINT32_MAX - 64) {
+    std::cerr << "ascompile: the compiled movie of " << input << " is too large for a SWF file\n";
+    return 1;
+  }
+  std::ostringstream before;
+  FlashTagBackgroundColor(0, 0, 0).Write(before);
+  WriteTagHeader(before, FlashTagHeader(kTagDoAction, static_cast<uint32_t>(result.bytes.size() + 1)));
+  std::ostringstream after;
+  after.put(0);  // ActionEnd
+  FlashTagShowFrame().Write(after);
+  FlashTagEnd().Write(after);
+  const std::string_view tags[] = {
+      before.view(),
+      std::string_view(reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size()),
+      after.view(),
+  };
   const std::string error = WriteMovieFile(
-      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags.view());
+      output, MovieSettings(static_cast<uint8_t>(swfVersion), width * 20, height * 20, rate, 1), tags);
   if (!error.empty()) {
     std::cerr << "ascompile: " << error << "\n";
     return 2;
