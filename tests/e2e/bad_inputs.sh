@@ -19,6 +19,7 @@ wait_until() {  # wait_until SECONDS COMMAND...: polls the condition, false when
   until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
 }
 no_workers() { [ -z "$(workers)" ]; }
+have_workers() { [ -n "$(workers)" ]; }
 
 printf 'plain words, not a presentation\n' > "$work/in/words.pptx"
 : > "$work/in/empty.pptx"
@@ -72,7 +73,7 @@ done
 dest="$work/killed-office" && mkdir -p "$dest"
 timeout 300 "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-killed" 2>&1 &
 pid=$!
-if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 test -n "$(workers)"; then
+if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 have_workers; then
   for w in $(workers); do kill -KILL "$w"; done
   wait $pid; rc=$?
   [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "killed office: exit $rc"
@@ -87,7 +88,7 @@ fi
 dest="$work/killed-us" && mkdir -p "$dest"
 "$convert" --yes "$work/in/slides500.odp" "$dest" > /dev/null 2>&1 &
 pid=$!
-if wait_until 120 test -n "$(workers)"; then
+if wait_until 120 have_workers; then
   kill -KILL "$pid"; wait $pid 2>/dev/null
   wait_until 20 no_workers || fail "killed converter: its office is still running: $(workers)"
 else

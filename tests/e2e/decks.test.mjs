@@ -74,7 +74,7 @@ before(async () => {
 after(async () => {
   await harness?.close();
   if (report.length) {
-    const lines = report.map((r) => `${r.deck}: ${r.slides} slides, SSIM mean ${r.mean.toFixed(3)}, lowest `
+    const lines = report.map((r) => r.unreadable ? `${r.deck}: not converted, LibreOffice cannot load it` : `${r.deck}: ${r.slides} slides, SSIM mean ${r.mean.toFixed(3)}, lowest `
       + `${r.min.toFixed(3)} (slide ${r.minSlide})${r.mean >= SSIM_GOAL ? '' : ` - below the goal of ${SSIM_GOAL}`}`);
     fs.writeFileSync(path.join(work, 'ssim.txt'), lines.join('\n') + '\n');
     console.log(lines.join('\n'));
@@ -87,11 +87,22 @@ test('the shared presentations are there', { skip: shared.length === 0 && `no de
 
 for (const deck of decks) {
   const name = path.basename(deck);
-  test(`${name} converts, validates and plays every slide`, async () => {
+  test(`${name} converts, validates and plays every slide`, async (t) => {
     const dir = path.join(work, name.replace(/[^A-Za-z0-9._-]/g, '_'));
     const cfg = { ...env, XDG_CONFIG_HOME: path.join(work, 'config') };
     // The conversion as a user runs it.
     const run = spawnSync(env.TAVELO_CONVERT, ['--yes', deck, path.join(dir, 'out')], { env: cfg, encoding: 'utf8', timeout: 300000 });
+    // A file LibreOffice itself cannot load cannot convert: the failure must then be a clear one.
+    if (run.status !== 0) {
+      const office = spawnSync(env.TAVELO_RENDER_SLIDES, [deck, path.join(dir, 'office'), '720', '540'], { env: cfg, encoding: 'utf8' });
+      if (office.status !== 0) {
+        assert.ok(run.status === 1 && run.stdout.includes(deck), `${name}: a clear failure: ${run.stdout}${run.stderr}`);
+        assert.ok(!fs.existsSync(path.join(dir, 'out', path.parse(deck).name)), `${name}: nothing left behind`);
+        report.push({ deck: name, unreadable: office.stderr.trim() });
+        t.skip(`LibreOffice cannot load it: ${office.stderr.trim()}`);
+        return;
+      }
+    }
     assert.equal(run.status, 0, `${name}: tavelo-convert failed:\n${run.stdout}\n${run.stderr}`);
     const folder = path.join(dir, 'out', path.parse(deck).name);
     for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf']) {
