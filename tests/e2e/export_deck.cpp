@@ -4,10 +4,10 @@
 #include <iostream>
 #include <string>
 
-#include "ExportControl.h"
-#include "ExportFolder.h"
-#include "FileSystem.h"
-#include "KeyStore.h"
+#include "builder/ExportControl.h"
+#include "exportctl/ExportFolder.h"
+#include "platform/FileSystem.h"
+#include "platform/KeyStore.h"
 
 namespace {
 struct QuietPort : CBuilderPort {

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "WorkerClient.h"
+#include "office/lo/WorkerClient.h"
 
 namespace lo = tavelo::office::lo;
 namespace fs = std::filesystem;
