@@ -54,11 +54,20 @@ cmake --build build
 if [ "$run_sample" = 1 ]; then
   if [ -x build/bin/tavelo-convert ]; then
     out=$(mktemp -d /tmp/tavelo-sample.XXXXXX)
-    cp -r tests/fixtures/structure/basic "$out/Sample"
-    build/bin/tavelo-convert --yes "$out/Sample"
-    echo
-    echo "The converted sample presentation is in $out/Sample"
-    echo "View it with: build/bin/TaveloPresentation $out/Sample"
+    # The bundled presentation through LibreOffice, the export control and the builder.
+    if build/bin/tavelo-convert --yes samples/sample.pptx "$out"; then
+      echo
+      echo "The converted sample presentation is in $out/sample/ (open $out/sample.html on a web server)."
+      echo "View it here with: build/bin/TaveloPresentation $out/sample"
+    else
+      # Without a working office the builder alone still converts an exported folder.
+      echo "The sample presentation did not convert; converting the bundled exported folder instead."
+      cp -r tests/fixtures/structure/basic "$out/Sample"
+      build/bin/tavelo-convert --yes "$out/Sample"
+      echo
+      echo "The converted sample is in $out/Sample"
+      echo "View it with: build/bin/TaveloPresentation $out/Sample"
+    fi
   else
     echo "Built. The programs are in build/bin/."
   fi

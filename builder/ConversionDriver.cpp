@@ -54,6 +54,35 @@ std::string UrlSegment(const std::string& text) {
   return out;
 }
 
+// The size of a file, 0 when there is none: where the export control's log stood before a call.
+std::uintmax_t SizeOrZero(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+// The lines a log gained past offset, without blank ones; at most a few kilobytes of them.
+std::vector<std::string> LinesAddedTo(const std::string& path, std::uintmax_t offset) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return lines;
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string text(4096, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string ForwardingPageText(const std::string& baseName) {
@@ -144,7 +173,44 @@ void CConversionDriver::Convert() {
   // The default slide duration, read in every mode.
   m_slideDuration = tavelo::ReadSlideDuration(m_strProgramFolder + tavelo::kInterfaceFileName);
 
+  // A presentation that does not convert leaves nothing behind that this conversion made: the
+  // output folder, the forwarding page and the control's log beside them.
+  struct Made {
+    std::string path;
+    bool existed;
+  };
+  std::vector<Made> made;
+  const auto existed = [](const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+  };
+  if (!exportedFolderMode) {
+    const std::string page = pageFolder + baseName + ".html";
+    for (const std::string& path : {m_outputFolder, page, m_strDestination + folder::kLogFileName})
+      made.push_back({path, existed(path)});
+  }
+  struct RemoveOnFailure {
+    CConversionDriver& driver;
+    std::vector<Made>& made;
+    ~RemoveOnFailure() {
+      if (driver.m_outcome == Outcome::Succeeded) return;
+      for (const Made& m : made) {
+        std::error_code ec;
+        if (!m.existed) fs::remove_all(m.path, ec);
+      }
+    }
+  } removeOnFailure{*this, made};
+
   if (!exportedFolderMode && !m_bSkipConverting) {
+    // What the control logs during its calls says why a presentation could not be converted.
+    const std::string logs[] = {m_strDestination + folder::kLogFileName, m_outputFolder + folder::kLogFileName};
+    const std::uintmax_t logSizes[] = {SizeOrZero(logs[0]), SizeOrZero(logs[1])};
+    const auto withReason = [&](const std::string& message) {
+      std::string text = message + "\n\nThe presentation '" + m_strSourceFile + "' could not be converted.";
+      for (int k = 0; k < 2; ++k)
+        for (const std::string& line : LinesAddedTo(logs[k], logSizes[k])) text += "\n" + line;
+      return text;
+    };
     std::string source = m_strSourceFile;
     std::string destination = m_strDestination;
     std::string templateType = m_bTemplatesToImages ? "true" : "false";
@@ -162,7 +228,7 @@ void CConversionDriver::Convert() {
       m_exportControl.closePresentation();
       m_exportControl.quitPowerPoint();
     } catch (const std::exception&) {
-      Stop(Outcome::Failed, step, false);
+      Stop(Outcome::Failed, withReason(step), false);
       m_port.EnableConvertButtons(true);
       return;
     }
@@ -170,11 +236,11 @@ void CConversionDriver::Convert() {
     std::error_code ec;
     if (!fs::is_regular_file(structurePath, ec)) {
       Stop(Outcome::Failed,
-           "XML file '" + structurePath +
+           withReason("XML file '" + structurePath +
                "' does not exist. Possible causes:\n1. PowerPoint failed to initialize.\n2. Exporting XML structure "
                "from PowerPoint presentation failed.\n3. You do not have the proper rights for that file. Please "
                "contact your system administrator.\n4. File does not exist.\n\nPlease retry conversion process. If "
-               "the problem persists, please contact Tavelo support.",
+               "the problem persists, please contact Tavelo support."),
            false);
       m_port.EnableConvertButtons(true);
       return;

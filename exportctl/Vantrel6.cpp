@@ -7,6 +7,20 @@
 
 namespace office = tavelo::office;
 
+namespace {
+// The failure under way, as " - what went wrong", for the log line: a user who reads that the
+// presentation could not be opened also learns why.
+std::string FailureReason() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return std::string(" - ") + e.what();
+  } catch (...) {
+    return "";
+  }
+}
+}  // namespace
+
 CVantrel6Ctrl::CVantrel6Ctrl(CComponentLayer& layer) : m_layer(layer) {
   std::string error;
   Corvane1 = m_layer.CreateObject(kCorvaneProgId, &error);
@@ -85,7 +99,7 @@ int16_t CVantrel6Ctrl::initPowerPoint(std::string& strExportPath) {
       powerPointStarted = -1;
     }
   } catch (...) {
-    writeLog(currentOperation);
+    writeLog(currentOperation + FailureReason());
   }
   return 0;
 }
@@ -100,7 +114,7 @@ void CVantrel6Ctrl::openPresentation(std::string& strFilename) {
     slideCount = static_cast<int16_t>(presentations.Item(1).Slides().Count());
     pptApplication.SetWindowState(office::ppWindowMinimized);
   } catch (...) {
-    writeLog(currentOperation);
+    writeLog(currentOperation + FailureReason());
   }
 }
 

@@ -1,5 +1,9 @@
 // libVantrel6.so's entries: the control and its property page.
+#include <filesystem>
+#include <mutex>
+
 #include "platform/ComponentLibrary.h"
+#include "office/lo/LibreOfficeBackend.h"
 #include "PropertyPage.h"
 #include "Vantrel6.h"
 
@@ -19,8 +23,26 @@ class CLiving : public Base {
   ~CLiving() override { componentlibrary::CObjectCount::Add(-1); }
 };
 
+CDispatchObject* Create(const std::string& classId, CComponentLayer& layer);
+
+// The presentation program is LibreOffice, its worker beside this library in the program folder.
+// A program that chose another backend (a test's in-memory decks) keeps it: that choice wins.
+void UseLibreOffice() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    tavelo::office::lo::LibreOfficeOptions options;
+    const std::string library = componentlibrary::PathOfLibraryAt(reinterpret_cast<const void*>(&Create));
+    if (!library.empty())
+      options.workerProgram = (std::filesystem::path(library).parent_path() / "tavelo-office-worker").string();
+    tavelo::office::lo::UseLibreOfficeByDefault(options);
+  });
+}
+
 CDispatchObject* Create(const std::string& classId, CComponentLayer& layer) {
-  if (SameClassId(classId, kVantrel6ClassId)) return new CLiving<CVantrel6Ctrl>(layer);
+  if (SameClassId(classId, kVantrel6ClassId)) {
+    UseLibreOffice();
+    return new CLiving<CVantrel6Ctrl>(layer);
+  }
   if (SameClassId(classId, kPPTClassId)) return new CLiving<CPPTPropertyPage>();
   return nullptr;
 }

@@ -54,6 +54,7 @@ struct FakeExportControl : CExportControlPort {
   std::function<bool(const std::string&)> failFor;  // per source file, for folder runs
   std::vector<std::string> calls;
   std::string source;
+  std::function<void()> onOpen, onExport;
   void Call(const std::string& name) {
     calls.push_back(name);
     if (name == failAt || (name == "exportXML" && failFor && failFor(source))) throw CDispatchError(name);
@@ -61,12 +62,14 @@ struct FakeExportControl : CExportControlPort {
   void initPowerPoint(std::string&) override { Call("initPowerPoint"); }
   void openPresentation(std::string& s) override {
     source = s;
+    if (onOpen) onOpen();
     Call("openPresentation");
   }
   void exportXML(std::string& s, std::string& destination, std::string&) override {
     Call("exportXML");
     const fs::path out = fs::path(destination) / fs::path(s).stem();
     fs::create_directories(out);
+    if (onExport) onExport();
     if (!fixture.empty())
       fs::copy(kFixtures / fixture, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
@@ -160,10 +163,10 @@ TEST_F(Driver, FailuresStopWithTheirMessageAndLeaveWhatTheyShould) {
       {"export fails", [](Driver& t) { t.control.failAt = "exportXML"; },
        "Could not export XML file generated from selected PowerPoint file.", false},
       {"close fails", [](Driver& t) { t.control.failAt = "closePresentation"; },
-       "Error while tring to close presentation.", true},
+       "Error while tring to close presentation.", false},
       {"quit fails", [](Driver& t) { t.control.failAt = "quitPowerPoint"; }, "Error while tring to close presentation.",
-       true},
-      {"structure missing", [](Driver& t) { t.control.fixture.clear(); }, "XML file '", true},
+       false},
+      {"structure missing", [](Driver& t) { t.control.fixture.clear(); }, "XML file '", false},
       {"structure unreadable",
        [](Driver& t) {
          fs::create_directories(t.root / "bad");
@@ -212,6 +215,30 @@ TEST_F(Driver, FailuresStopWithTheirMessageAndLeaveWhatTheyShould) {
     EXPECT_FALSE(fs::exists(root / "out/talk.html")) << "no forwarding page after a failure";
     EXPECT_FALSE(fs::exists(Out() / "main.swf"));
   }
+}
+
+// The control logs why it failed, into the destination (opening) or the export folder (exporting);
+// the message names the presentation and carries those lines, and nothing it made is left.
+TEST_F(Driver, FailedExportSaysWhyFromTheControlsLogAndLeavesNothing) {
+  fs::create_directories(root / "out");
+  WriteAll(root / "out/log.txt", "an earlier conversion's line\r\n");
+  control.fixture.clear();
+  control.onOpen = [this] {
+    std::ofstream(root / "out/log.txt", std::ios::app) << "openPresentation strFilename=talk.ppt - it is damaged\r\n";
+  };
+  control.onExport = [this] { WriteAll(Out() / "log.txt", "exportXML strFilename=talk.ppt\r\n"); };
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+  ASSERT_EQ(port.messages.size(), 1u);
+  const std::string& m = port.messages[0];
+  EXPECT_EQ(m.substr(0, 9), "XML file ");
+  const std::string tail = "\n\nThe presentation '" + driver.m_strSourceFile +
+                           "' could not be converted.\nopenPresentation strFilename=talk.ppt - it is damaged\n"
+                           "exportXML strFilename=talk.ppt";
+  ASSERT_GE(m.size(), tail.size());
+  EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+  EXPECT_FALSE(fs::exists(Out()));
+  EXPECT_EQ(ReadAll(root / "out/log.txt").substr(0, 28), "an earlier conversion's line") << "a log it found is kept";
 }
 
 TEST_F(Driver, ExistingOutputFolderIsReusedOnlyWhenTheUserSaysYes) {

@@ -168,12 +168,16 @@ TEST_F(Control, FailuresGoToTheLogAndNeverToTheHost) {
     std::vector<std::pair<std::string, std::string>> logs;  // file, whole text
   };
   const std::vector<Case> cases = {
-      // Without the opened presentation the export has nothing to work on.
+      // Without the opened presentation the export has nothing to work on; a failure to open says why.
       {"Presentations.Open",
        1,
-       {{dest + "log.txt", "openPresentation strFilename=" + source + "\r\n"},
+       {{dest + "log.txt", "openPresentation strFilename=" + source +
+                               " - Presentations.Open: the presentation program refused the call\r\n"},
         {exportFolder() + "log.txt", "exportXML strFilename=" + source + " strExportPath=" + destination + "\r\n"}}},
-      {"Slides.Count", 1, {{dest + "log.txt", "openPresentation strFilename=" + source + "\r\n"}}},
+      {"Slides.Count",
+       1,
+       {{dest + "log.txt",
+         "openPresentation strFilename=" + source + " - Slides.Count: the presentation program refused the call\r\n"}}},
       {"Presentations.Open",
        2,
        {{exportFolder() + "log.txt", "exportXML strFilename=" + source + " strExportPath=" + destination + "\r\n"}}},

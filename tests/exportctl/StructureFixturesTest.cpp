@@ -1,5 +1,6 @@
 // The hand-written structure fixtures follow the document's element tree, so the walker's and the
 // player's tests can rely on them.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -84,42 +85,59 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
   }
 }
 
+// The folder's structure.xml follows the element tree; the element names met are added to kinds.
+void CheckStructureFolder(const fs::path& folder, std::set<std::string>& kinds) {
+  SCOPED_TRACE(folder.string());
+  pugi::xml_document doc;
+  ASSERT_TRUE(LoadStructure((folder / "structure.xml").string(), doc));
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ(root.name(), kSlides);
+  pugi::xml_node n = root.first_child();
+  EXPECT_STREQ(n.name(), kPageSetup);
+  int slideMasters = 0, titleMasters = 0, slides = 0;
+  std::set<std::string> masters;
+  for (n = n.next_sibling(); n && IsMasterKind(n.name(), kSlideMaster); n = n.next_sibling())
+    if (std::strcmp(n.name(), kSlideMaster) == 0) masters.insert("SlideMaster" + std::to_string(++slideMasters));
+    else ++slideMasters;
+  for (; n && IsMasterKind(n.name(), kTitleMaster); n = n.next_sibling())
+    if (std::strcmp(n.name(), kTitleMaster) == 0) masters.insert("TitleMaster" + std::to_string(++titleMasters));
+    else ++titleMasters;
+  EXPECT_EQ(slideMasters, titleMasters);
+  for (; n; n = n.next_sibling(), ++slides) {
+    ASSERT_STREQ(n.name(), kSlide);
+    const std::string shown = n.child_value(kDisplayMaster);
+    // Normal mode appends "1" to the master's name; template mode names the template.
+    if (shown.rfind("False", 0) != 0) {
+      EXPECT_TRUE(masters.count(shown) || masters.count(shown.substr(0, shown.size() - 1))) << shown;
+    }
+  }
+  EXPECT_GT(slides, 0);
+  CheckRecords(root, folder, kinds);
+}
+
 }  // namespace
 
 TEST(StructureFixtures, FollowTheElementTree) {
   const char* names[] = {"basic", "two-masters", "template-mode", "no-slidewidth", "all-elements", "no-title-master"};
   std::set<std::string> kinds;
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    const fs::path folder = kFixtures / name;
-    pugi::xml_document doc;
-    ASSERT_TRUE(LoadStructure((folder / "structure.xml").string(), doc));
-    const pugi::xml_node root = doc.document_element();
-    EXPECT_STREQ(root.name(), kSlides);
-    pugi::xml_node n = root.first_child();
-    EXPECT_STREQ(n.name(), kPageSetup);
-    int slideMasters = 0, titleMasters = 0, slides = 0;
-    std::set<std::string> masters;
-    for (n = n.next_sibling(); n && IsMasterKind(n.name(), kSlideMaster); n = n.next_sibling())
-      if (std::strcmp(n.name(), kSlideMaster) == 0) masters.insert("SlideMaster" + std::to_string(++slideMasters));
-      else ++slideMasters;
-    for (; n && IsMasterKind(n.name(), kTitleMaster); n = n.next_sibling())
-      if (std::strcmp(n.name(), kTitleMaster) == 0) masters.insert("TitleMaster" + std::to_string(++titleMasters));
-      else ++titleMasters;
-    EXPECT_EQ(slideMasters, titleMasters);
-    for (; n; n = n.next_sibling(), ++slides) {
-      ASSERT_STREQ(n.name(), kSlide);
-      const std::string shown = n.child_value(kDisplayMaster);
-      // Normal mode appends "1" to the master's name; template mode names the template.
-      if (shown.rfind("False", 0) != 0) {
-        EXPECT_TRUE(masters.count(shown) || masters.count(shown.substr(0, shown.size() - 1))) << shown;
-      }
-    }
-    EXPECT_GT(slides, 0);
-    CheckRecords(root, folder, kinds);
-  }
+  for (const char* name : names) CheckStructureFolder(kFixtures / name, kinds);
   for (const char* kind : {"Text", "Ruler", "Paragraph", "Content", "Word", "Bullet", "Image", "Sound", "Video",
                            "AutoShape", "Line", "Connector", "Animation", "PageNumber", "NoSlideMaster",
                            "NoTitleMaster", "TabStopLeft", "BackgroundStyle"})
     EXPECT_TRUE(kinds.count(kind)) << kind << " appears in no fixture";
+}
+
+// Export folders written from real presentations (the end-to-end test names them, separated by
+// newlines, in TAVELO_CHECK_STRUCTURES) follow the same tree.
+TEST(StructureFixtures, ExportedFoldersFollowTheElementTree) {
+  const char* list = std::getenv("TAVELO_CHECK_STRUCTURES");
+  if (!list || !*list) GTEST_SKIP() << "no export folders named";
+  std::set<std::string> kinds;
+  std::string folders = list;
+  for (std::size_t start = 0; start < folders.size();) {
+    std::size_t end = folders.find('\n', start);
+    if (end == std::string::npos) end = folders.size();
+    if (end > start) CheckStructureFolder(folders.substr(start, end - start), kinds);
+    start = end + 1;
+  }
 }

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Bad presentations through tavelo-convert, one table: each ends with a message naming the file and
+# a non-zero exit, in bounded time, leaving nothing in the destination and no office running. Good
+# but awkward ones (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do
+# two at once.
+#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR
+set -uo pipefail
+convert=$1 source=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/in" "$work/tmp"
+export XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
+fixtures="$source/tests/office_lo/fixtures"
+sample="$source/samples/sample.pptx"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The office workers of this test: their profiles lie in our own TMPDIR.
+workers() { pgrep -f -- "--profile $TMPDIR/tavelo-office-" || true; }
+wait_until() {  # wait_until SECONDS COMMAND...: polls the condition, false when it never held
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
+}
+no_workers() { [ -z "$(workers)" ]; }
+have_workers() { [ -n "$(workers)" ]; }
+
+printf 'plain words, not a presentation\n' > "$work/in/words.pptx"
+: > "$work/in/empty.pptx"
+head -c 9000 "$sample" > "$work/in/truncated.pptx"
+cp "$sample" "$work/in/corrupt.pptx"
+printf '%*s' 4000 '' | tr ' ' 'X' | dd of="$work/in/corrupt.pptx" bs=1 seek=200 conv=notrunc status=none
+cp "$sample" "$work/in/corrupt.ppt"
+printf '%*s' 4000 '' | tr ' ' 'X' | dd of="$work/in/corrupt.ppt" bs=1 seek=0 conv=notrunc status=none
+cp "$fixtures/protected.odp" "$work/in/protected.odp"
+cp "$fixtures/slides500.odp" "$work/in/slides500.odp"
+odd="$work/in/it's a \"quoted\" déck ✓ with spaces.pptx"
+cp "$sample" "$odd"
+
+# Until the export control writes the structure, nothing converts: the good files must then fail
+# as cleanly as the bad ones, and the tests that need a running export are left out.
+probe="$work/probe" && mkdir -p "$probe"
+exports=0
+"$convert" --yes "$sample" "$probe" > /dev/null 2>&1 && exports=1
+[ $exports = 1 ] || echo "the export control writes no structure yet: good files are expected to fail cleanly"
+good=ok
+[ $exports = 1 ] || good=fail
+
+# expect | file
+cases=(
+  "fail|$work/in/none.pptx"
+  "fail|$work/in/words.pptx"
+  "fail|$work/in/empty.pptx"
+  "fail|$work/in/truncated.pptx"
+  "fail|$work/in/corrupt.pptx"
+  "fail|$work/in/corrupt.ppt"
+  "fail|$work/in/protected.odp"
+  "$good|$work/in/slides500.odp"
+  "$good|$odd"
+)
+n=0
+for c in "${cases[@]}"; do
+  expect=${c%%|*} file=${c#*|} n=$((n + 1))
+  dest="$work/out$n"
+  mkdir -p "$dest"
+  start=$SECONDS
+  timeout 300 "$convert" --yes "$file" "$dest" > "$work/said$n" 2>&1
+  rc=$?
+  name=$(basename "$file")
+  [ $rc -eq 124 ] && { fail "$name: no answer within 300 s"; continue; }
+  if [ "$expect" = ok ]; then
+    [ $rc -eq 0 ] || { fail "$name: exit $rc: $(head -c 600 "$work/said$n")"; continue; }
+    stem=${name%.*}
+    [ -f "$dest/$stem/Slide1.swf" ] && [ -f "$dest/$stem/main.swf" ] || fail "$name: no presentation in $dest/$stem"
+    [ -f "$dest/$stem/structure.xml" ] && fail "$name: structure.xml left behind"
+  else
+    [ $rc -ne 0 ] || fail "$name: exit 0 on a file that cannot be converted"
+    grep -qF -- "$name" "$work/said$n" || fail "$name: the message does not name the file: $(cat "$work/said$n")"
+    [ -z "$(ls -A "$dest")" ] || fail "$name: left behind: $(ls -A "$dest")"
+  fi
+  wait_until 10 no_workers || fail "$name: an office worker is still running: $(workers)"
+  echo "$name: exit $rc in $((SECONDS - start)) s"
+done
+
+# The office killed in the middle of an export: a failure naming the file, no structure.xml.
+if [ $exports = 1 ]; then
+dest="$work/killed-office" && mkdir -p "$dest"
+timeout 300 "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-killed" 2>&1 &
+pid=$!
+if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 have_workers; then
+  for w in $(workers); do kill -KILL "$w"; done
+  wait $pid; rc=$?
+  [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "killed office: exit $rc"
+  grep -qF "slides500.odp" "$work/said-killed" || fail "killed office: the message does not name the file"
+  [ -e "$dest/slides500/structure.xml" ] && fail "killed office: a structure.xml was left"
+  [ -z "$(ls -A "$dest")" ] || fail "killed office: left behind: $(ls -A "$dest")"
+else
+  fail "killed office: the export never started"; kill "$pid" 2>/dev/null; wait $pid
+fi
+fi
+
+# Our own process killed: its office goes with it.
+dest="$work/killed-us" && mkdir -p "$dest"
+"$convert" --yes "$work/in/slides500.odp" "$dest" > /dev/null 2>&1 &
+pid=$!
+if wait_until 120 have_workers; then
+  kill -KILL "$pid"; wait $pid 2>/dev/null
+  wait_until 20 no_workers || fail "killed converter: its office is still running: $(workers)"
+else
+  fail "killed converter: no office started"; kill "$pid" 2>/dev/null; wait $pid
+fi
+
+# Two conversions at once: each its own office and profile, both finish.
+if [ $exports = 1 ]; then
+"$convert" --yes "$sample" "$work/twice1" > "$work/said-twice1" 2>&1 &
+first=$!
+"$convert" --yes "$source/samples/sample.ppt" "$work/twice2" > "$work/said-twice2" 2>&1
+second=$?
+wait $first; first=$?
+[ $first -eq 0 ] && [ $second -eq 0 ] || fail "two at once: exits $first and $second"
+[ -f "$work/twice1/sample/Slide1.swf" ] && [ -f "$work/twice2/sample/Slide1.swf" ] || fail "two at once: a presentation is missing"
+wait_until 10 no_workers || fail "two at once: an office is still running"
+fi
+
+[ $failures -eq 0 ] && echo "all bad inputs handled" || exit 1
