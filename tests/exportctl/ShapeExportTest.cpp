@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "DeckBuilder.h"
-#include "ExportMembers.h"
-#include "MemoryBackend.h"
+#include "office/memory/DeckBuilder.h"
+#include "exportctl/ExportMembers.h"
+#include "office/memory/MemoryBackend.h"
 #include "MemoryExporter.h"
-#include "StructureDocument.h"
+#include "exportctl/StructureDocument.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "DeckBuilder.h"
-#include "MemoryBackend.h"
+#include "office/memory/DeckBuilder.h"
+#include "office/memory/MemoryBackend.h"
 #include "MemoryExporter.h"
 
 using namespace tavelo::office;

@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "DeckBuilder.h"
-#include "ExportMembers.h"
-#include "MemoryBackend.h"
+#include "office/memory/DeckBuilder.h"
+#include "exportctl/ExportMembers.h"
+#include "office/memory/MemoryBackend.h"
 
 using namespace tavelo::office;
 using namespace tavelo::office::memory;
