@@ -404,6 +404,9 @@ void CExportMembers::writeMoviePage(const std::string& pagePath, const std::stri
       "https://www.microsoft.com/windows/windowsmedia/download/' SRC='" +
       movieFileName + "' name='MediaPlayer1' width=" + w + " height=" + h +
       " AutoStart=true SHOWCONTROLS=true></EMBED></OBJECT></div></BODY></HTML>";
+  // A new page every time: an older one of the same name (an earlier export into this folder) is
+  // replaced, never added to.
+  ::unlink(pagePath.c_str());
   AppendLine(pagePath, line);
 }
 

@@ -64,19 +64,22 @@ void CExportMembers::DissolveGroups(office::Shapes shapes) {
   }
 }
 
-void CExportMembers::RenderPictures(office::Shapes shapes) {
+ScratchSize ScratchSlideSize(double w, double h) {
+  double f = 1;
+  if (h < 72) f = h / 72;
+  if (w < 72 && w / 72 < f) f = w / 72;
+  if (f <= 0) f = 1;
+  return {RoundEven(w / f), RoundEven(h / f)};
+}
+
+void CExportMembers::RenderPictures(office::Shapes shapes, const std::string& pageKey) {
   const int n = shapes.Count();
   for (int i = 1; i <= n; ++i) {
     LetMessagesRun();
     office::Shape shape = shapes.Item(i);
     if (shape.Type() != office::msoPicture) continue;
-    const double h = shape.Height(), w = shape.Width();
-    // A picture under 72 points either way is enlarged, keeping its proportions.
-    double f = 1;
-    if (h < 72) f = h / 72;
-    if (w < 72 && w / 72 < f) f = w / 72;
-    if (f <= 0) f = 1;
-    const int H = RoundEven(h / f), W = RoundEven(w / f);
+    const ScratchSize size = ScratchSlideSize(shape.Width(), shape.Height());
+    const int H = size.height, W = size.width;
     office::Presentation scratch = pptApplication.Presentations().Add(office::msoFalse);
     try {
       office::PageSetup page = scratch.PageSetup();
@@ -96,7 +99,7 @@ void CExportMembers::RenderPictures(office::Shapes shapes) {
       scratch.SetSaved(1);
       scratch.Close();
       const std::string picturePath = ImagesPath(CorvaneFileName(path));
-      renderedPictures.push_back({shape.Name(), picturePath, -1});
+      renderedPictures.push_back(RenderedPicture{shape.Name(), picturePath, -1, pageKey, shape.Id()});
       pictureUse.push_back({picturePath, 0});
     } catch (...) {
       try {
@@ -161,13 +164,13 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     renderCounter_ = 0;
     renderedPictures.clear();
     pictureUse.clear();
-    RenderPictures(workingCopy.SlideMaster().Shapes());
-    if (workingCopy.HasTitleMaster() == office::msoTrue) RenderPictures(workingCopy.TitleMaster().Shapes());
+    RenderPictures(workingCopy.SlideMaster().Shapes(), "SlideMaster");
+    if (workingCopy.HasTitleMaster() == office::msoTrue) RenderPictures(workingCopy.TitleMaster().Shapes(), "TitleMaster");
     const int m = workingSlides.Count();
     for (int s = 1; s <= m; ++s) {
       currentSlide = s;
       FireOnStatusChange(static_cast<int16_t>(s - 1), static_cast<int16_t>(m), kExportingImages);
-      RenderPictures(workingSlides.Item(s).Shapes());
+      RenderPictures(workingSlides.Item(s).Shapes(), "Slide" + std::to_string(s));
       FireOnStatusChange(static_cast<int16_t>(s), static_cast<int16_t>(m), kExportingImages);
     }
 

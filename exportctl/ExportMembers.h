@@ -22,11 +22,13 @@ struct Truth {
 using XmlValue = std::variant<std::string, long long, double, Truth>;
 
 // A row of renderedPictures: a picture shape rendered before the export; pending until the
-// per-shape exporter takes it.
+// per-shape exporter takes it for the shape of the same page and id.
 struct RenderedPicture {
   std::string shapeName;
   std::string picturePath;  // "Images\" + the file's name
   int16_t pending = -1;
+  std::string page;  // "SlideMaster", "TitleMaster" or "Slide" + its number
+  int shapeId = 0;
 };
 
 // A row of pictureUse, in the order of renderedPictures.
@@ -102,6 +104,14 @@ struct MovieCopy {
   std::string src;   // "Video/Video<N>.htm"
   std::string Name;  // "Video<N>"
 };
+
+// The size of the scratch slide a shape of w x h points is drawn on: a slide cannot be smaller
+// than 72 points either way, so a smaller shape is enlarged, keeping its proportions, until its
+// smaller side is 72 points. Whole points, halves to even.
+struct ScratchSize {
+  int width = 0, height = 0;
+};
+ScratchSize ScratchSlideSize(double width, double height);
 
 // The presentation program stopped answering in the middle of an export.
 class LostProgramError : public std::runtime_error {
@@ -179,7 +189,7 @@ class CExportMembers {
   // Copies a movie into Video/ as Video<N> (N from videoCounter) and writes its page; the caller
   // appends the Video element with what it answers.
   MovieCopy CopyMovie(const std::string& sourcePath, int width, int height);
-  // The page that shows a copied movie, appended to when it exists. Never fails.
+  // The page that shows a copied movie, written anew (an older page is replaced). Never fails.
   void writeMoviePage(const std::string& pagePath, const std::string& movieFileName, int width, int height);
 
   // State kept across calls.
@@ -226,7 +236,7 @@ class CExportMembers {
   pugi::xml_node Writer(const char* logText, Body body);
   void AppendFormatted(pugi::xml_node parent, const char* name, XmlValue& value);
   void AppendLineChildren(pugi::xml_node e, LineValues& v);
-  void RenderPictures(tavelo::office::Shapes shapes);
+  void RenderPictures(tavelo::office::Shapes shapes, const std::string& page);
   void DissolveGroups(tavelo::office::Shapes shapes);
   void ExportTemplateMasters(pugi::xml_node root);
   bool ProgramAnswers(std::string* reason);

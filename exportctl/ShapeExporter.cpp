@@ -1,5 +1,745 @@
-// The per-shape exporter: one Object per shape, with the elements that describe it. Until it is
-// built, masters and slides are exported without their shapes.
-#include "ExportMembers.h"
+// The per-shape exporter: one Object per shape of a collection, holding the shape's Animation and
+// the elements that describe it (auto shape or connector, text, line, picture, sound, movie), with
+// groups and tables recursing. Every read is one step: a failed step keeps the value it was to set,
+// a failed test counts as passed, and failures are logged until the call's first auto shape or
+// first word of text.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
-void CExportMembers::CreateObject(pugi::xml_node, tavelo::office::Shapes, const std::string&, int) {}
+#include "platform/CodePage.h"
+#include "ExportFolder.h"
+#include "ExportMembers.h"
+#include "StructureValues.h"
+
+namespace office = tavelo::office;
+namespace sv = tavelo::structure;
+namespace ef = tavelo::exportfolder;
+
+namespace {
+
+// A shapes collection or a group's items, counted from 1.
+struct ShapeCollection {
+  std::function<int()> Count;
+  std::function<office::Shape(int)> Item;
+};
+
+// Nearest integer, halves to the even neighbour; outside 16 bits the step fails.
+int Round16(double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -32768 && r <= 32767)) throw std::range_error("not a 16-bit integer");
+  return static_cast<int>(r);
+}
+
+std::string Single(float value) { return sv::FormatSingle(value); }
+
+bool IsSeparator(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == U'\v'; }
+
+// UTF-8 text as code points and back (the object model counts characters in code points).
+std::u32string Decode(const std::string& text) {
+  std::u32string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const long cp = tavelo::DecodeUtf8(text, at);
+    out.push_back(cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp));
+  }
+  return out;
+}
+
+std::string Encode(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) tavelo::AppendUtf8(out, c);
+  return out;
+}
+
+bool ContainsNoCase(const std::string& text, const std::string& lowerWord) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(lowerWord) != std::string::npos;
+}
+
+// What a sound file holds, from its first bytes: the player plays WAV (made MP3 by the builder)
+// and MP3; anything else (MIDI, CD audio, unknown) it cannot.
+enum class SoundContent { Wav, Mp3, Other };
+
+SoundContent SniffSound(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[12] = {};
+  in.read(head, sizeof head);
+  const std::string h(head, static_cast<std::size_t>(in.gcount()));
+  if (h.size() >= 12 && h.compare(0, 4, "RIFF") == 0 && h.compare(8, 4, "WAVE") == 0) return SoundContent::Wav;
+  if (h.size() >= 3 && h.compare(0, 3, "ID3") == 0) return SoundContent::Mp3;
+  if (h.size() >= 2 && static_cast<unsigned char>(h[0]) == 0xFF && (static_cast<unsigned char>(h[1]) & 0xE0) == 0xE0)
+    return SoundContent::Mp3;
+  return SoundContent::Other;
+}
+
+// The format of a text run as the Word element records it.
+struct RunFormat {
+  std::string font;
+  int size = 0;
+  int16_t bold = 0, italic = 0, underline = 0;
+  double color = 0;
+  std::string hyperlink;
+  bool operator==(const RunFormat&) const = default;
+};
+
+}  // namespace
+
+// One call of the exporter over one collection, with the working variables of that call.
+class ShapeExport {
+ public:
+  ShapeExport(CExportMembers& control, const std::string& exportPath) : c_(control), exportPath_(exportPath) {}
+
+  void Run(pugi::xml_node parentElement, const ShapeCollection& shapes);
+
+ private:
+  // One step: a failure is logged in logging mode and the export goes on.
+  template <class F>
+  bool Step(F&& f) {
+    try {
+      f();
+      return true;
+    } catch (...) {
+      if (!silent_) c_.writeLog(c_.currentOperation);
+      return false;
+    }
+  }
+  // A test: one that cannot be read counts as passed.
+  template <class F>
+  bool Test(F&& f) {
+    bool result = true;
+    Step([&] { result = f(); });
+    return result;
+  }
+  void Operation(const char* text, int i) { c_.currentOperation = text + std::to_string(i); }
+
+  void Animation(pugi::xml_node object, office::Shape shape);
+  void RenderedObject(pugi::xml_node object, office::Shape shape);
+  void AutoShapePath(pugi::xml_node object, office::Shape shape, int i);
+  void Connector(pugi::xml_node object, office::Shape shape, const std::string& name, const std::string& adjustments);
+  void LineStep(pugi::xml_node object, office::Shape shape, int i);
+  void LineValuesOf(office::Shape shape, LineValues& v);
+  void PictureStep(pugi::xml_node object, office::Shape shape, int i);
+  void MediaStep(pugi::xml_node object, office::Shape shape, int i);
+  void TextStep(pugi::xml_node object, office::Shape shape, int i);
+  void Runs(pugi::xml_node paragraph, office::TextRange text, int p);
+  RunFormat Sample(office::TextRange paragraph, int k, const RunFormat& previous);
+  // scriptText is already in the script encoding; other texts go through StringReplace.
+  void WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText = false);
+  void ReadGeometry(office::Shape shape);
+  std::optional<std::string> Render(office::Shape shape);
+  std::string PageKey() const;
+  office::ColorScheme PageColorScheme() const;
+
+  CExportMembers& c_;
+  const std::string& exportPath_;
+  bool silent_ = false;
+  bool wrapperMode_ = false;
+  std::string placeholderKind_;
+  // Word variables: a value without a word keeps the previous shape's (or paragraph's).
+  std::string textLevelWord_, entryWord_, afterWord_, advanceWord_;
+  std::string typeWord_, dashWord_, connectorWord_, movieAdvanceWord_, alignmentWord_;
+  // The last values read.
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  RunFormat runState_;
+};
+
+void CExportMembers::CreateObject(pugi::xml_node parentElement, office::Shapes shapes, const std::string& exportPath,
+                                  int /*childOffset*/) {
+  ShapeCollection collection{[shapes] { return shapes.Count(); }, [shapes](int i) { return shapes.Item(i); }};
+  ShapeExport(*this, exportPath).Run(parentElement, collection);
+}
+
+void ShapeExport::Run(pugi::xml_node parentElement, const ShapeCollection& shapes) {
+  c_.LetMessagesRun();
+  c_.currentOperation = "CreateObject start";
+  int n = 0;
+  Step([&] { n = shapes.Count(); });
+  for (int i = 0; i < n; ++i) {
+    c_.LetMessagesRun();
+    Operation("CreateObject CurrentShape=", i);
+    office::Shape shape;
+    Step([&] { shape = shapes.Item(i + 1); });
+    // The shape's own Object is kept as a node: a writer that failed cannot shift it.
+    pugi::xml_node object;
+    Step([&] { object = sv::StructureDocument::AppendObject(parentElement, ++c_.objectCounter); });
+    auto typeIs = [&](std::initializer_list<int> types) {
+      return Test([&] {
+        const int t = shape.Type();
+        for (int v : types)
+          if (t == v) return true;
+        return false;
+      });
+    };
+
+    if (Test([&] { return shape.AnimationSettings().Animate() != office::msoFalse; })) Animation(object, shape);
+    if (typeIs({office::msoEmbeddedOLEObject, office::msoDiagram})) RenderedObject(object, shape);
+    if (typeIs({office::msoGroup, office::msoTable})) {
+      Operation("CreateObject type=group CurrentShape=", i);
+      office::GroupItems items;
+      Step([&] { items = shape.GroupItems(); });
+      ShapeCollection members{[items] { return items.Count(); }, [items](int k) { return items.Item(k); }};
+      ShapeExport(c_, exportPath_).Run(object, members);
+    } else if (Test([&] {
+                 const int t = shape.Type();
+                 return t != office::msoPicture && t != office::msoMedia;
+               })) {
+      AutoShapePath(object, shape, i);
+    }
+    placeholderKind_.clear();
+    if (!c_.exportingSlideMaster && !c_.exportingTitleMaster && typeIs({office::msoPlaceholder})) {
+      Operation("CreateObject type=Placeholder CurrentShape=", i);
+      if (Test([&] { return ContainsNoCase(shape.Name(), "picture"); }))
+        placeholderKind_ = "Image";
+      else if (Test([&] { return shape.HasTextFrame() != 0 && shape.TextFrame().HasText() != 0; }))
+        placeholderKind_ = "Text";
+    }
+    if (placeholderKind_ == "Image" || typeIs({office::msoPicture})) PictureStep(object, shape, i);
+    if (typeIs({office::msoMedia})) MediaStep(object, shape, i);
+    if (wrapperMode_ || placeholderKind_ == "Text" || typeIs({office::msoTextBox})) TextStep(object, shape, i);
+    if (typeIs({office::msoLine}) && Test([&] { return shape.Line().Visible() != office::msoFalse; }))
+      LineStep(object, shape, i);
+  }
+}
+
+void ShapeExport::Animation(pugi::xml_node object, office::Shape shape) {
+  office::AnimationSettings a;
+  Step([&] { a = shape.AnimationSettings(); });
+  int order = 0, advanceTime = 0;
+  std::string background;
+  Step([&] { order = Round16(a.AnimationOrder()); });
+  Step([&] { background = std::to_string(a.AnimateBackground()); });
+  auto word = [&](std::string& variable, auto lookup, auto read) {
+    Step([&] {
+      if (auto w = lookup(read())) variable = std::string(*w);
+    });
+  };
+  word(textLevelWord_, sv::TextLevelEffectWord, [&] { return a.TextLevelEffect(); });
+  word(entryWord_, sv::EntryEffectWord, [&] { return a.EntryEffect(); });
+  word(afterWord_, sv::AfterEffectWord, [&] { return a.AfterEffect(); });
+  word(advanceWord_, sv::AdvanceModeWord, [&] { return a.AdvanceMode(); });
+  Step([&] { advanceTime = Round16(a.AdvanceTime()); });
+  Step([&] {
+    c_.AddAnimation(object, order, advanceWord_, entryWord_, afterWord_, background, textLevelWord_, advanceTime);
+  });
+}
+
+void ShapeExport::ReadGeometry(office::Shape shape) {
+  Step([&] { width_ = Round16(shape.Width()); });
+  Step([&] { height_ = Round16(shape.Height()); });
+  Step([&] { x_ = Round16(shape.Left()); });
+  Step([&] { y_ = Round16(shape.Top()); });
+}
+
+std::string ShapeExport::PageKey() const {
+  if (c_.exportingSlideMaster) return "SlideMaster";
+  if (c_.exportingTitleMaster) return "TitleMaster";
+  return "Slide" + std::to_string(c_.slideNumber);
+}
+
+office::ColorScheme ShapeExport::PageColorScheme() const {
+  if (c_.exportingSlideMaster) return c_.openedCopy.SlideMaster().ColorScheme();
+  if (c_.exportingTitleMaster) return c_.workingCopy.TitleMaster().ColorScheme();
+  return c_.openedCopy.Slides().Item(c_.slideNumber).ColorScheme();
+}
+
+// The shape drawn alone on a scratch slide of its size, as Images/master<N>.jpg. The shape itself
+// is copied, members of groups and tables included, so nothing else on the clipboard is drawn.
+// A render that fails writes no picture: it is logged and answers nothing.
+std::optional<std::string> ShapeExport::Render(office::Shape shape) {
+  office::Presentation scratch;
+  std::string name;
+  bool ok = true;
+  try {
+    scratch = c_.pptApplication.Presentations().Add(office::msoFalse);
+    office::PageSetup page = scratch.PageSetup();
+    page.SetSlideSize(office::ppSlideSizeCustom);
+    // A shape under 72 points either way is drawn enlarged, as the slide cannot be that small.
+    const ScratchSize size = ScratchSlideSize(shape.Width(), shape.Height());
+    page.SetSlideHeight(static_cast<float>(size.height));
+    page.SetSlideWidth(static_cast<float>(size.width));
+    office::Slide slide = scratch.Slides().Add(1, office::ppLayoutBlank);
+    shape.Copy();
+    office::Shape pasted = slide.Shapes().Paste();
+    pasted.SetLeft(0);
+    pasted.SetTop(0);
+    pasted.SetHeight(static_cast<float>(size.height));
+    pasted.SetWidth(static_cast<float>(size.width));
+    const std::string path =
+        c_.exportFolder + ef::kImagesFolder + "/" + ef::ShapePictureFileName(++c_.pictureFillCounter);
+    slide.Export(path, "jpg", 0, 0);
+    name = c_.CorvaneFileName(path);
+    if (name.empty()) throw std::runtime_error("the picture has no name");
+  } catch (...) {
+    ok = false;
+  }
+  if (scratch.IsSet()) {
+    try {
+      scratch.SetSaved(office::msoTrue);
+      scratch.Close();
+    } catch (...) {
+    }
+  }
+  if (!ok) {
+    c_.writeLog(c_.currentOperation);
+    return std::nullopt;
+  }
+  return std::string(ef::kImagesFolder) + "\\" + name;
+}
+
+void ShapeExport::RenderedObject(pugi::xml_node object, office::Shape shape) {
+  const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
+  ReadGeometry(shape);
+  std::optional<std::string> src = Render(shape);
+  Step([&] { sv::StructureDocument::AppendObject(object, c_.objectCounter); });
+  if (src) Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
+}
+
+void ShapeExport::PictureStep(pugi::xml_node object, office::Shape shape, int i) {
+  Operation("CreateObject type=Picture CurrentShape=", i);
+  const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
+  ReadGeometry(shape);
+  // A picture rendered before the export is the one of this page with this shape's id.
+  std::optional<std::string> src;
+  int id = 0;
+  bool haveId = Step([&] { id = shape.Id(); });
+  const std::string page = PageKey();
+  for (RenderedPicture& row : c_.renderedPictures) {
+    if (!haveId || row.pending == 0 || row.page != page || row.shapeId != id) continue;
+    src = row.picturePath;
+    row.pending = 0;
+    for (PictureUse& use : c_.pictureUse)
+      if (use.picturePath == row.picturePath) use.used = -1;
+    break;
+  }
+  if (!src) src = Render(shape);
+  if (src) Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
+}
+
+void ShapeExport::MediaStep(pugi::xml_node object, office::Shape shape, int i) {
+  if (Test([&] { return shape.MediaType() == office::ppMediaTypeSound; })) {
+    Operation("CreateObject type=MediaTypwSound CurrentShape=", i);
+    office::SoundFormat sound;
+    Step([&] { sound = shape.SoundFormat(); });
+    std::string source;
+    Step([&] { source = sound.SourceFullName(); });
+    if (Test([&] { return sound.Type() != office::ppSoundWAV; }))
+      Operation("CreateObject type=SoundFormatMIDI CurrentShape=", i);
+    if (source.empty() || Test([&] { return c_.CorvaneFileExists(source) == 1; })) {
+      // Named by what the file holds, never by what the program calls it.
+      const std::string name = "sound" + std::to_string(++c_.soundCounter);
+      const std::string folder = exportPath_ + ef::kSoundsFolder + "/";
+      const std::string scratch = folder + name + ".part";
+      std::error_code ec;
+      if (Step([&] { sound.Export(scratch); }) && std::filesystem::is_regular_file(scratch, ec)) {
+        const SoundContent content = SniffSound(scratch);
+        if (content == SoundContent::Other) {
+          std::filesystem::remove(scratch, ec);
+          c_.writeLog(c_.currentOperation);
+        } else {
+          const std::string type = content == SoundContent::Wav ? "wav" : "mp3";
+          const std::string path = folder + ef::SoundFileName(c_.soundCounter, type);
+          std::filesystem::rename(scratch, path, ec);
+          if (ec) {
+            std::filesystem::remove(scratch, ec);
+            c_.writeLog(c_.currentOperation);
+          } else {
+            Step([&] {
+              const std::string src = ef::SoundSrc(exportPath_, c_.CorvaneFileName(path));
+              c_.AddSound(object, src, name, type);
+            });
+          }
+        }
+      } else {
+        std::filesystem::remove(scratch, ec);
+      }
+    }
+  }
+  if (Test([&] { return shape.MediaType() == office::ppMediaTypeMovie; })) {
+    Operation("CreateObject type=MediaTypeMovie CurrentShape=", i);
+    ReadGeometry(shape);
+    std::string source;
+    Step([&] { source = shape.LinkFormat().SourceFullName(); });
+    office::PlaySettings play;
+    Step([&] { play = shape.AnimationSettings().PlaySettings(); });
+    auto flag = [&](auto read) {
+      std::string value = "1";  // a flag that cannot be read counts as set
+      Step([&] { value = read() == office::msoTrue ? "1" : "0"; });
+      return value;
+    };
+    MovieValues v;
+    v.PlayOnEntry = flag([&] { return play.PlayOnEntry(); });
+    v.Rewind = flag([&] { return play.RewindMovie(); });
+    v.Stop = flag([&] { return play.StopAfterSlides(); });
+    v.Hide = flag([&] { return play.HideWhileNotPlaying(); });
+    v.Loop = flag([&] { return play.LoopUntilStopped(); });
+    v.Pause = flag([&] { return play.PauseAnimation(); });
+    Step([&] {
+      if (auto w = sv::VideoAnimationWord(shape.AnimationSettings().AdvanceMode())) movieAdvanceWord_ = std::string(*w);
+    });
+    if (Test([&] { return c_.CorvaneFileExists(source) == 1; })) {
+      Step([&] {
+        MovieCopy copy = c_.CopyMovie(source, width_, height_);
+        v.src = copy.src;
+        v.Name = copy.Name;
+        v.Width = width_;
+        v.Height = height_;
+        v.PosY = y_;
+        v.PosX = x_;
+        v.VideoAnimation = movieAdvanceWord_;
+        c_.AddMovie(object, v);
+      });
+    }
+  }
+}
+
+void ShapeExport::AutoShapePath(pugi::xml_node object, office::Shape shape, int i) {
+  Operation("CreateObject type=AutoShape CurrentShape=", i);
+  wrapperMode_ = false;
+  silent_ = true;
+  if (!c_.exportingSlideMaster && !c_.exportingTitleMaster) wrapperMode_ = true;
+  const std::string name = "autoshape" + std::to_string(++c_.autoShapeCounter);
+
+  std::string adjustments;
+  office::Adjustments adj;
+  Step([&] { adj = shape.Adjustments(); });
+  Step([&] { adjustments = Single(adj.Item(1)); });
+  for (int k = 2; k <= 8; ++k) Step([&] { adjustments = adjustments + ":" + Single(adj.Item(k)); });
+
+  AutoShapeValues v;
+  v.Name = name;
+  v.fillObject = shape;
+  v.Rotation = std::string();
+  Step([&] { v.Rotation = Single(shape.Rotation()); });
+  Step([&] { v.AlphaFill = Single(100.0f * (1.0f - shape.Fill().Transparency())); });
+  v.FillVisible = std::string("false");  // a fill whose visibility cannot be read is not drawn
+  Step([&] { v.FillVisible = sv::FormatVisible(shape.Fill().Visible() != office::msoFalse); });
+  Step([&] { v.LineWeight = Single(shape.Line().Weight()); });
+  Step([&] {
+    if (auto w = sv::AutoShapeDashStyleWord(shape.Line().DashStyle())) dashWord_ = std::string(*w);
+  });
+  v.LineVisible = std::string("true");  // a line whose visibility cannot be read is drawn
+  Step([&] { v.LineVisible = sv::FormatVisible(shape.Line().Visible() == office::msoTrue); });
+  Step([&] { v.RGBLine = sv::RGBToHex(shape.Line().ForeColor().RGB()); });
+  Step([&] { v.Line_backcolor = sv::RGBToHex(shape.Line().BackColor().RGB()); });
+  int flipH = 0, flipV = 0;
+  Step([&] { flipH = shape.HorizontalFlip(); });
+  Step([&] { flipV = shape.VerticalFlip(); });
+  v.Flip = sv::FormatFlip(flipH, flipV);
+  ReadGeometry(shape);
+  // A kind without a word is written as its number: the player draws an unknown kind as its box,
+  // where the previous shape's word would draw another shape.
+  Step([&] {
+    const int kind = shape.AutoShapeType();
+    typeWord_ = sv::WordOrNumber(sv::AutoShapeTypeWord(kind), kind);
+  });
+  v.Tickness = dashWord_;
+  v.Type = typeWord_;
+  v.Adjustments = adjustments;
+  v.PosX = x_;
+  v.PosY = y_;
+  v.Width = width_;
+  v.Height = height_;
+
+  if (typeWord_ == "Mixed" && Test([&] { return shape.Connector() != office::msoFalse; })) {
+    Connector(object, shape, name, adjustments);
+    return;
+  }
+  pugi::xml_node parent = object;
+  if (wrapperMode_) Step([&] { parent = sv::StructureDocument::AppendObject(object, ++c_.objectCounter); });
+  Step([&] { c_.AddAutoShape(parent, v); });
+}
+
+void ShapeExport::LineValuesOf(office::Shape shape, LineValues& v) {
+  Step([&] { v.Rotation = Single(shape.Rotation()); });
+  Step([&] { v.HorizontalFlip = Truth{shape.HorizontalFlip() == office::msoTrue}; });
+  Step([&] { v.VerticalFlip = Truth{shape.VerticalFlip() == office::msoTrue}; });
+  office::Line line;
+  Step([&] { line = shape.Line(); });
+  Step([&] { v.BackColor = line.BackColor().RGB(); });
+  Step([&] { v.ForeColor = line.ForeColor().RGB(); });
+  auto whole = [&](XmlValue& value, auto read) { Step([&] { value = static_cast<long long>(read()); }); };
+  whole(v.BeginArrowheadLength, [&] { return line.BeginArrowheadLength(); });
+  whole(v.BeginArrowheadStyle, [&] { return line.BeginArrowheadStyle(); });
+  whole(v.BeginArrowheadWidth, [&] { return line.BeginArrowheadWidth(); });
+  whole(v.EndArrowheadLength, [&] { return line.EndArrowheadLength(); });
+  whole(v.EndArrowheadStyle, [&] { return line.EndArrowheadStyle(); });
+  whole(v.EndArrowheadWidth, [&] { return line.EndArrowheadWidth(); });
+  whole(v.DashStyle, [&] { return line.DashStyle(); });
+  whole(v.Style, [&] { return line.Style(); });
+  whole(v.Pattern, [&] { return line.Pattern(); });
+  Step([&] { v.Transparency = Single(line.Transparency()); });
+  Step([&] { v.Weight = Single(line.Weight()); });
+}
+
+void ShapeExport::Connector(pugi::xml_node object, office::Shape shape, const std::string& name,
+                            const std::string& adjustments) {
+  Step([&] {
+    if (auto w = sv::ConnectorTypeWord(shape.ConnectorFormat().Type())) connectorWord_ = std::string(*w);
+  });
+  LineValues v;
+  v.Name = name;
+  v.Type = connectorWord_;
+  v.PosX = x_;
+  v.PosY = y_;
+  v.Width = width_;
+  v.Height = height_;
+  LineValuesOf(shape, v);
+  v.Adjustments = adjustments;
+  Step([&] { c_.addConnector(object, v); });
+}
+
+void ShapeExport::LineStep(pugi::xml_node object, office::Shape shape, int i) {
+  Operation("CreateObject type=Line CurrentShape=", i);
+  LineValues v;
+  v.Name = "Line" + std::to_string(++c_.lineCounter);
+  ReadGeometry(shape);
+  v.PosX = x_;
+  v.PosY = y_;
+  v.Width = width_;
+  v.Height = height_;
+  LineValuesOf(shape, v);
+  Step([&] { c_.AddLine(object, v); });
+}
+
+void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
+  Operation("CreateObject type=Text CurrentShape=", i);
+  pugi::xml_node textParent = object;
+  if (wrapperMode_)
+    Step([&] { textParent = sv::StructureDocument::AppendObject(object, c_.objectCounter + 1); });
+  placeholderKind_.clear();
+  const std::string name = "text" + std::to_string(++c_.textCounter);
+
+  office::TextFrame frame;
+  office::TextRange text;
+  Step([&] { frame = shape.TextFrame(); });
+  Step([&] { text = frame.TextRange(); });
+  // A text ending in a line break gets a space after it, so the break shows.
+  Step([&] {
+    const int count = text.Characters().Count();
+    if (count > 0 && text.Characters(count, 1).Text() == "\v") text.SetText(text.Text() + " ");
+  });
+
+  float left = 0, top = 0, width = 0, height = 0, ml = 0, mr = 0, mt = 0, mb = 0, boundWidth = 0, boundHeight = 0;
+  Step([&] { left = shape.Left(); });
+  Step([&] { top = shape.Top(); });
+  Step([&] { width = shape.Width(); });
+  Step([&] { height = shape.Height(); });
+  Step([&] { ml = frame.MarginLeft(); });
+  Step([&] { mr = frame.MarginRight(); });
+  Step([&] { mt = frame.MarginTop(); });
+  Step([&] { mb = frame.MarginBottom(); });
+  Step([&] { boundWidth = text.BoundWidth(); });
+  Step([&] { boundHeight = text.BoundHeight(); });
+  int alignment1 = 0;
+  Step([&] { alignment1 = text.Paragraphs(1, 0).ParagraphFormat().Alignment(); });
+
+  int w = 0, h = 0;
+  if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }))
+    Step([&] { w = Round16(width); });
+  else if (alignment1 == office::ppAlignLeft)
+    Step([&] { w = Round16(static_cast<double>(width) - ml - mr); });
+  else
+    Step([&] { w = Round16(boundWidth); });
+  Step([&] { h = Round16(boundHeight); });
+
+  double x = x_, y = y_;
+  int hAnchor = 0, vAnchor = 0;
+  Step([&] { hAnchor = frame.HorizontalAnchor(); });
+  Step([&] { vAnchor = frame.VerticalAnchor(); });
+  if (hAnchor == office::msoAnchorNone) {
+    if (alignment1 == 1) x = static_cast<double>(left) + ml;
+    else if (alignment1 == 2) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - boundWidth / 2.0;
+    else if (alignment1 == 3) x = static_cast<double>(left) + width - mr - boundWidth;
+  }
+  if (hAnchor == office::msoAnchorCenter) x = static_cast<double>(left) + (static_cast<double>(width) + ml - mr) / 2 - boundWidth / 2.0;
+  if (vAnchor == office::msoAnchorTop) {
+    const double d = static_cast<double>(mt) + mb - height;
+    y = d > 0 ? static_cast<double>(top) + mt - d / 2 : static_cast<double>(top) + mt;
+  }
+  if (vAnchor == office::msoAnchorMiddle)
+    y = static_cast<double>(top) + (static_cast<double>(height) - boundHeight) / 2 + (static_cast<double>(mt) - mb) / 2;
+  if (vAnchor == office::msoAnchorBottom) y = static_cast<double>(top) + height - mb - boundHeight;
+  int xi = x_, yi = y_;
+  Step([&] { xi = Round16(x); });
+  Step([&] { yi = Round16(y); });
+
+  std::string spacing;
+  Step([&] { spacing = Single(text.ParagraphFormat().SpaceWithin()); });
+
+  // The slide-number field alone is drawn by the player, not as text.
+  if (Test([&] { return text.Text() == "\u2039#\u203A"; })) {
+    wrapperMode_ = false;
+    return;
+  }
+  pugi::xml_node textElement;
+  Step([&] { textElement = c_.AddText(textParent, name, xi, yi, w, h, spacing); });
+
+  office::Ruler ruler;
+  Step([&] { ruler = frame.Ruler(); });
+  std::array<XmlValue, 10> margins;
+  for (int level = 1; level <= 5; ++level) {
+    Step([&] { margins[2 * level - 2] = Single(ruler.Levels().Item(level).FirstMargin()); });
+    Step([&] { margins[2 * level - 1] = Single(ruler.Levels().Item(level).LeftMargin()); });
+  }
+  pugi::xml_node rulerElement;
+  Step([&] { rulerElement = c_.AddRuller(textElement, margins); });
+  office::TabStops tabs;
+  Step([&] { tabs = ruler.TabStops(); });
+  int tabCount = 0;
+  Step([&] { tabCount = tabs.Count(); });
+  for (int t = 1; t <= tabCount; ++t) {
+    c_.LetMessagesRun();
+    if (Test([&] { return tabs.Item(t).Type() == office::ppTabStopLeft; }))
+      Step([&] { c_.AddValue(rulerElement, "TabStopLeft", Single(tabs.Item(t).Position())); });
+  }
+  Step([&] { c_.AddValue(rulerElement, "DefaultSpacing", Single(tabs.DefaultSpacing())); });
+
+  int paragraphs = 0, characters = 0;
+  Step([&] { paragraphs = text.Paragraphs().Count(); });
+  Step([&] { characters = text.Characters().Count(); });
+  for (int p = 1; p <= paragraphs; ++p) {
+    c_.LetMessagesRun();
+    office::TextRange at;  // the empty range where paragraph p begins
+    Step([&] { at = text.Paragraphs(p, 0); });
+    office::ParagraphFormat format;
+    Step([&] { format = at.ParagraphFormat(); });
+    int indent = 0;
+    Step([&] { indent = Round16(at.IndentLevel()); });
+    Step([&] {
+      if (auto word = sv::ParagraphAlignmentWord(format.Alignment())) alignmentWord_ = std::string(*word);
+    });
+    // Each paragraph's own spacing.
+    std::string before, within, after;
+    Step([&] { before = Single(format.SpaceBefore()); });
+    Step([&] { within = Single(format.SpaceWithin()); });
+    Step([&] { after = Single(format.SpaceAfter()); });
+    pugi::xml_node paragraph;
+    Step([&] {
+      paragraph = c_.AddParagraph(textElement, static_cast<long long>(p), indent, alignmentWord_, before, within, after);
+    });
+    if (characters >= 1) Runs(paragraph, text, p);
+    if (Test([&] { return format.Bullet().Visible() != office::msoFalse; })) {
+      // Each paragraph's own bullet type.
+      BulletValues b;
+      office::BulletFormat bullet;
+      Step([&] { bullet = format.Bullet(); });
+      Step([&] {
+        const int type = bullet.Type();
+        b.BulletType = sv::WordOrNumber(sv::BulletTypeWord(type), type);
+      });
+      Step([&] {
+        const int style = bullet.Style();
+        b.BulletStyle = sv::WordOrNumber(sv::BulletStyleWord(style), style);
+      });
+      Step([&] { b.BulletCharacter = std::to_string(bullet.Character()); });
+      Step([&] { b.BulletRelativeSize = Single(bullet.RelativeSize()); });
+      Step([&] { b.BulletStartValue = std::to_string(bullet.StartValue()); });
+      Step([&] { b.BulletFont = bullet.Font().Name(); });
+      Step([&] { b.BulletColor = bullet.Font().Color().RGB(); });
+      Step([&] { c_.AddBullet(paragraph, b); });
+    }
+    pugi::xml_node content = paragraph.child("Content");
+    if (paragraph && !content.child("Word")) {
+      office::TextRange range;
+      Step([&] { range = text.Paragraphs(p, 1); });
+      runState_ = Sample(range, 1, runState_);
+      Step([&] { WriteWord(paragraph, runState_, "\\n", true); });
+    }
+  }
+  wrapperMode_ = false;
+}
+
+RunFormat ShapeExport::Sample(office::TextRange paragraph, int k, const RunFormat& previous) {
+  RunFormat s = previous;
+  office::TextRange ch;
+  Step([&] { ch = paragraph.Characters(k, 1); });
+  office::Font font;
+  Step([&] { font = ch.Font(); });
+  Step([&] { s.font = font.Name(); });
+  Step([&] { s.size = Round16(font.Size()); });
+  Step([&] { s.bold = font.Bold() != office::msoFalse ? -1 : 0; });
+  Step([&] { s.italic = font.Italic() != office::msoFalse ? -1 : 0; });
+  Step([&] { s.underline = font.Underline() != office::msoFalse ? -1 : 0; });
+  Step([&] { s.color = font.Color().RGB(); });
+  office::ActionSetting click;
+  Step([&] { click = ch.ActionSettings().Item(office::ppMouseClick); });
+  if (Test([&] { return click.Action() == office::ppActionHyperlink; })) {
+    Step([&] {
+      const std::string address = click.Hyperlink().Address();
+      if (!address.empty()) s.hyperlink = address;
+    });
+    Step([&] {
+      const std::string sub = click.Hyperlink().SubAddress();
+      if (!sub.empty()) s.hyperlink = sub;
+    });
+    s.underline = -1;
+    // The link colour of the page being exported.
+    Step([&] { s.color = PageColorScheme().Colors(7).RGB(); });
+  } else {
+    s.hyperlink = "False";
+  }
+  return s;
+}
+
+void ShapeExport::WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText) {
+  WordValues w;
+  w.Font = format.font;
+  w.Size = format.size;
+  w.Bold = format.bold;
+  w.Italic = format.italic;
+  w.Underline = format.underline;
+  w.Color = format.color;
+  w.Hyperlink = format.hyperlink;
+  w.ContentWord = scriptText ? text : c_.StringReplace(text);
+  c_.addWord(paragraph, w);
+}
+
+// The runs of paragraph p: words collected up to each separator; a new Word starts with the
+// first word whose format differs from the run's, the separators before it going with it. The
+// format compared is that of the next word's first character, so neither dropped leading
+// separators nor line breaks shift it onto another word.
+void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) {
+  office::TextRange range;
+  Step([&] { range = text.Paragraphs(p, 1); });
+  std::u32string t;
+  Step([&] { t = Decode(range.Text()); });
+  // The paragraph mark is not text of the run: the Paragraph element is the break, and the player
+  // breaks between paragraphs itself.
+  if (!t.empty() && t.back() == U'\r') t.pop_back();
+  auto nextWordAt = [&](std::size_t from) {
+    while (from < t.size() && IsSeparator(t[from])) ++from;
+    return from;
+  };
+  const std::size_t first = nextWordAt(0);
+  runState_ = Sample(range, first < t.size() ? static_cast<int>(first) + 1 : 1, runState_);
+  std::u32string pending, word;
+  for (std::size_t at = 0; at < t.size(); ++at) {
+    c_.LetMessagesRun();
+    const char32_t c = t[at];
+    if (!IsSeparator(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      pending += word;
+      silent_ = true;
+      const std::size_t next = nextWordAt(at);
+      if (next < t.size()) {
+        const RunFormat sample = Sample(range, static_cast<int>(next) + 1, runState_);
+        if (!(sample == runState_)) {
+          Step([&] { WriteWord(paragraph, runState_, Encode(pending)); });
+          runState_ = sample;
+          pending.clear();
+        }
+      }
+      word = c;
+    }
+  }
+  if (!word.empty() || !pending.empty()) {
+    Step([&] { WriteWord(paragraph, runState_, Encode(pending + word)); });
+  }
+}

@@ -194,9 +194,9 @@ TEST_F(Writers, MoviePagesAndCopies) {
   EXPECT_NE(page.find("<PARAM NAME='FileName' VALUE='Video5.avi'>"), std::string::npos);
   EXPECT_NE(page.find("SRC='Video5.avi' name='MediaPlayer1' width=320 height=290 AutoStart=true"), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 9), "</HTML>\r\n");
-  // Written again for the same number (a re-export), the page holds two documents.
+  // Written again for the same number (a re-export), the page is written anew.
   control.writeMoviePage((dir / "Video/Video5.htm").string(), "Video5.avi", 320, 240);
-  EXPECT_EQ(testfiles::ReadAll(dir / "Video/Video5.htm"), page + page);
+  EXPECT_EQ(testfiles::ReadAll(dir / "Video/Video5.htm"), page);
 }
 
 TEST_F(Writers, TextHelpersRewriteTheCallersText) {

@@ -1,0 +1,376 @@
+// The per-shape exporter through exportXML over in-memory decks: every shape kind's elements
+// against goldens, and the faults it must not have (pictures taken from the wrong page, renders
+// drawn from a stale clipboard, sounds saved under another format's name).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "office/memory/DeckBuilder.h"
+#include "exportctl/ExportMembers.h"
+#include "office/memory/MemoryBackend.h"
+#include "MemoryExporter.h"
+#include "exportctl/StructureDocument.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+using namespace tavelo::office;
+using namespace tavelo::office::memory;
+
+namespace {
+
+using Exporter = exporttest::MemoryExporter;
+
+class ShapeExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testfiles::FreshFolder("shape_export", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    source = (dir / "in/deck.ppt").string();
+    fs::create_directories(dir / "in");
+    fs::create_directories(dir / "media");
+    testfiles::WriteAll(source, "presentation");
+  }
+
+  // Exports deck and answers structure.xml as text, the export folder shown as $EXPORT/.
+  std::string Export(const DeckData& deck) {
+    backend->AddDeck(source, deck);
+    control.pptApplication = StartApplication(backend);
+    control.pptApplication.Presentations().Open(source, msoFalse, msoFalse, msoTrue);
+    std::string file = source, destination = (dir / "out").string() + "/", type = "false";
+    fs::create_directories(destination);
+    control.exportXML(file, destination, type);
+    exportFolder = destination;
+    pugi::xml_document doc;
+    if (!tavelo::structure::LoadStructure(exportFolder + "structure.xml", doc)) return "no structure.xml";
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration);
+    std::string text = out.str();
+    for (std::size_t at; (at = text.find(exportFolder)) != std::string::npos;)
+      text.replace(at, exportFolder.size(), "$EXPORT/");
+    return text;
+  }
+
+  std::string Media(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir / "media" / name).string();
+    testfiles::WriteAll(path, bytes);
+    return path;
+  }
+
+  // The colour of a picture's pixel, as ImageMagick reads it ("srgb(255,0,0)" and the like).
+  static std::string PixelOf(const std::string& jpeg, int x, int y) {
+    const std::string command = "convert '" + jpeg + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+                                std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," +
+                                std::to_string(y) + "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," +
+                                std::to_string(y) + "}.b)]' info:";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {};
+    char buffer[64] = {};
+    std::string text;
+    while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
+    ::pclose(p);
+    return text;
+  }
+  static bool Near(const std::string& rgb, int r, int g, int b) {
+    int cr = -1, cg = -1, cb = -1;
+    if (std::sscanf(rgb.c_str(), "%d,%d,%d", &cr, &cg, &cb) != 3) return false;
+    return std::abs(cr - r) < 40 && std::abs(cg - g) < 40 && std::abs(cb - b) < 40;
+  }
+
+  fs::path dir;
+  std::string source, exportFolder;
+  std::shared_ptr<MemoryBackend> backend = std::make_shared<MemoryBackend>();
+  Exporter control;
+};
+
+FontData Font(const std::string& name, float size, int bold, int italic, int underline, OleColor color) {
+  FontData f;
+  f.name = name;
+  f.size = size;
+  f.bold = bold;
+  f.italic = italic;
+  f.underline = underline;
+  f.color = color;
+  return f;
+}
+
+RunData Link(const std::string& text, const std::string& address, const std::string& subAddress = {}) {
+  RunData run = Run(text);
+  run.actions[0].action = ppActionHyperlink;
+  run.actions[0].address = address;
+  run.actions[0].subAddress = subAddress;
+  return run;
+}
+
+ParagraphData Paragraph(std::vector<RunData> runs) {
+  ParagraphData p;
+  p.runs = std::move(runs);
+  return p;
+}
+
+ShapeData TextWith(const std::string& name, std::vector<ParagraphData> paragraphs) {
+  ShapeData shape = TextBox(name, 100, 100, 300, 120, "");
+  shape.textFrame->paragraphs = std::move(paragraphs);
+  shape.textFrame->boundWidth = 200;
+  shape.textFrame->boundHeight = 40;
+  return shape;
+}
+
+struct GoldenCase {
+  const char* name;
+  std::function<DeckData(ShapeExport&)> deck;
+};
+
+// The cases, each a small deck whose structure.xml is compared whole with its golden.
+class Golden : public ShapeExport, public ::testing::WithParamInterface<GoldenCase> {
+ public:
+  std::string MediaPath(const std::string& name, const std::string& bytes) { return Media(name, bytes); }
+};
+
+const std::string kWav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+
+const GoldenCase kCases[] = {
+    // Object numbering and wrappers: master shapes stand alone, slide shapes wrapped; the text
+    // wrapper's number is the next shape's Object name.
+    {"numbering",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       deck.Add(deck.SlideMaster(), AutoShape("Master Rect", 0, 500, 720, 40));
+       deck.Add(deck.SlideMaster(), TextBox("Number", 650, 500, 60, 30, "\u2039#\u203A"));
+       deck.Add(deck.SlideMaster(), TextBox("Footer", 10, 500, 200, 30, "Footer"));
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       ShapeData& red = deck.Add(s, AutoShape("Red", 100, 200, 200, 100));
+       red.fill.foreColor = RGB(255, 0, 0);
+       red.fill.transparency = 0.25f;
+       deck.Add(s, AutoShape("Oval", 400, 200, 100, 100, msoShapeOval));
+       ShapeData& animated = deck.Add(s, AutoShape("Animated", 10, 10, 50, 50));
+       animated.animation.animate = msoTrue;
+       animated.animation.animationOrder = 2;
+       animated.animation.entryEffect = 3329;  // ppEffectFlyFromLeft
+       animated.animation.advanceMode = ppAdvanceOnTime;
+       animated.animation.advanceTime = 2.5f;
+       return deck.Build();
+     }},
+    // Groups and tables recurse, their members numbered on from the group's Object.
+    {"groups",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       deck.Add(s, Group("Group 1", {AutoShape("Inner A", 10, 10, 50, 50),
+                                     Group("Group 2", {AutoShape("Inner B", 100, 10, 50, 50),
+                                                       Picture("Inner Picture", 200, 10, 80, 60, RGB(0, 255, 0))})}));
+       deck.Add(s, Group("Table 2", {TextBox("Cell 1", 10, 300, 100, 30, "a"), TextBox("Cell 2", 110, 300, 100, 30, "b")},
+                         msoTable));
+       return deck.Build();
+     }},
+    // Word runs with every font attribute, hyperlinks (address, sub-address), leading and double
+    // spaces, an empty paragraph and a text ending in a line break.
+    {"words",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       FontData plain;
+       deck.Add(s, TextWith("Runs", {Paragraph({Run("one two ", plain), Run("three", Font("Arial", 18, 0, 0, 0, RGB(255, 0, 0)))}),
+                                    Paragraph({Run("  lead  two", plain), Run(" big", Font("Times", 32, -1, -1, -1, RGB(0, 0, 255)))}),
+                                    Paragraph({Run("", plain)}),
+                                    Paragraph({Run("see ", plain), Link("site", "http://example.org/"), Run(" or ", plain),
+                                               Link("slide", "http://x/", "5,5,Next")}),
+                                    Paragraph({Run("it's\tend\v", plain)})}));
+       return deck.Build();
+     }},
+    // Bullets (symbol, number, picture) with each paragraph's own spacing and bullet type.
+    {"bullets",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       ParagraphData symbol = Paragraph({Run("symbol")});
+       symbol.format.bullet.visible = msoTrue;
+       symbol.format.bullet.type = ppBulletUnnumbered;
+       symbol.format.bullet.character = 8226;
+       symbol.format.bullet.font.name = "Symbol";
+       symbol.format.bullet.font.color = RGB(0, 128, 0);
+       symbol.format.spaceBefore = 6;
+       ParagraphData number = Paragraph({Run("number")});
+       number.format.bullet.visible = msoTrue;
+       number.format.bullet.type = ppBulletNumbered;
+       number.format.bullet.style = 7;  // ppBulletRomanUCPeriod
+       number.format.bullet.startValue = 3;
+       number.format.bullet.relativeSize = 0.75f;
+       number.format.spaceWithin = 1.5f;
+       number.format.alignment = ppAlignCenter;
+       number.format.indentLevel = 2;
+       ParagraphData picture = Paragraph({Run("picture")});
+       picture.format.bullet.visible = msoTrue;
+       picture.format.bullet.type = ppBulletPicture;
+       picture.format.spaceAfter = 12;
+       picture.format.alignment = 99;  // no word: keeps the previous paragraph's
+       deck.Add(s, TextWith("Bullets", {symbol, number, picture}));
+       return deck.Build();
+     }},
+    // Ruler levels, left tab stops (others left out) and the default spacing.
+    {"tabs",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       ShapeData text = TextWith("Tabs", {Paragraph({Run("a\tb")})});
+       text.textFrame->ruler.levels[0] = {0, 18};
+       text.textFrame->ruler.levels[1] = {18.5f, 36};
+       text.textFrame->ruler.tabStops = {{ppTabStopLeft, 36}, {ppTabStopRight, 144}, {ppTabStopLeft, 200.25f}};
+       text.textFrame->ruler.defaultSpacing = 54;
+       deck.Add(s, text);
+       return deck.Build();
+     }},
+    // Adjustments, flips, rotation, and a kind without a word written as its number.
+    {"adjustments",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       ShapeData& rounded = deck.Add(s, AutoShape("Rounded", 10, 10, 100, 50, msoShapeRoundedRectangle));
+       rounded.adjustments = {0.25f};
+       ShapeData& arrow = deck.Add(s, AutoShape("Arrow", 150, 10, 100, 50, msoShapeRightArrow));
+       arrow.adjustments = {0.5f, 0.375f};
+       arrow.horizontalFlip = msoTrue;
+       arrow.rotation = 30;
+       ShapeData& odd = deck.Add(s, AutoShape("Odd", 300, 10, 100, 50, 150));
+       odd.verticalFlip = msoTrue;
+       ShapeData& dashed = deck.Add(s, AutoShape("Dashed", 450, 10, 100, 50));
+       dashed.line.dashStyle = msoLineDash;
+       dashed.line.weight = 2.5f;
+       dashed.fill.visible = msoFalse;
+       dashed.line.visible = msoFalse;
+       return deck.Build();
+     }},
+    // Connectors with their ends, lines with arrowheads and dashes, an invisible line.
+    {"lines",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       ShapeData& elbow = deck.Add(s, Connector("Elbow", 10, 400, 200, 50, msoConnectorElbow));
+       elbow.line.endArrowheadStyle = msoArrowheadTriangle;
+       elbow.line.endArrowheadLength = msoArrowheadLong;
+       elbow.adjustments = {0.5f};
+       deck.Add(s, Connector("Curve", 10, 300, 200, 50, msoConnectorCurve));
+       ShapeData& line = deck.Add(s, LineShape("Line", 10, 470, 300, 0));
+       line.line.dashStyle = msoLineLongDashDot;
+       line.line.beginArrowheadStyle = msoArrowheadOval;
+       line.line.beginArrowheadWidth = msoArrowheadNarrow;
+       line.line.weight = 3;
+       line.line.foreColor = RGB(0, 0, 255);
+       line.verticalFlip = msoTrue;
+       ShapeData& hidden = deck.Add(s, LineShape("Hidden", 10, 500, 300, 0));
+       hidden.line.visible = msoFalse;
+       return deck.Build();
+     }},
+    // Pictures rendered before the export, taken by page and id (two "Picture 2" on two slides),
+    // and an embedded object rendered by the exporter.
+    {"pictures",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       deck.Add(deck.SlideMaster(), Picture("Logo", 600, 10, 100, 50, RGB(0, 0, 255)));
+       SlideData& one = deck.AddSlide(ppLayoutBlank);
+       deck.Add(one, Picture("Picture 2", 10, 10, 36, 144, RGB(255, 0, 0)));
+       SlideData& two = deck.AddSlide(ppLayoutBlank);
+       deck.Add(two, Picture("Picture 2", 20, 20, 100, 100, RGB(0, 255, 0)));
+       deck.Add(two, ObjectShape("Object 3", msoEmbeddedOLEObject, 200, 200, 120, 90, RGB(255, 255, 0)));
+       deck.Add(two, Placeholder(ppPlaceholderBody, "Picture Placeholder 4", 400, 200, 100, 80, ""));
+       return deck.Build();
+     }},
+    // Sounds named by what they hold: a WAV, an MP3 called MIDI, a MIDI left out; movies with
+    // and without their file.
+    {"media",
+     [](ShapeExport& t) {
+       auto& g = static_cast<Golden&>(t);
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       deck.Add(s, SoundShape("Wav", 600, 20, 0.2));
+       ShapeData& mp3 = deck.Add(s, SoundShape("Mp3", 600, 60, 0.2, {}, ppSoundMIDI));
+       mp3.sound->mediaFile = g.MediaPath("tune.mp3", std::string("ID3\x03\0\0\0\0\0\0", 10));
+       ShapeData& midi = deck.Add(s, SoundShape("Midi", 600, 100, 0.2, {}, ppSoundMIDI));
+       midi.sound->mediaFile = g.MediaPath("tune.mid", "MThd\0\0\0\x06");
+       ShapeData& movie = deck.Add(s, MovieShape("Movie", 300, 300, 160, 120, g.MediaPath("clip.avi", "RIFF avi")));
+       movie.animation.playSettings.playOnEntry = msoTrue;
+       movie.animation.playSettings.loopUntilStopped = msoTrue;
+       movie.animation.playSettings.stopAfterSlides = msoFalse;
+       movie.animation.advanceMode = ppAdvanceOnTime;
+       movie.animation.animate = msoTrue;
+       deck.Add(s, MovieShape("Missing", 10, 300, 160, 120, "/nowhere/clip.avi"));
+       return deck.Build();
+     }},
+    // The hyperlink colour is the colour scheme's of the page exported: the master's on the master.
+    {"hyperlinks",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       deck.SlideMaster().colorScheme.colors[6] = RGB(0x11, 0x22, 0x33);
+       deck.Add(deck.SlideMaster(), TextWith("Master link", {Paragraph({Link("home", "http://home/")})}));
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       s.colorScheme.colors[6] = RGB(0x44, 0x55, 0x66);
+       deck.Add(s, TextWith("Slide link", {Paragraph({Link("away", "http://away/")})}));
+       return deck.Build();
+     }},
+};
+
+TEST_P(Golden, StructureMatches) {
+  const GoldenCase& c = GetParam();
+  const std::string got = Export(c.deck(*this));
+  const fs::path golden = fs::path(TAVELO_SOURCE_DIR) / "tests/exportctl/golden/shapes" / (std::string(c.name) + ".xml");
+  if (std::getenv("TAVELO_UPDATE_GOLDEN")) {
+    fs::create_directories(golden.parent_path());
+    testfiles::WriteAll(golden, got);
+  }
+  EXPECT_EQ(got, testfiles::ReadAll(golden)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Golden, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+// Each rendered picture shows its own shape: a group member is drawn from itself, not from
+// whatever the last picture left on the clipboard.
+TEST_F(ShapeExport, GroupMembersAreRenderedFromThemselves) {
+  DeckBuilder deck("/in/deck.ppt");
+  SlideData& s = deck.AddSlide(ppLayoutBlank);
+  deck.Add(s, Picture("Blue", 10, 10, 100, 100, RGB(0, 0, 255)));
+  deck.Add(s, Group("Group", {ObjectShape("Red object", msoEmbeddedOLEObject, 200, 200, 100, 100, RGB(255, 0, 0)),
+                              AutoShape("Box", 400, 400, 10, 10)}));
+  Export(deck.Build());
+  ASSERT_TRUE(fs::exists(exportFolder + "Images/master3.jpg"));
+  EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/master3.jpg", 50, 50), 255, 0, 0))
+      << PixelOf(exportFolder + "Images/master3.jpg", 50, 50);
+  EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/imag1.jpg", 50, 50), 0, 0, 255));
+}
+
+// A render that fails writes no Image; the failure is logged and the rest is exported.
+TEST_F(ShapeExport, AFailedRenderWritesNoImage) {
+  DeckBuilder deck("/in/deck.ppt");
+  SlideData& s = deck.AddSlide(ppLayoutBlank);
+  deck.Add(s, AutoShape("First", 10, 10, 50, 50));
+  deck.Add(s, ObjectShape("Object", msoEmbeddedOLEObject, 200, 200, 100, 100, RGB(255, 0, 0)));
+  deck.Add(s, AutoShape("After", 300, 10, 50, 50));
+  backend->Fail("Slide.Export");
+  const std::string xml = Export(deck.Build());
+  EXPECT_EQ(xml.find("<Image"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("autoshape3"), std::string::npos) << xml;
+  EXPECT_EQ(control.logs, (std::vector<std::string>{"CreateObject CurrentShape=1"}));
+  EXPECT_FALSE(fs::exists(exportFolder + "Images/master3.jpg"));
+}
+
+// A shape whose reads fail keeps the values read before, and logs only until the first auto shape.
+TEST_F(ShapeExport, FailuresAreLoggedUntilTheFirstAutoShape) {
+  DeckBuilder deck("/in/deck.ppt");
+  SlideData& s = deck.AddSlide(ppLayoutBlank);
+  deck.Add(s, SoundShape("Sound", 10, 10, 0.1, "/nowhere/ding.wav"));
+  deck.Add(s, AutoShape("Box", 10, 10, 50, 50));
+  deck.Add(s, AutoShape("Box 2", 10, 10, 50, 50));
+  backend->Fail(Failure{"Shape.AnimationSettings", "Sound"});
+  backend->Fail(Failure{"Shape.AnimationSettings", "Box 2"});
+  const std::string xml = Export(deck.Build());
+  // The sound's Animate could not be read: it counts as animated, and its nine failed reads are
+  // logged; the second box's come after the first auto shape and are not.
+  EXPECT_EQ(control.logs, (std::vector<std::string>(9, "CreateObject CurrentShape=0")));
+  EXPECT_NE(xml.find("autoshape2"), std::string::npos);
+}
+
+}  // namespace
