@@ -7,12 +7,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "builder/ActionCompiler.h"
 #include "builder/ExportControl.h"
 #include "corvane/Corvane.h"
 #include "platform/Component.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyStore.h"
 #include "platform/RegKey.h"
+#include "swf/FlashAction.h"
+#include "swf/FlashControlTags.h"
+#include "swf/FlashMovie.h"
 
 namespace {
 
@@ -258,3 +262,54 @@ void CVantrelDlg::EnableConvertButtons(bool enable) {
 }
 
 void CVantrelDlg::OpenPresentation(const std::string& path) { m_view.PlayPresentation(path); }
+
+void CVantrelDlg::TestActionScript() {
+  const auto chosen = m_view.PickFile("TextFile", "*.txt", "Select Source File", m_strSourceFile);
+  if (!chosen) return;
+  std::string bytes;
+  if (!ReadFile(*chosen, bytes)) return;
+  const std::string message = RunScriptTest(bytes, FolderOf(*chosen), m_nSlideWidth, m_nSlideHeight);
+  if (!message.empty()) m_view.MessageBox(message);
+}
+
+std::string RunScriptTest(const std::string& fileBytes, const std::string& folder, int slideWidth, int slideHeight) {
+  std::string script;
+  for (size_t i = 0; i + 1 < fileBytes.size(); ++i)
+    if (fileBytes[i] != '\r' && fileBytes[i] != '\n') script += fileBytes[i];
+  script += ' ';
+  const std::string moviePath = folder + "script.swf";
+  bool fault = false;
+  std::string errorText;
+  while (true) {
+    if (script.empty()) {
+      WriteWholeFile(moviePath, "");
+      return "";
+    }
+    std::ostringstream body;
+    CActionCompiler compiler;
+    compiler.SetTargetVersion(5);
+    bool compiled = compiler.Compile("stop();\n", body);
+    FlashTagShowFrame().Write(body);
+    // The compiler's own answer decides: a script that did not compile is never reported as one that did.
+    compiled = compiler.Compile(script.c_str(), body) && compiled;
+    FlashTagEnd().Write(body);
+    if (compiled) {
+      const std::string error =
+          WriteMovieFile(moviePath, MovieSettings(5, slideWidth * 20, slideHeight * 20, 15.8, 1), body.view());
+      if (!error.empty()) return "Cannot create the following file: '" + moviePath + "'";
+      break;
+    }
+    fault = true;
+    while (!script.empty() && (script.back() == ' ' || script.back() == ';')) script.pop_back();
+    const size_t last = script.rfind(';');
+    if (last == std::string::npos || last == 0) return "Nu trebuia ajuns aici. Scriptul este:\n" + script;
+    const std::string before = script;
+    script.erase(last + 1);
+    errorText = before.size() > last + 2 ? before.substr(last + 2) : std::string();
+  }
+  if (!fault) return "Fara erori!";
+  const std::string okPath = folder + "ScriptOK.txt";
+  if (!WriteWholeFile(okPath, script)) return "Cannot create the following file: '" + okPath + "'";
+  return "S-a petrecut o eroare. Vezi '" + folder + "ScriptOK.txt' pt ultimul script care este OK.\nEroarea este:\n" +
+         errorText;
+}

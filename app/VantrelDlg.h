@@ -92,6 +92,8 @@ class CVantrelDlg : public CConversionPort {
   void CheckForUpdate();
   void OnOpenHelp();
   void OnAbout() { m_view.RunAboutBox(); }
+  // The hidden "Log" button: compiles a script file into a test movie beside it.
+  void TestActionScript();
   void OnExportStatusChange(int progressValue, int progressMaxim, const std::string& status);
   void OnExportTotalSlides(int totalSlides) { m_driver.g_nTotalSlides = totalSlides; }
 
@@ -138,3 +140,7 @@ class CVantrelDlg : public CConversionPort {
   int m_progressUpper = 100;
 };
 
+
+// What the Log button's test did with a script file's bytes: the test movie is written to
+// folder + "script.swf"; the message is empty when there is nothing to say.
+std::string RunScriptTest(const std::string& fileBytes, const std::string& folder, int slideWidth, int slideHeight);

@@ -104,6 +104,7 @@ CVantrelFrame::CVantrelFrame(CComponentLayer* layer, const std::string& programF
   wxButton* convert = AddButton(box, wxID_OK, "CONVERT", &CVantrelDlg::OnConvert);
   convert->SetDefault();
   createBox->Add(convert, 0, wxALIGN_CENTER | wxALL, 4);
+  AddButton(box, dlg::kLog, "Log", &CVantrelDlg::TestActionScript)->Hide();
   m_progress = new wxGauge(box, dlg::kProgress, 100);
   m_progress->SetName("m_progress");
   createBox->Add(m_progress, 0, wxEXPAND | wxALL, 4);

@@ -12,6 +12,7 @@
 
 #include "app/DirDialog.h"
 #include "app/VantrelDlg.h"
+#include "platform/Component.h"
 #include "platform/KeyStore.h"
 #include "platform/RegKey.h"
 #include "support/TestFiles.h"
@@ -372,4 +373,53 @@ TEST(UpdateCheck, OnlyHttpAndHttpsAreFetched) {
 
 TEST(UpdateCheck, TheDefaultServerIsHttps) { EXPECT_EQ(UpdateServerSettings{}.address.rfind("https://", 0), 0u); }
 
+}  // namespace
+
+namespace {
+TEST(StartUp, AMissingComponentIsReportedWithItsReason) {
+  const fs::path folder = testfiles::FreshFolder("desktop", "no_components");
+  CKeyStore store((folder / "registry").string());
+  CComponentLayer layer(store);
+  RecordingView view;
+  CVantrelDlg dlg(view, &layer, (folder / "program").string());
+  std::string error;
+  EXPECT_FALSE(dlg.CreateControls(&error));
+  EXPECT_FALSE(error.empty());
+}
+}  // namespace
+
+namespace {
+struct ScriptCase {
+  const char* name;
+  std::string file;
+  std::string message;   // a prefix
+  std::string scriptOk;  // empty: no ScriptOK.txt
+  bool movie;            // a movie that parses is written
+};
+
+class LogButton : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(LogButton, CompilesTheScriptOrCutsItBack) {
+  const ScriptCase& c = GetParam();
+  const std::string folder = testfiles::FreshFolder("desktop", std::string("log_") + c.name).string() + "/";
+  const std::string message = RunScriptTest(c.file, folder, 720, 540);
+  EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+  EXPECT_EQ(fs::exists(folder + "ScriptOK.txt"), !c.scriptOk.empty());
+  if (!c.scriptOk.empty()) EXPECT_EQ(testfiles::ReadAll(folder + "ScriptOK.txt"), c.scriptOk);
+  if (c.movie) EXPECT_EQ(testfiles::ReadAll(folder + "script.swf").substr(0, 3), "FWS");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogButton,
+    ::testing::Values(ScriptCase{"good", "a = 1;\r\nb = a + 2;\n", "Fara erori!", "", true},
+                      ScriptCase{"fault", "x = 1; y = 2; z = (;\n",
+                                 "S-a petrecut o eroare. Vezi '", "x = 1; y = 2;", true},
+                      ScriptCase{"no_semicolon", "z = (\n", "Nu trebuia ajuns aici. Scriptul este:\nz = (", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogButton, TheErrorTextIsTheRestAfterTheLastGoodStatement) {
+  const std::string folder = testfiles::FreshFolder("desktop", "log_error_text").string() + "/";
+  const std::string message = RunScriptTest("x = 1; y = 2; z = (;\n", folder, 720, 540);
+  EXPECT_EQ(message, "S-a petrecut o eroare. Vezi '" + folder + "ScriptOK.txt' pt ultimul script care este OK.\nEroarea este:\nz = (");
+}
 }  // namespace
