@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   {
     CKeyStore store(CKeyStore::DefaultPath());
     CComponentLayer layer(store);
+    // The export control lets the window run in the middle of its long calls.
+    layer.messagePump = [] { wxYieldIfNeeded(); };
     auto* dialog = new CVantrelFrame(&layer, ProgramFolder());
     std::string error;
     // Without its hosted controls the dialog cannot work: say so instead of ending silently.

@@ -91,6 +91,7 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
 
   CKeyStore store(CKeyStore::DefaultPath());
   CComponentLayer layer(store);
+  layer.messagePump = [] { wxYieldIfNeeded(); };
   frame = new CVantrelFrame(&layer, TAVELO_PROGRAM_DIR);
   std::string error;
   ASSERT_TRUE(frame->Logic().CreateControls(&error)) << error;
