@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "DirDialog.h"
+#include "HyperLink.h"
 #include "platform/FileSystem.h"
 #include "player/PresentationServer.h"
 
@@ -49,6 +50,9 @@ void DesktopPorts::UseWx() {
     if (!tavelo::player::LaunchPresentationPlayer(player, target.parent_path(), &error))
       wxMessageBox(W("Cannot open the presentation: " + error), "Tavelo (TM)", wxOK | wxICON_ERROR);
   };
+  // The link's shell "open", then the desktop's browser; codes above 32 mean success.
+  CHyperLink::SetOpeners([](const std::string& a) { return wxLaunchDefaultApplication(W(a)) ? 33 : 31; },
+                         [](const std::string& a) { return wxLaunchDefaultBrowser(W(a)) ? 33 : 31; });
   CDirDialog::SetBrowser([](const CDirDialog::Request& request) -> std::optional<std::string> {
     wxDirDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, W(request.title), W(request.initDir),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
