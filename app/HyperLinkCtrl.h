@@ -3,7 +3,7 @@
 
 #include <wx/stattext.h>
 
-#include "HyperLink.h"
+#include "app/HyperLink.h"
 
 class CHyperLinkCtrl : public wxStaticText {
  public:

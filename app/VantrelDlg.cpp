@@ -288,10 +288,13 @@ std::string RunScriptTest(const std::string& fileBytes, const std::string& folde
     std::ostringstream body;
     CActionCompiler compiler;
     compiler.SetTargetVersion(5);
-    bool compiled = compiler.Compile("stop();\n", body);
+    const ActionCompileResult stop = compiler.Compile("stop();\n");
+    body << stop.tag;
     FlashTagShowFrame().Write(body);
     // The compiler's own answer decides: a script that did not compile is never reported as one that did.
-    compiled = compiler.Compile(script.c_str(), body) && compiled;
+    const ActionCompileResult test = compiler.Compile(script);
+    body << test.tag;
+    const bool compiled = stop.compiled && test.compiled;
     FlashTagEnd().Write(body);
     if (compiled) {
       const std::string error =

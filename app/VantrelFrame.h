@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "ShockwaveFlash.h"
-#include "VantrelDlg.h"
+#include "app/ShockwaveFlash.h"
+#include "app/VantrelDlg.h"
 
 // Replaceable user-interface functions: the program uses wx's own, tests answer them.
 struct DesktopPorts {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "VantrelFrame.h"
+#include "app/VantrelFrame.h"
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
 #include "support/TestFiles.h"
