@@ -146,28 +146,31 @@ void CVantrelDlg::OnSelectSourceFile() {
   m_view.UpdateData(false);
 }
 
-void CVantrelDlg::OnSelectDestination() {
+// The chosen folder with its trailing "/" (a root answers with one already), or nothing on Cancel.
+std::optional<std::string> CVantrelDlg::BrowseFolder(const char* title, const char* windowTitle) {
   m_view.UpdateData(true);
   CDirDialog dialog;
-  dialog.m_strTitle = "Select the presentasion directory";
-  dialog.m_strWindowTitle = "Select directory";
+  dialog.m_strTitle = title;
+  dialog.m_strWindowTitle = windowTitle;
   dialog.m_strInitDir = m_strDestination;
-  if (!dialog.DoBrowse()) return;
-  m_strDestination = dialog.m_strPath;
-  if (!m_strDestination.empty() && m_strDestination.back() != '/') m_strDestination += '/';
+  if (!dialog.DoBrowse()) return std::nullopt;
+  std::string folder = dialog.m_strPath;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+void CVantrelDlg::OnSelectDestination() {
+  const auto folder = BrowseFolder("Select the presentasion directory", "Select directory");
+  if (!folder) return;
+  m_strDestination = *folder;
   m_view.UpdateData(false);
 }
 
 void CVantrelDlg::OnSelectSourceFolder() {
-  m_view.UpdateData(true);
-  CDirDialog dialog;
-  dialog.m_strTitle = "Select the source folder";
-  dialog.m_strWindowTitle = "Select Source Folder";
-  dialog.m_strInitDir = m_strDestination;
-  if (!dialog.DoBrowse()) return;
+  const auto folder = BrowseFolder("Select the source folder", "Select Source Folder");
+  if (!folder) return;
   m_strSourceFile.clear();
-  m_strSourceFolder = dialog.m_strPath;
-  if (!m_strSourceFolder.empty() && m_strSourceFolder.back() != '/') m_strSourceFolder += '/';
+  m_strSourceFolder = *folder;
   m_strDestination = m_strSourceFolder;
   m_bBatchMode = true;
   m_view.UpdateData(false);

@@ -128,6 +128,7 @@ class CVantrelDlg : public CConversionPort {
  private:
   class ExportControl;
   CExportControlPort& Export();
+  std::optional<std::string> BrowseFolder(const char* title, const char* windowTitle);
 
   CVantrelView& m_view;
   CComponentLayer* m_layer;

@@ -40,14 +40,9 @@ void DesktopPorts::UseWx() {
     if (target.rfind("https://", 0) == 0 || target.rfind("http://", 0) == 0) return wxLaunchDefaultBrowser(W(target));
     return wxLaunchDefaultApplication(W(target));
   };
-  // Browsers load the player only over http, so the executable player serves the folder.
   playPresentation = [](const std::string& path) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path player = target.filename() == "TaveloPresentation"
-                                             ? target
-                                             : std::filesystem::path(ProgramFolder()) / "TaveloPresentation";
     std::string error;
-    if (!tavelo::player::LaunchPresentationPlayer(player, target.parent_path(), &error))
+    if (!tavelo::player::PlayFinishedPresentation(path, ProgramFolder(), &error))
       wxMessageBox(W("Cannot open the presentation: " + error), "Tavelo (TM)", wxOK | wxICON_ERROR);
   };
   // The link's shell "open", then the desktop's browser; codes above 32 mean success.
