@@ -52,6 +52,7 @@ class CVantrelDlg::ExportControl : public CExportControlPort {
   void exportXML(std::string& a, std::string& b, std::string& c) override { m_dlg.Export().exportXML(a, b, c); }
   void closePresentation() override { m_dlg.Export().closePresentation(); }
   void quitPowerPoint() override { m_dlg.Export().quitPowerPoint(); }
+  std::string mp3Duration(std::string& a) override { return m_dlg.Export().mp3Duration(a); }
   std::unique_ptr<C_Vantrel67> hosted;
 
  private:
