@@ -55,14 +55,9 @@ class ConsolePort : public CConversionPort {
     return answer;
   }
   void EnableConvertButtons(bool) override {}
-  // Browsers load the player only over http, so the executable player serves the folder.
   void OpenPresentation(const std::string& path) override {
-    const std::filesystem::path target(path);
-    const std::filesystem::path player = target.filename() == "TaveloPresentation"
-                                             ? target
-                                             : std::filesystem::path(ProgramFolder()) / "TaveloPresentation";
     std::string error;
-    if (!tavelo::player::LaunchPresentationPlayer(player, target.parent_path(), &error))
+    if (!tavelo::player::PlayFinishedPresentation(path, ProgramFolder(), &error))
       std::cout << "Cannot open the presentation: " << error << "\n";
   }
 };

@@ -694,4 +694,12 @@ bool LaunchPresentationPlayer(const fs::path& executable, const fs::path& folder
     return SpawnDetached({executable.string(), "--", folder.string()}, error);
 }
 
+bool PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder,
+                              std::string* error) {
+    // Browsers load the player only over http, so the executable player serves the folder.
+    const std::filesystem::path player =
+        target.filename() == "TaveloPresentation" ? target : programFolder / "TaveloPresentation";
+    return LaunchPresentationPlayer(player, target.parent_path(), error);
+}
+
 }  // namespace tavelo::player

@@ -97,4 +97,9 @@ void SetBrowserOpener(std::function<bool(const std::string&)> opener);
 bool LaunchPresentationPlayer(const std::filesystem::path& executable, const std::filesystem::path& folder,
                               std::string* error = nullptr);
 
+// Shows a finished presentation: `target` is its executable player, or its index.html, which the
+// executable player of `programFolder` then serves. False with the reason when nothing started.
+bool PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder,
+                              std::string* error = nullptr);
+
 }  // namespace tavelo::player
