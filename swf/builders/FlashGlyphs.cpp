@@ -42,10 +42,10 @@ class Font {
     slanted = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     return "";
   }
-  // The character's glyph loaded unhinted; false when the font has none.
+  // The character's glyph loaded unhinted; a character the font lacks gets its default glyph
+  // (index 0), as the platform's outline call gives it.
   bool Load(uint16_t code) {
-    FT_UInt index = FT_Get_Char_Index(face, ToUnicode(code));
-    if (index == 0 && code != ' ') return false;
+    const FT_UInt index = FT_Get_Char_Index(face, ToUnicode(code));
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     // Styles the family lacks are drawn as the platform draws them: thickened or slanted.
@@ -198,7 +198,7 @@ std::string GlyphToShape(const std::string& faceName, uint16_t code, FlashShape&
   Font font;
   if (std::string e = font.Open(faceName, bold, italic, kGlyphHeight); !e.empty()) return e;
   if (code == ' ') return "";
-  if (!font.Load(code)) return faceName + " has no glyph for the character " + std::to_string(code);
+  if (!font.Load(code)) return faceName + ": the outline of the character " + std::to_string(code) + " cannot be read";
   if (underline) {
     const int32_t width = static_cast<int32_t>((font.face->glyph->advance.x + 32) >> 6);
     shape.AddStyleChange(FlashStyleChangeRecord(0, 1536));

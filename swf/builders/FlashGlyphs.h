@@ -16,7 +16,7 @@ int16_t RoundFixedToShort(int32_t fixed);
 // character height of 1300, y flipped so that the baseline lies at 1024. "" or the error.
 std::string GlyphToShape(const std::string& faceName, uint16_t code, FlashShape& shape, bool bold, bool italic,
                          bool underline);
-// The character's advance in twips at `size` points, -1 when the font has no such character.
+// The character's advance in twips at `size` points, -1 when the font cannot be read.
 int GetCharAdvance(const std::string& faceName, uint16_t code, int size);
 
 struct FlashTextOptions {

@@ -108,6 +108,13 @@ TEST(FlashGlyphsTest, OutlinesAreClosedContoursInGlyphSpace) {
   }
 }
 
+TEST(FlashGlyphsTest, ACharacterTheFontLacksGetsItsDefaultGlyph) {
+  Text t;
+  Build("\x81", t);  // U+0081, a control character no font draws
+  ASSERT_EQ(1u, t.font.glyphs.size());
+  EXPECT_GT(Glyphs(t).entries[0].advance, 10);
+}
+
 TEST(FlashGlyphsTest, SpaceIsOneStyleChangeWithAnAdvance) {
   Text t;
   Build(" ", t);
