@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "swf/FlashHeader.h"
@@ -84,6 +85,8 @@ bool ReadMP3Frame(std::istream& in, std::vector<uint8_t>& frame) {
 
 void GetMP3Info(const std::string& path, int& frameLength, int& samplesPerFrame) {
   frameLength = samplesPerFrame = 0;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
   std::ifstream in(path, std::ios::binary);
   FlashMP3Header h;
   if (!in || !FindMP3Frame(in, h)) return;
@@ -93,8 +96,11 @@ void GetMP3Info(const std::string& path, int& frameLength, int& samplesPerFrame)
 
 FlashMP3File::FlashMP3File(const std::string& path, int frameRate_, int sampleRateCode_)
     : frameRate(frameRate_), sampleRateCode(sampleRateCode_) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::ifstream in;
+  // A pipe or a device would block the read or never end.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
     error = path + ": the file cannot be opened";
     return;
   }

@@ -1,5 +1,6 @@
 #include "swf/builders/TgaImage.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -59,6 +60,9 @@ std::string ReadTga(std::string_view bytes, const std::string& name, TgaImage& i
 std::string TgaImage::ReadTga() {
   width = height = 0;
   pixels.clear();
+  // A pipe or a device would block the read or never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) return fileName + ": the file cannot be opened";
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return fileName + ": the file cannot be opened";
   // Only as many bytes as the header asks for are read, so a huge file costs nothing more.

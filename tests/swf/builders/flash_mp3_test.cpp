@@ -145,8 +145,9 @@ TEST(FlashMP3Test, NoSoundIsAnErrorNotADivisionByZero) {
   const fs::path wav = Sine(dir, 0.2, 44100), mp3 = dir / "s.mp3";
   ASSERT_EQ(0, std::system(("ffmpeg -v error -y -i " + wav.string() + " " + mp3.string()).c_str()));
   std::istringstream empty(std::string(5000, '\0'));
-  FlashMP3File none(empty, "empty", 12), zeroRate(mp3.string(), 0), missing((dir / "no.mp3").string(), 12);
-  for (FlashMP3File* f : {&none, &zeroRate, &missing}) {
+  FlashMP3File none(empty, "empty", 12), zeroRate(mp3.string(), 0), missing((dir / "no.mp3").string(), 12),
+      device("/dev/zero", 12);
+  for (FlashMP3File* f : {&none, &zeroRate, &missing, &device}) {
     EXPECT_NE("", f->GetError());
     std::ostringstream out;
     EXPECT_EQ(0, f->WriteDefineSound(out));

@@ -134,6 +134,8 @@ TEST(TgaImageTest, FilesThatCannotBeReadFailCleanly) {
   EXPECT_NE(std::string::npos, img.ReadTga().find("cannot be opened"));
   img.fileName = dir.string();  // a folder
   EXPECT_NE("", img.ReadTga());
+  img.fileName = "/dev/zero";  // a device that never ends
+  EXPECT_NE("", img.ReadTga());
   // A header that promises 17 GB is refused without reading them.
   std::string huge = HandTga(1, 1, 32, false, 0);
   huge[12] = huge[13] = huge[14] = huge[15] = '\xFF';
