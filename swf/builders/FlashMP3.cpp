@@ -112,7 +112,25 @@ FlashMP3File::FlashMP3File(std::istream& in, const std::string& name, int frameR
   Load(in, name);
 }
 
+// An ID3v2 tag at the start (title, cover picture) is skipped whole: its bytes could pass for
+// frame headers.
+static void SkipId3Tag(std::istream& in) {
+  const std::streamoff start = in.tellg();
+  uint8_t b[10];
+  in.read(reinterpret_cast<char*>(b), 10);
+  const bool tag = in.gcount() == 10 && std::memcmp(b, "ID3", 3) == 0 && b[3] != 0xFF && b[4] != 0xFF &&
+                   ((b[6] | b[7] | b[8] | b[9]) & 0x80) == 0;
+  in.clear();
+  if (!tag) {
+    in.seekg(start);
+    return;
+  }
+  const std::streamoff size = (std::streamoff{b[6]} << 21) | (b[7] << 14) | (b[8] << 7) | b[9];
+  in.seekg(start + 10 + size + ((b[5] & 0x10) ? 10 : 0));
+}
+
 void FlashMP3File::Load(std::istream& in, const std::string& name) {
+  SkipId3Tag(in);
   FlashMP3Header h;
   while (FindMP3Frame(in, h)) {
     std::vector<uint8_t> frame;

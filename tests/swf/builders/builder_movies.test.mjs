@@ -80,7 +80,7 @@ function ffprobeSamples(mp3) {
 for (const [maker, rate] of [['ours', 44100], ['ffmpeg', 44100], ['ffmpeg', 22050]]) {
   test(`an MP3 made by ${maker} at ${rate} Hz plays for its duration, as an event sound and as a stream`, async () => {
     const wav = path.join(work, `${maker}${rate}.wav`), mp3 = path.join(work, `${maker}${rate}.mp3`);
-    execFileSync('sox', ['-n', '-r', String(rate), '-c', '2', '-b', '16', wav, 'synth', '1.7', 'sine', '440']);
+    execFileSync('sox', ['-n', '-r', String(rate), '-c', '2', '-b', '16', '-D', wav, 'synth', '1.7', 'sine', '440']);
     if (maker === 'ours') tool('encode', wav, mp3);
     else execFileSync('ffmpeg', ['-v', 'error', '-y', '-i', wav, '-codec:a', 'libmp3lame', mp3]);
     const { packets, rate: fileRate } = ffprobeSamples(mp3);

@@ -29,7 +29,7 @@ long FfprobeSamples(const fs::path& mp3, int samplesPerFrame) {
 // A sine of `seconds` at `rate`, stereo, as WAV.
 fs::path Sine(const fs::path& dir, double seconds, int rate) {
   const fs::path wav = dir / ("sine" + std::to_string(rate) + ".wav");
-  std::system(("sox -n -r " + std::to_string(rate) + " -c 2 -b 16 " + wav.string() + " synth " +
+  std::system(("sox -n -r " + std::to_string(rate) + " -c 2 -b 16 -D " + wav.string() + " synth " +
                std::to_string(seconds) + " sine 440 2>/dev/null")
                   .c_str());
   return wav;
@@ -119,10 +119,18 @@ TEST(FlashMP3Test, StreamHeadAndGarbage) {
   const fs::path wav = Sine(dir, 0.5, 22050), mp3 = dir / "s.mp3";
   ASSERT_EQ(0, std::system(("ffmpeg -v error -y -i " + wav.string() + " " + mp3.string()).c_str()));
   const std::string bytes = testfiles::ReadAll(mp3);
-  // Garbage before the first frame (and a false sync) is skipped.
-  std::istringstream clean(bytes), dirty(std::string(999, 'x') + "\xFF\xFB" + bytes);
+  // Garbage before the first frame (and a broken header) is skipped; so is an ID3 tag whose
+  // bytes look like a frame header.
+  ASSERT_EQ("ID3", bytes.substr(0, 3));
+  std::string tagged = bytes;
+  tagged.insert(10, "\xFF\xFB\x90\x40");
+  tagged[9] = static_cast<char>(tagged[9] + 4);  // the tag's size (no carry for ffmpeg's small tag)
+  std::istringstream clean(bytes), dirty(std::string(999, 'x') + "\xFF\xFB\xF0" + bytes), id3(tagged);
+  FlashMP3File c(id3, "tagged", 12);
+  EXPECT_EQ("", c.GetError());
   FlashMP3File a(clean, "clean", 12), b(dirty, "dirty", 12);
   EXPECT_EQ(a.FrameCount(), b.FrameCount());
+  EXPECT_EQ(a.FrameCount(), c.FrameCount());
   EXPECT_EQ(576, a.GetSamplesPerFrame());
   std::stringstream tags;
   ASSERT_TRUE(a.WriteStreamHead(tags));
