@@ -21,16 +21,7 @@ const deckFiles = (dir) => (dir && fs.existsSync(dir)
 const shared = deckFiles(env.TAVELO_DECKS_DIR);
 const decks = [...deckFiles(env.TAVELO_SAMPLES_DIR), ...shared];
 
-// Until the export control writes the structure nothing converts; the decks wait for it then.
-function exportWritesStructure() {
-  const dir = path.join(work, 'probe');
-  fs.rmSync(dir, { recursive: true, force: true });
-  const run = spawnSync(env.TAVELO_EXPORT_DECK, [path.join(env.TAVELO_SAMPLES_DIR, 'sample.pptx'), dir],
-    { env: { ...env, XDG_CONFIG_HOME: path.join(work, 'config') }, encoding: 'utf8' });
-  return run.status === 0 && fs.existsSync(path.join(run.stdout.trim(), 'structure.xml'));
-}
 fs.mkdirSync(work, { recursive: true });
-const noExport = !exportWritesStructure() && 'the export control writes no structure.xml yet';
 
 // Mean structural similarity of two grey pictures of the same size, over 8 x 8 windows every 4 pixels.
 export function ssim(a, b, width, height) {
@@ -96,7 +87,7 @@ test('the shared presentations are there', { skip: shared.length === 0 && `no de
 
 for (const deck of decks) {
   const name = path.basename(deck);
-  test(`${name} converts, validates and plays every slide`, { skip: noExport }, async (t) => {
+  test(`${name} converts, validates and plays every slide`, async (t) => {
     const dir = path.join(work, name.replace(/[^A-Za-z0-9._-]/g, '_'));
     const cfg = { ...env, XDG_CONFIG_HOME: path.join(work, 'config') };
     fs.rmSync(dir, { recursive: true, force: true });
@@ -146,6 +137,19 @@ for (const deck of decks) {
           greyOfJpeg(path.join(dir, 'office', `slide${n}.jpg`), width, height), width, height);
         scores.push(score);
       }
+      // A slide sound reaches the player as its MP3, and its slide lasts the MP3's whole seconds.
+      const soundDir = path.join(folder, 'Sounds');
+      const mp3s = fs.existsSync(soundDir) ? fs.readdirSync(soundDir).filter((f) => f.endsWith('.mp3')) : [];
+      for (const mp3 of mp3s) {
+        const heard = await session.waitFor({ untilTrace: `tavelo: sound Sounds/${mp3} loaded`, timeoutMs: PATIENCE_MS });
+        assert.equal(heard.timedOut, false, `${name}: Ruffle loaded ${mp3}: ${JSON.stringify(heard.traces.slice(-5))}`);
+      }
+      if (mp3s.length === 1 && slides === 1) {
+        const seconds = Math.floor(Number(execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'format=duration',
+          '-of', 'csv=p=0', path.join(soundDir, mp3s[0])], { encoding: 'utf8' })));
+        const listed = fs.readFileSync(path.join(folder, 'slides.xml'), 'latin1').match(/<sound>([^<]*)<\/sound>/);
+        assert.equal(listed?.[1], String(seconds), `${name}: slides.xml times the slide by its sound`);
+      }
       const errors = session.snapshot().consoleErrors.filter((t) => !gpuNote(t));
       assert.deepEqual(errors, [], `${name}: no errors in the console`);
     } finally {
@@ -157,7 +161,7 @@ for (const deck of decks) {
   });
 }
 
-test('every exported structure follows the element tree', { skip: noExport || (!env.TAVELO_STRUCTURE_TEST && 'no structure test') }, () => {
+test('every exported structure follows the element tree', { skip: !env.TAVELO_STRUCTURE_TEST && 'no structure test' }, () => {
   assert.ok(exported.length > 0, 'something was exported');
   const run = spawnSync(env.TAVELO_STRUCTURE_TEST, ['--gtest_filter=StructureFixtures.ExportedFolders*'],
     { env: { ...env, TAVELO_CHECK_STRUCTURES: exported.join('\n') }, encoding: 'utf8' });
