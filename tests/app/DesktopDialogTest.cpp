@@ -405,8 +405,12 @@ TEST_P(LogButton, CompilesTheScriptOrCutsItBack) {
   const std::string message = RunScriptTest(c.file, folder, 720, 540);
   EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
   EXPECT_EQ(fs::exists(folder + "ScriptOK.txt"), !c.scriptOk.empty());
-  if (!c.scriptOk.empty()) EXPECT_EQ(testfiles::ReadAll(folder + "ScriptOK.txt"), c.scriptOk);
-  if (c.movie) EXPECT_EQ(testfiles::ReadAll(folder + "script.swf").substr(0, 3), "FWS");
+  if (!c.scriptOk.empty()) {
+    EXPECT_EQ(testfiles::ReadAll(folder + "ScriptOK.txt"), c.scriptOk);
+  }
+  if (c.movie) {
+    EXPECT_EQ(testfiles::ReadAll(folder + "script.swf").substr(0, 3), "FWS");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -99,7 +99,9 @@ TEST(FlashGlyphsTest, OutlinesAreClosedContoursInGlyphSpace) {
     for (size_t i = 0; i < 4; ++i) {
       const int n = ClosedContours(t.font.glyphs[i]);
       EXPECT_GT(n, 0) << face << " " << i;
-      if (i < 2) EXPECT_EQ(contours[i], n) << face << " " << i;
+      if (i < 2) {
+        EXPECT_EQ(contours[i], n) << face << " " << i;
+      }
     }
     // The H stands on the baseline at 1024 and reaches up to its cap height (about 0.7 em of 1300).
     const FlashRect h = ComputeShapeBounds(t.font.glyphs[0]);
