@@ -418,7 +418,7 @@ ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
         float lineHeight = std::max(para.runs.front().font.size, 1.0f) * 1.2f;
         fmt.spaceWithin = PointsFrom100thMm(static_cast<double>(height)) / lineHeight;
     }
-    if (const WireNode* b = p.first("bullet"); b && p.flag("numbered")) {
+    if (const WireNode* b = p.first("bullet"); b && p.flag("numbered") && p.integer("level", -1) >= 0) {
         int numberingType = static_cast<int>(b->integer("numberingType", 5));
         if (numberingType != 5) {
             auto& bullet = fmt.bullet;

@@ -59,7 +59,7 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
 }
 
 void LibreOfficeBackend::Render(const std::string& keyText, const std::string& path, int widthPx, int heightPx,
-                                const char* member) {
+                                const char* member, std::int64_t backgroundColor) {
     auto key = ParseObjectKey(keyText);
     if (!key) throw OfficeError(member, "the object does not come from a presentation file");
     EnsureOpen(key->file, member);
@@ -67,6 +67,7 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     req.set("page", key->pageKind).set("index", key->pageIndex);
     // A background range gives its picture, or its page where it is no picture.
     req.set("shape", key->shapePath);
+    if (backgroundColor >= 0) req.set("backgroundColor", backgroundColor);
     std::error_code ec;
     fs::path target = fs::absolute(path, ec);
     req.set("path", target.lexically_normal().string());
@@ -76,6 +77,15 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
         if (!worker_.running()) openFile_.clear();
         throw OfficeError(member, r.error);
     }
+}
+
+static std::int64_t OwnSolidBackground(const SlideData& slide) {
+    if (slide.followMasterBackground != msoFalse || !slide.background) return -1;
+    const FillData& fill = slide.background->fill;
+    if (fill.type == msoFillPicture || fill.type == msoFillGradient || fill.visible == msoFalse) return -1;
+    // The office counts colours as 0xRRGGBB, the object model as 0xBBGGRR.
+    const auto c = static_cast<std::uint32_t>(fill.foreColor);
+    return static_cast<std::int64_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
 void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
@@ -88,7 +98,7 @@ void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slid
         if (!shape->backendKey.empty()) return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export");
     const auto& master = MasterOf(deck, slide);
     if (slide.shapes.empty() && master && !master->backendKey.empty())
-        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export");
+        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export", OwnSolidBackground(slide));
     throw OfficeError("Slide.Export", "the slide holds nothing from a presentation file");
 }
 

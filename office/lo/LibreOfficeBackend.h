@@ -52,7 +52,9 @@ private:
 
     void EnsureRunning(const char* member);
     void EnsureOpen(const std::string& file, const char* member);
-    void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member);
+    // backgroundColor (0xRRGGBB, -1 for none) draws a page with a solid background of its own.
+    void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member,
+                std::int64_t backgroundColor = -1);
 
     LibreOfficeOptions options_;
     WorkerClient worker_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "office/lo/DeckMapping.h"
 #include "office/lo/WireNode.h"
@@ -340,3 +341,40 @@ TEST(Mapping, DeckFromTheWorkersReading) {
 }
 
 }  // namespace
+
+// A paragraph shows a bullet only where it stands in an outline: the office gives text outside one
+// (a title, a plain text box) no level, even when its style carries numbering rules.
+TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
+    struct Case {
+        const char* what;
+        std::optional<int> level;
+        bool numbered;
+        int numberingType;
+        int visible;
+    } cases[] = {
+        {"outline bullet", 0, true, 6, msoTrue},
+        {"deeper outline bullet", 2, true, 6, msoTrue},
+        {"outside any outline", std::nullopt, true, 6, msoFalse},
+        {"outside any outline, level sent", -1, true, 6, msoFalse},
+        {"numbering off", 0, false, 6, msoFalse},
+        {"no symbol", 0, true, 5, msoFalse},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "Default");
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("name", "Slide 1").set("master", "Default");
+        WireNode& box = slide.add(WireNode("shape"));
+        box.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        if (c.level) para.set("level", *c.level);
+        para.set("numbered", c.numbered);
+        para.add(WireNode("bullet")).set("numberingType", c.numberingType).set("char", "\xe2\x99\xab");
+        para.add(WireNode("run")).set("text", "Hello");
+        auto d = MapDeck(deck, "/decks/x.pptx");
+        const ParagraphData& p = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0);
+        EXPECT_EQ(p.format.bullet.visible, c.visible) << c.what;
+        EXPECT_EQ(p.format.indentLevel, c.level && *c.level > 0 ? *c.level + 1 : 1) << c.what;
+        if (c.visible == msoTrue) EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
+    }
+}

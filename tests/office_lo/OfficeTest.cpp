@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +232,45 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     EXPECT_TRUE(isJpeg(out / "template.jpg"));
     EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10),
                  OfficeError);
+}
+
+// ImageMagick's mean red, green and blue of a picture and its lightest less darkest pixel (0..1);
+// all -1 when it cannot tell.
+std::array<double, 4> pictureStats(const fs::path& p) {
+    std::array<double, 4> v{-1, -1, -1, -1};
+    std::string command = "convert '" + p.string() +
+                          "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] %[fx:maxima-minima]' info: 2>/dev/null";
+    if (FILE* f = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
+        ::pclose(f);
+    }
+    return v;
+}
+
+// A template picture is the master as a slide on it shows it: the prompts of the master's
+// placeholders left out, and the slide's own solid background drawn.
+TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
+    fs::path out = testfiles::FreshFolder("office_lo", "template");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((decksFolder() / "sld-background.pptx").string());
+    auto added = std::make_shared<SlideData>();
+    added->background = std::make_shared<ShapeData>();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "plain.jpg").string(), 320, 240);
+    auto plain = pictureStats(out / "plain.jpg");
+    ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_LT(plain[3], 0.01) << "the master's placeholder prompts were drawn";
+    added->followMasterBackground = msoFalse;
+    added->background->fill.foreColor = RGB(255, 0, 0);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "red.jpg").string(), 320, 240);
+    auto red = pictureStats(out / "red.jpg");
+    EXPECT_GT(red[0], 0.95);
+    EXPECT_LT(red[1], 0.05);
+    EXPECT_LT(red[2], 0.05);
+    // The master itself is unchanged for later pictures.
+    added->followMasterBackground = msoTrue;
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240);
+    auto again = pictureStats(out / "again.jpg");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
 }
 
 TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {

@@ -183,7 +183,9 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
         para.set("lineSpacingMode", static_cast<int>(ls.Mode));
         para.set("lineSpacingHeight", static_cast<int>(ls.Height));
     }
-    sal_Int16 level = p.value<sal_Int16>("NumberingLevel", 0);
+    // The office leaves the level void for text outside any outline (a title, a plain text box),
+    // whatever numbering rules its style carries: such text shows no bullet.
+    sal_Int16 level = p.value<sal_Int16>("NumberingLevel", -1);
     para.set("level", static_cast<int>(level));
     bool isNumber = p.value<sal_Bool>("NumberingIsNumber", false);
     para.set("numbered", isNumber);
@@ -193,7 +195,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
             para.add(WireNode("tab"))
                 .set("position", static_cast<std::int64_t>(t.Position))
                 .set("align", static_cast<int>(t.Alignment));
-    if (isNumber) readBullet(p, level, para);
+    if (isNumber && level >= 0) readBullet(p, level, para);
 
     Reference<container::XEnumerationAccess> ea(paraObj, UNO_QUERY);
     if (!ea.is()) return;

@@ -17,6 +17,10 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -33,6 +37,8 @@
 #include <rtl/ref.hxx>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -250,6 +256,69 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     return true;
 }
 
+// A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
+// date, footer, number), and with the slide's own solid background where it has one. Undone when it
+// goes out of scope, so later reads and renders see the master unchanged.
+class MasterAsSlide {
+public:
+    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, std::int64_t backgroundColor) : page_(page) {
+        try {
+            Reference<drawing::XShapes> shapes(page, UNO_QUERY);
+            for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
+                Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
+                Props p(shape);
+                bool placeholder = false, visible = true;
+                if (!p.get("IsPresentationObject", placeholder) || !placeholder) continue;
+                if (!p.get("Visible", visible) || !visible) continue;
+                shape->setPropertyValue("Visible", uno::Any(false));
+                hidden_.push_back(shape);
+            }
+            // The slide's background as a plain rectangle behind everything: once replaced, a
+            // master's background cannot be put back as it was, so it is left alone.
+            Reference<beans::XPropertySet> pageProps(page, UNO_QUERY);
+            Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
+            if (backgroundColor >= 0 && backgroundColor <= 0xFFFFFF && pageProps.is() && factory.is() && shapes.is()) {
+                sal_Int32 width = 0, height = 0;
+                pageProps->getPropertyValue("Width") >>= width;
+                pageProps->getPropertyValue("Height") >>= height;
+                Reference<drawing::XShape> cover(factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY);
+                if (cover.is() && width > 0 && height > 0) {
+                    shapes->add(cover);
+                    cover_ = cover;
+                    cover->setPosition(awt::Point(0, 0));
+                    cover->setSize(awt::Size(width, height));
+                    Reference<beans::XPropertySet> p(cover, UNO_QUERY);
+                    p->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
+                    p->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(backgroundColor)));
+                    p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
+                    p->setPropertyValue("ZOrder", uno::Any(sal_Int32(0)));
+                }
+            }
+        } catch (const uno::Exception&) {
+        }
+    }
+    ~MasterAsSlide() {
+        for (auto& shape : hidden_) {
+            try {
+                shape->setPropertyValue("Visible", uno::Any(true));
+            } catch (const uno::Exception&) {
+            }
+        }
+        try {
+            Reference<drawing::XShapes> shapes(page_, UNO_QUERY);
+            if (cover_.is() && shapes.is()) shapes->remove(cover_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    MasterAsSlide(const MasterAsSlide&) = delete;
+    MasterAsSlide& operator=(const MasterAsSlide&) = delete;
+
+private:
+    Reference<uno::XInterface> page_;
+    std::vector<Reference<beans::XPropertySet>> hidden_;
+    Reference<drawing::XShape> cover_;
+};
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -273,6 +342,9 @@ WireNode doRender(Worker& w, const WireNode& req) {
         ok.set("renderMs", msSince(t0));
         return ok;
     }
+    std::optional<MasterAsSlide> asSlide;
+    if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
+        asSlide.emplace(w, obj, req.integer("backgroundColor", -1));
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
     Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
