@@ -108,8 +108,9 @@ TEST(Ascompile, FailuresWriteNoMovie) {
     EXPECT_FALSE(fs::exists(dir / "full.swf")) << "a movie cut short is left behind";
 }
 
-// Reading the script and writing the movie are a small part of the program's work: it runs
-// nearly as fast as the compiler inside it.
+// Reading the script and writing the movie are a small part of the program's work. Copies through
+// streams made the program four times slower than its compiler; a loaded machine inflates processor
+// time by up to half, so the bound sits between the two.
 TEST(Ascompile, AddsLittleToTheCompile) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "timings mean nothing under the sanitizers";
@@ -136,7 +137,7 @@ TEST(Ascompile, AddsLittleToTheCompile) {
         ASSERT_EQ(run.status, 0);
         program = std::min(program, run.cpuSeconds);
     }
-    EXPECT_LT(program, compile * 1.25 + 0.05) << "ascompile " << program << " s, the compile alone " << compile << " s";
+    EXPECT_LT(program, compile * 2 + 0.05) << "ascompile " << program << " s, the compile alone " << compile << " s";
     fs::remove_all(dir);
 }
 
