@@ -1,15 +1,12 @@
 #include "swf/FlashMovie.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "swf/FlashHeader.h"
 #include "swf/FlashIO.h"
 #include "swf/FlashZlib.h"
@@ -25,7 +22,6 @@ std::string HeaderTail(const FlashMovieSettings& s) {
   return out.str();
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -139,30 +135,12 @@ std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& se
   std::string error = Compose(settings, tags, pieces, storage);
   if (!error.empty()) return path + ": " + error;
 
-  const size_t slash = path.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".swf-XXXXXX";
-  // mkstemp creates the file itself (O_EXCL), so a planted link cannot redirect the write. No
-  // fsync: a conversion writes thousands of movies, and a killed process loses nothing the kernel
-  // already holds.
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return "cannot create a movie beside " + path + ": " + ErrorText(errno);
-  for (std::string_view piece : pieces) {
-    size_t done = 0;
-    while (error.empty() && done < piece.size()) {
-      const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) error = "cannot write " + path + ": " + ErrorText(n < 0 ? errno : ENOSPC);
-      if (n > 0) done += static_cast<size_t>(n);
-    }
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (error.empty() && fchmod(fd, 0666 & ~mask) != 0) error = "cannot write " + path + ": " + ErrorText(errno);
-  if (::close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + ErrorText(errno);
-  if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-    error = "cannot replace " + path + ": " + ErrorText(errno);
-  if (!error.empty()) ::unlink(temp.c_str());
-  return error;
+  // No fsync: a conversion writes thousands of movies, and a killed process loses nothing the
+  // kernel already holds.
+  FreshFile file(path);
+  for (std::string_view piece : pieces) file.Write(piece.data(), piece.size());
+  const std::string cause = file.Commit();
+  return cause.empty() ? "" : "cannot write " + path + ": " + cause;
 }
 
 std::string WriteMovieFile(const std::string& path, const FlashMovieSettings& settings, std::string_view tags) {

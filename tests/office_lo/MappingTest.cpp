@@ -375,6 +375,8 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
         const ParagraphData& p = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0);
         EXPECT_EQ(p.format.bullet.visible, c.visible) << c.what;
         EXPECT_EQ(p.format.indentLevel, c.level && *c.level > 0 ? *c.level + 1 : 1) << c.what;
-        if (c.visible == msoTrue) EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
+        if (c.visible == msoTrue) {
+            EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
+        }
     }
 }

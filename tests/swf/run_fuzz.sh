@@ -4,4 +4,4 @@
 set -eu
 src=$2
 exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" swf_fuzz 8192 "$src/tests/swf/fuzz_seeds" \
-  "$src"/swf/*.cpp "$src"/tests/swf/fuzz_movie.cpp -lz
+  "$src"/swf/*.cpp "$src"/platform/FileSystem.cpp "$src"/tests/swf/fuzz_movie.cpp -lz
