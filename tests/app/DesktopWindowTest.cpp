@@ -1,14 +1,19 @@
 // The real main dialog under a display: the preview draws presentation.swf through Ruffle inside
-// the wxWebView, and CONVERT on an exported folder builds the presentation while the progress bar
-// moves. Screenshots are kept in the test output folder.
+// the wxWebView, CONVERT on an exported folder builds the presentation, and CONVERT on a real
+// presentation goes through LibreOffice while the progress bar moves. Screenshots are kept in the
+// test output folder.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "app/DirDialog.h"
 #include "app/VantrelFrame.h"
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
@@ -57,6 +62,31 @@ bool RunUntil(F done, std::chrono::seconds patience) {
     wxMilliSleep(50);
   }
   return done();
+}
+
+// Runs a real event loop (so the program's own yields during a conversion repaint the window)
+// until `done` holds or the patience runs out; `tick` is called on every check.
+template <class F, class T>
+bool LoopUntil(F done, T tick, std::chrono::seconds patience) {
+  const auto end = Clock::now() + patience;
+  wxGUIEventLoop loop;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    tick();
+    if ((done() || Clock::now() > end) && loop.IsRunning()) loop.ScheduleExit();
+  });
+  timer.Start(50);
+  loop.Run();
+  timer.Stop();
+  return done();
+}
+
+void Click(wxWindow* frame, int id) {
+  wxWindow* button = frame->FindWindow(id);
+  ASSERT_NE(button, nullptr) << id;
+  wxCommandEvent click(wxEVT_BUTTON, id);
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
 }
 
 class DesktopWindow : public ::testing::Test {
@@ -128,6 +158,86 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
   EXPECT_GT(highest, 0) << "the progress bar never moved";
   // The exported-folder mode ends the program after its question.
   EXPECT_FALSE(frame->IsShown());
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
+#if !TAVELO_HAVE_LIBREOFFICE
+  GTEST_SKIP() << "LibreOffice is not installed";
+#endif
+  const fs::path source = kOutput / "source" / "sample.pptx";
+  const fs::path destination = kOutput / "destination";
+  fs::create_directories(source.parent_path());
+  fs::create_directories(destination);
+  fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "samples/sample.pptx", source);
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  DesktopPorts::messageBox = [&](const std::string& text, const std::string&, long style) {
+    if (!(style & wxYES_NO)) {
+      messages.push_back(text);
+      return wxOK;
+    }
+    questions.push_back(text);
+    Screenshot("deck_final_question");
+    return wxNO;
+  };
+  DesktopPorts::pickFile = [&](wxWindow*, const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>(source.string());
+  };
+  CDirDialog::SetBrowser([&](const CDirDialog::Request&) { return std::optional<std::string>(destination.string()); });
+  DesktopPorts::playPresentation = [&](const std::string&) { ADD_FAILURE() << "nothing is opened on No"; };
+
+  CKeyStore store(CKeyStore::DefaultPath());
+  CComponentLayer layer(store);
+  layer.messagePump = [] { wxYieldIfNeeded(); };
+  auto* frame = new CVantrelFrame(&layer, TAVELO_PROGRAM_DIR);
+  std::string error;
+  ASSERT_TRUE(frame->Logic().CreateControls(&error)) << error;
+  frame->Logic().OnInitDialog({"tavelo"}, &store);
+  frame->Move(0, 0);
+  frame->Show();
+
+  Click(frame, dlg::kSelectSourceFile);
+  Click(frame, dlg::kSelectDestination);
+  CDirDialog::SetBrowser(nullptr);
+  EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kSourceFile))->GetValue(), source.string());
+  EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kDestination))->GetValue(), destination.string() + "/");
+
+  // CONVERT is pressed from inside the loop, as a user's click arrives.
+  wxWindow* convert = frame->FindWindow(wxID_OK);
+  ASSERT_NE(convert, nullptr);
+  auto* click = new wxCommandEvent(wxEVT_BUTTON, wxID_OK);
+  click->SetEventObject(convert);
+  wxQueueEvent(convert->GetEventHandler(), click);
+  bool started = false;
+  bool midShot = false;
+  const bool ended = LoopUntil(
+      [&] { return started && !frame->Logic().IsConverting(); },
+      [&] {
+        if (frame->Logic().IsConverting()) started = true;
+        // One picture of the bar part way.
+        if (!midShot && frame->Progress()->GetValue() > 0 && frame->Progress()->GetValue() < frame->Progress()->GetRange()) {
+          midShot = true;
+          Screenshot("deck_converting");
+        }
+      },
+      std::chrono::seconds(480));
+  ASSERT_TRUE(ended) << "the conversion did not end";
+
+  for (const std::string& message : messages) ADD_FAILURE() << "unexpected message: " << message;
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].rfind("Conversion successfully completed.\nPresentation PowerPoint size: ", 0), 0u)
+      << questions[0];
+  EXPECT_NE(questions[0].find("\n\nDo you want to run the web presentation now?"), std::string::npos) << questions[0];
+  const fs::path presentation = destination / "sample";
+  for (const char* file : {"main.swf", "slides.xml", "Slide1.swf"})
+    EXPECT_TRUE(fs::is_regular_file(presentation / file)) << file;
+  const std::set<int> positions(frame->ProgressSeen().begin(), frame->ProgressSeen().end());
+  EXPECT_GE(positions.size(), 3u) << "the progress bar hardly moved";
+  // A presentation chosen in the window leaves the window open.
+  EXPECT_TRUE(frame->IsShown());
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }
