@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "app/DirDialog.h"
+#include "app/PPTPropertyView.h"
 #include "app/VantrelFrame.h"
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
@@ -238,6 +240,44 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
   EXPECT_GE(positions.size(), 3u) << "the progress bar hardly moved";
   // A presentation chosen in the window leaves the window open.
   EXPECT_TRUE(frame->IsShown());
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+// The export control's property page: typing sets the page's folder, SelectDir shows the picked one.
+TEST_F(DesktopWindow, PropertyPageEditsTheFolder) {
+  std::vector<std::string> titles;
+  CPPTPropertyPage page([&](const std::string& title) {
+    titles.push_back(title);
+    return std::string("/home/user/decks/");
+  });
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "PPT");
+  auto* view = new CPPTPropertyView(frame, page);
+  frame->SetClientSize(view->GetSize());
+  frame->Move(0, 0);
+  frame->Show();
+  ASSERT_TRUE(RunUntil([&] { return view->IsShownOnScreen(); }, std::chrono::seconds(30)));
+
+  for (const char* name : {"lblPPTdirectory", "txtPPTdirectory", "cmdSelectDir"})
+    EXPECT_NE(view->FindWindowByName(name, view), nullptr) << name;
+  EXPECT_EQ(view->FindWindowByName("lblPPTdirectory", view)->GetLabel(), "PPTdirectory:");
+
+  view->Directory()->SetValue("/tmp/typed");
+  EXPECT_EQ(page.txtPPTdirectory, "/tmp/typed");
+  EXPECT_TRUE(page.changed);
+
+  wxWindow* select = view->FindWindowByName("cmdSelectDir", view);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->GetLabel(), "SelectDir");
+  wxCommandEvent click(wxEVT_BUTTON, select->GetId());
+  click.SetEventObject(select);
+  select->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(titles, std::vector<std::string>{"Select your directory"});
+  EXPECT_EQ(page.txtPPTdirectory, "/home/user/decks");
+  EXPECT_EQ(view->Directory()->GetValue(), "/home/user/decks");
+  frame->Update();
+  wxTheApp->Yield(true);
+  Screenshot("property_page");
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }
