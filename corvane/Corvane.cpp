@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/FileSystem.h"
+
 namespace fs = std::filesystem;
 
 namespace corvane {
@@ -41,44 +43,19 @@ std::string CopyWithExtension(const std::string& source, const std::string& dest
     if (in >= 0) ::close(in);
     throw std::runtime_error("cannot read " + source);
   }
-  std::string temp = target + ".XXXXXX";
-  const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    ::close(in);
-    throw std::runtime_error("cannot write beside " + target + ": " + std::strerror(errno));
-  }
-  bool ok = true;
+  // A new file beside the target, moved over it: a link planted there is replaced, never followed.
+  FreshFile out(target);
   char buffer[1 << 16];
+  std::string error;
   for (;;) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
+    if (n < 0) error = std::strerror(errno);
+    if (n <= 0 || !out.Write(buffer, static_cast<size_t>(n))) break;
   }
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (ok) {
-    // mkstemp makes the file private; a copy gets the mode a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-  }
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    throw std::runtime_error("cannot copy " + source + " to " + target);
-  }
+  if (error.empty()) error = out.Commit();
+  if (!error.empty()) throw std::runtime_error("cannot copy " + source + " to " + target + ": " + error);
   return target;
 }
 
