@@ -8,7 +8,7 @@ install(TARGETS tavelo tavelo-convert TaveloPresentation Vantrel6 Corvane tavelo
         RUNTIME DESTINATION . LIBRARY DESTINATION .)
 set_target_properties(tavelo tavelo-convert TaveloPresentation Vantrel6 Corvane PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(FILES ${TAVELO_PROGRAM_DIR}/main.swf ${TAVELO_PROGRAM_DIR}/presentation.swf ${TAVELO_PROGRAM_DIR}/index.html
-              ${TAVELO_PROGRAM_DIR}/preview.html ${CMAKE_SOURCE_DIR}/app/update.xml
+              ${TAVELO_PROGRAM_DIR}/preview.html ${TAVELO_PROGRAM_DIR}/previewlink.swf ${CMAKE_SOURCE_DIR}/app/update.xml
         DESTINATION .)
 install(FILES ${TAVELO_PROGRAM_DIR}/office-profile.xcu DESTINATION . OPTIONAL)
 install(DIRECTORY ${TAVELO_PROGRAM_DIR}/ruffle DESTINATION .)

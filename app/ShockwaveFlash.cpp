@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "app/PreviewMessage.h"
 #include "player/PresentationServer.h"
 
 std::string JavaScriptString(const std::string& text) {
@@ -24,22 +26,6 @@ std::string JavaScriptString(const std::string& text) {
   return out + "\"";
 }
 
-namespace {
-std::string UrlEscape(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      char escape[4];
-      std::snprintf(escape, sizeof escape, "%%%02X", c);
-      out += escape;
-    }
-  }
-  return out;
-}
-}  // namespace
-
 CShockwaveFlash::CShockwaveFlash(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxPanel(parent, id, wxDefaultPosition, size) {
   m_web = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
@@ -52,12 +38,15 @@ CShockwaveFlash::CShockwaveFlash(wxWindow* parent, wxWindowID id, const wxSize& 
     if (e.GetURL().StartsWith("http://127.0.0.1")) m_loaded = true;
   });
   m_web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [this](wxWebViewEvent& e) {
-    // ["command","args"], as the page sends it.
-    const std::string message = e.GetString().utf8_string();
-    if (!FSCommand) return;
-    const size_t split = message.find("\",\"");
-    if (message.size() < 7 || split == std::string::npos) return;
-    FSCommand(message.substr(2, split - 2), message.substr(split + 3, message.size() - split - 5));
+    const std::optional<PreviewMessage> message = ReadPreviewMessage(e.GetString().utf8_string());
+    if (!message) return;
+    if (message->kind == PreviewMessage::Kind::FSCommand) {
+      if (FSCommand) FSCommand(message->command, message->args);
+      return;
+    }
+    m_ready = true;
+    Deliver();
+    if (OnReady) OnReady();
   });
   // Links inside the movie never navigate the preview away.
   m_web->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
@@ -80,21 +69,33 @@ void CShockwaveFlash::SetMovie(const std::string& path) {
   } catch (const std::exception&) {
     // A missing folder leaves the preview empty, as a missing movie does.
     m_server.reset();
+    m_servedFolder.clear();
+    m_loaded = false;
+    m_ready = false;
     return;
   }
   m_loaded = false;
+  m_ready = false;
   m_web->LoadURL("http://127.0.0.1:" + std::to_string(m_server->Port()) +
-                 "/preview.html?movie=" + UrlEscape(movie.filename().string()));
+                 "/preview.html?movie=" + tavelo::player::UrlPathEscape(movie.filename().string()));
 }
 
 void CShockwaveFlash::SetVariable(const std::string& name, const std::string& value) {
-  RunScript("tavelo.setVariable(" + JavaScriptString(name) + "," + JavaScriptString(value) + ");");
+  m_waiting.emplace_back(name, value);
+  Deliver();
 }
 
-// Running a script lets the event loop run; a handler reached from there must not run another.
-void CShockwaveFlash::RunScript(const std::string& script) {
-  if (m_inScript || !m_loaded) return;
+// Running a script lets the event loop run; a handler reached from there must not run another, so
+// what it sets waits in line behind the script under way.
+void CShockwaveFlash::Deliver() {
+  if (m_inScript) return;
   m_inScript = true;
-  m_web->RunScript(wxString::FromUTF8(script));
+  while (m_ready && m_server && !m_waiting.empty()) {
+    auto [name, value] = std::move(m_waiting.front());
+    m_waiting.erase(m_waiting.begin());
+    if (name == "_root.jumpFromExt") value = m_server->Files().UrlFor(value).value_or("");
+    m_web->RunScript(wxString::FromUTF8("tavelo.setVariable(" + JavaScriptString(name) + "," +
+                                        JavaScriptString(value) + ");"));
+  }
   m_inScript = false;
 }

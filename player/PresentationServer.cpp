@@ -154,6 +154,77 @@ std::optional<fs::path> ResolveRequestPath(const fs::path& root, const std::stri
     return full;
 }
 
+std::string UrlPathEscape(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+ServedFiles::ServedFiles(fs::path root) : root_(std::move(root)) {}
+
+namespace {
+// A folder's path with its links resolved and no trailing separator.
+fs::path PlainFolder(const fs::path& folder, std::error_code& ec) {
+    fs::path plain = fs::weakly_canonical(folder, ec);
+    if (!plain.has_filename() && plain != plain.root_path()) plain = plain.parent_path();
+    return plain;
+}
+}  // namespace
+
+std::optional<std::string> ServedFiles::UrlFor(const fs::path& file) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(file, ec).lexically_normal();
+    if (ec || !full.has_filename()) return std::nullopt;
+    const std::string name = full.filename().string();
+    const fs::path folder = PlainFolder(full.parent_path(), ec);
+    if (ec) return std::nullopt;
+    const fs::path root = PlainFolder(root_, ec);
+    if (!ec) {
+        auto [rootEnd, folderIt] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+        if (rootEnd == root.end()) {
+            std::string url;
+            for (; folderIt != folder.end(); ++folderIt) url += UrlPathEscape(folderIt->string()) + "/";
+            return url + UrlPathEscape(name);
+        }
+    }
+    const bool whole = fs::is_regular_file(folder / "slides.xml", ec);
+    const Alias wanted{folder, whole ? std::string() : name};
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    while (n < aliases_.size() && (aliases_[n].folder != wanted.folder || aliases_[n].name != wanted.name)) ++n;
+    if (n == aliases_.size()) aliases_.push_back(wanted);
+    return "/~" + std::to_string(n + 1) + "/" + UrlPathEscape(name);
+}
+
+std::optional<fs::path> ServedFiles::Resolve(const std::string& requestPath) const {
+    if (requestPath.rfind("/~", 0) != 0) return ResolveRequestPath(root_, requestPath);
+    const size_t slash = requestPath.find('/', 2);
+    const std::string number = requestPath.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+    if (slash == std::string::npos || number.empty() || number.size() > 6 || number[0] == '0' ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+        return ResolveRequestPath(root_, requestPath);
+    }
+    const size_t n = std::stoul(number);
+    const std::string rest = requestPath.substr(slash);
+    Alias alias;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (n > aliases_.size()) return std::nullopt;
+        alias = aliases_[n - 1];
+    }
+    if (!alias.name.empty() && rest != "/" + alias.name) return std::nullopt;
+    return ResolveRequestPath(alias.folder, rest);
+}
+
 bool IsOwnHost(const std::string& host, int port) {
     const std::string suffix = ":" + std::to_string(port);
     const std::string name = Lower(host);
@@ -212,9 +283,9 @@ int HexValue(char c) {
     return -1;
 }
 
-// The path of a request target with its %XX escapes decoded and the query left off.
-std::optional<std::string> DecodeTargetPath(std::string_view target) {
-    const std::string_view raw = target.substr(0, target.find('?'));
+}  // namespace
+
+std::optional<std::string> UrlUnescape(std::string_view raw) {
     std::string path;
     path.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -230,6 +301,13 @@ std::optional<std::string> DecodeTargetPath(std::string_view target) {
         i += 2;
     }
     return path;
+}
+
+namespace {
+
+// The path of a request target with its %XX escapes decoded and the query left off.
+std::optional<std::string> DecodeTargetPath(std::string_view target) {
+    return UrlUnescape(target.substr(0, target.find('?')));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -337,6 +415,7 @@ const char* ReasonFor(int status) {
 
 struct PresentationServer::Impl {
     fs::path folder;
+    std::unique_ptr<ServedFiles> files;
     ServerLimits limits;
     int listenFd = -1;
     int wake[2] = {-1, -1};
@@ -535,7 +614,7 @@ struct PresentationServer::Impl {
             return Answer(c.fd, 405, keepAlive, "Allow: GET, HEAD\r\n");
         }
         lastRequestMs = NowMs();
-        const std::optional<fs::path> file = ResolveRequestPath(folder, req.path);
+        const std::optional<fs::path> file = files->Resolve(req.path);
         if (!file) return Answer(c.fd, 404, keepAlive);
         const int in = open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat st {};
@@ -587,6 +666,7 @@ struct PresentationServer::Impl {
 
 PresentationServer::PresentationServer(fs::path folder, ServerLimits limits) : impl_(std::make_unique<Impl>()) {
     impl_->folder = std::move(folder);
+    impl_->files = std::make_unique<ServedFiles>(impl_->folder);
     impl_->limits = limits;
     impl_->limits.workers = std::max(1, impl_->limits.workers);
     impl_->limits.connections = std::max(1, impl_->limits.connections);
@@ -665,6 +745,8 @@ std::string PresentationServer::Url() const {
 double PresentationServer::SecondsSinceLastRequest() const {
     return static_cast<double>(Impl::NowMs() - impl_->lastRequestMs) / 1000.0;
 }
+
+ServedFiles& PresentationServer::Files() { return *impl_->files; }
 
 void SetBrowserOpener(std::function<bool(const std::string&)> opener) {
     std::lock_guard<std::mutex> lock(g_openerMutex);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,37 @@ std::string ContentTypeFor(const std::filesystem::path& file);
 // root (dot segments, symbolic links) or names no regular file. "/" names root's index.html.
 std::optional<std::filesystem::path> ResolveRequestPath(const std::filesystem::path& root,
                                                          const std::string& requestPath);
+
+// A text with its %XX escapes decoded; nothing when an escape is broken.
+std::optional<std::string> UrlUnescape(std::string_view text);
+
+// A text as one URL path segment: every byte but letters, digits and "-._~" written as %XX.
+std::string UrlPathEscape(std::string_view text);
+
+// The files a server answers for: its folder at "/", and what the desktop's previews show from other
+// folders, each under an alias "/~<n>/". A presentation folder (one holding slides.xml) is served whole,
+// as the executable player serves one, because its slide movies load their masters, pictures and sounds
+// from beside them; any other file is served alone. Every file goes through ResolveRequestPath of its
+// folder. Safe to use from several threads.
+class ServedFiles {
+public:
+    explicit ServedFiles(std::filesystem::path root);
+    // The URL path that answers for `file`: relative and escaped inside the folder, "/~<n>/<name>"
+    // outside it (adding the alias the first time). Nothing when the path names no file.
+    std::optional<std::string> UrlFor(const std::filesystem::path& file);
+    // The file a decoded request path names, or nothing.
+    std::optional<std::filesystem::path> Resolve(const std::string& requestPath) const;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    struct Alias {
+        std::filesystem::path folder;
+        std::string name;  // the one file served, or empty for the whole folder
+    };
+    std::filesystem::path root_;
+    mutable std::mutex mutex_;
+    std::vector<Alias> aliases_;
+};
 
 // One request head as a client sent it, up to its blank line: the method, the path with its %XX
 // escapes decoded and its query left off, the version, and the header fields (names in lower case).
@@ -80,6 +112,8 @@ public:
     std::string Url() const;
     // Seconds since the last request (or since Start when none came yet).
     double SecondsSinceLastRequest() const;
+    // What the server answers for: see ServedFiles.
+    ServedFiles& Files();
 
 private:
     struct Impl;

@@ -45,9 +45,13 @@ function tvReplace(text, what, by) {
     return String(text).split(what).join(by);
 }
 
-// Paths in the movies use backslashes (Windows); URLs want slashes.
+// Paths in the movies use backslashes (Windows); URLs want slashes. A slide the desktop's preview
+// shows from another folder names its pictures and masters relative to that folder.
 function tvUrl(path) {
-    return tvReplace(path, "\\", "/");
+    var u = tvReplace(path, "\\", "/");
+    var v = TV.view;
+    if (v != undefined && v.base.length > 0 && u.charAt(0) != "/" && u.indexOf(":") < 0) u = v.base + u;
+    return u;
 }
 
 function tvTrim(s) {

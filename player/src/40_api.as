@@ -268,6 +268,7 @@ function TryToCreateAnimation(list, ready) {
     if (!v.drawn) {
         v.drawn = true;
         trace("tavelo: slide " + (TV.current + 1) + " drawn");
+        tvHostDrawn(v);
         tvCheckComplete(v);
     }
     tvAnimNext();

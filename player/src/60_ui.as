@@ -215,8 +215,9 @@ function tvBuildControls(cb, W, h) {
     right -= 56;
     tvButton(cb, "list", 8, right, 4, 56, bh, undefined, "Slides", "list");
     var n = TV.slides.length;
-    var label = n == 0 ? "" : (TV.current + 1) + " / " + n;
-    if (n > 0 && TV.current >= 0 && TV.slides[TV.current].title.length > 0) label += "   " + TV.slides[TV.current].title;
+    var inList = TV.current >= 0 && TV.current < n;
+    var label = inList ? (TV.current + 1) + " / " + n : "";
+    if (inList && TV.slides[TV.current].title.length > 0) label += "   " + TV.slides[TV.current].title;
     // a title of two lines shows both, smaller
     var two = tvLineCount(label) > 1;
     var info = tvText(cb, "info", 9, x, two ? 1 : (h - 20) / 2, Math.max(right - x - 8, 10), two ? h - 2 : 20, two ? 11 : 13,

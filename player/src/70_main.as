@@ -108,16 +108,28 @@ function tvStart(haveSlides) {
     if (TV.slides.length == 0) {
         tvLayout();
         var msg = tvText(_root, "tvMessage", 60, 20, 60, 600, 24, 14, tvInk(TV.backColor), false);
-        tvSetText(msg, haveSlides ? "This presentation has no slides." : "The slide list slides.xml cannot be read.");
+        // a host shows slides of its own choosing
+        if (!tvHosted()) tvSetText(msg, haveSlides ? "This presentation has no slides." : "The slide list slides.xml cannot be read.");
         trace("tavelo: no slides");
+        tvHostStart();
         return;
     }
     tvShowSlide(TV.firstSlide);
+    if (tvHosted()) fscommand("setConvertedTavelo", String(TV.slides.length));
+    tvHostStart();
 }
 
 function tvShowSlide(i) {
     if (TV.slides.length == 0) return;
     i = tvClamp(Math.round(i), 0, TV.slides.length - 1);
+    tvShowView(i, "", "Slide" + (i + 1) + ".swf", TV.slides[i].notes);
+    trace("tavelo: slide " + (i + 1) + " of " + TV.slides.length);
+    if (TV.notesText.length > 0) trace("tavelo: notes " + TV.notesText);
+}
+
+// Shows a slide movie: base is its folder's URL ("" for the player's own folder), i its place in
+// the slide list.
+function tvShowView(i, base, name, notes) {
     if (TV.view != undefined) {
         tvStopSounds(TV.view);
         TV.view.removeMovieClip();
@@ -143,15 +155,14 @@ function tvShowSlide(i) {
     v.drawn = false;
     v.loading = 0;
     v.complete = false;
+    v.base = base;
     TV.view = v;
     // generated slide movies show nothing of their own; a Flash file added as a slide shows itself
     var movie = v.loaders.createEmptyMovieClip("slideMovie", tvDepth(v.loaders));
-    movie.loadMovie("Slide" + (i + 1) + ".swf");
+    movie.loadMovie(base + name);
     tvWatchLoad(v.loaders, tvRunExtra, {clip: movie, started: getTimer(), view: v});
-    TV.notesText = TV.slides[i].notes;
+    TV.notesText = notes;
     tvLayout();
-    trace("tavelo: slide " + (i + 1) + " of " + TV.slides.length);
-    if (TV.notesText.length > 0) trace("tavelo: notes " + TV.notesText);
 }
 
 function tvNext() {
@@ -229,6 +240,8 @@ function tvMain() {
     TV.fonts = tvIsTrue(_root.tvFonts);
     TV.fallback = tvIsTrue(_root.tvFallback);
     TV.firstSlide = tvNum(_root.tvSlide, 0);
+    // the desktop's preview page names the movie that links it to the player
+    TV.hostLink = (_root.tvHost == undefined) ? "" : String(_root.tvHost);
     Stage.scaleMode = "noScale";
     Stage.align = "TL";
     Stage.addListener(TV.resize);
