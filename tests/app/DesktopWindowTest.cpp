@@ -16,6 +16,7 @@
 
 #include "app/DirDialog.h"
 #include "app/PPTPropertyView.h"
+#include "app/ShockwaveFlash.h"
 #include "app/VantrelFrame.h"
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
@@ -278,6 +279,53 @@ TEST_F(DesktopWindow, PropertyPageEditsTheFolder) {
   frame->Update();
   wxTheApp->Yield(true);
   Screenshot("property_page");
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+// The preview as the dialogs use it: variables set before the movie is ready wait for it, the
+// player redraws in their colours, and a jump to a slide of another folder comes back as the
+// player's "setConvertedTavelo".
+TEST_F(DesktopWindow, PreviewTakesVariablesAndSendsCommands) {
+  const fs::path deck = kOutput / "preview_deck";
+  fs::copy(fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/structure/basic", deck, fs::copy_options::recursive);
+  const std::string command = "'" + (fs::path(TAVELO_PROGRAM_DIR) / "tavelo-convert").string() + "' --yes '" +
+                              deck.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(0, 0), wxSize(480, 400));
+  auto* preview = new CShockwaveFlash(frame, wxID_ANY, wxSize(480, 360));
+  std::vector<std::pair<std::string, std::string>> commands;
+  int readies = 0;
+  preview->FSCommand = [&](const std::string& name, const std::string& args) { commands.emplace_back(name, args); };
+  preview->OnReady = [&] { ++readies; };
+  preview->SetVariable("firstTime.all", "Red:100:0:0:0:0:100:true:true:true:false");
+  preview->SetVariable("valFullScreen", "false");
+  preview->SetMovie((fs::path(TAVELO_PROGRAM_DIR) / "main.swf").string());
+  frame->Show();
+  ASSERT_TRUE(RunUntil([&] { return preview->IsMovieReady(); }, std::chrono::seconds(180)))
+      << "the movie never said it was ready";
+  EXPECT_EQ(readies, 1);
+
+  const wxRect rect = preview->GetScreenRect();
+  long red = 0;
+  const bool drawn = RunUntil(
+      [&] {
+        const wxImage image = Screenshot("preview_settings");
+        red = 0;
+        for (int y = rect.y; image.IsOk() && y < std::min(image.GetHeight(), rect.GetBottom()); ++y)
+          for (int x = rect.x; x < std::min(image.GetWidth(), rect.GetRight()); ++x)
+            if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60) ++red;
+        return red > 3000;
+      },
+      std::chrono::seconds(120));
+  EXPECT_TRUE(drawn) << "red pixels " << red;
+
+  preview->SetVariable("_root.jumpFromExt", (deck / "Slide2.swf").string());
+  ASSERT_TRUE(RunUntil([&] { return !commands.empty(); }, std::chrono::seconds(120)))
+      << "no command came from the movie";
+  EXPECT_EQ(commands[0].first, "setConvertedTavelo");
+  EXPECT_EQ(commands[0].second, "/~1/Slide2.swf");
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }

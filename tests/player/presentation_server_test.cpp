@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,70 @@ TEST(PresentationServer, AnswersOnlyItsOwnLoopbackHostNames) {
     RawClient huge(server.Port());
     huge.Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Filler: " + std::string(20000, 'x'));
     EXPECT_EQ(StatusLine(huge.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 431 Request Header Fields Too Large");
+}
+
+// What the desktop's previews show from outside the served folder: a presentation folder whole, any
+// other file alone, each under an alias; inside the folder, the file's own relative address.
+TEST(ServedFiles, AddressesAndAliases) {
+    Folder folder;
+    fs::create_directories(folder.show() / "sub dir");
+    folder.Write("show/sub dir/a+b.swf", "x");
+    const fs::path root = folder.show().parent_path();
+    fs::create_directories(root / "deck" / "Images");
+    folder.Write("deck/slides.xml", "<slides/>");
+    folder.Write("deck/Slide2.swf", "slide");
+    folder.Write("deck/Images/imag1.jpg", "jpeg");
+    fs::create_symlink(root / "secret.txt", root / "deck" / "Images" / "link.jpg");
+    fs::create_directories(root / "downloads");
+    folder.Write("downloads/own.swf", "own");
+    folder.Write("downloads/private.txt", "private");
+
+    tavelo::player::ServedFiles files(folder.show() / "");
+    const std::pair<fs::path, std::optional<std::string>> addresses[] = {
+        {folder.show() / "main.swf", "main.swf"},
+        {folder.show() / "sub dir" / "a+b.swf", "sub%20dir/a%2Bb.swf"},
+        {folder.show() / "Images" / ".." / "main.swf", "main.swf"},
+        {root / "deck" / "Slide2.swf", "/~1/Slide2.swf"},
+        {root / "downloads" / "own.swf", "/~2/own.swf"},
+        {root / "deck" / "Slide9.swf", "/~1/Slide9.swf"},  // same folder, same alias
+        {root / "downloads" / "own.swf", "/~2/own.swf"},
+        {root / "deck" / "", std::nullopt},
+    };
+    for (const auto& [file, url] : addresses) EXPECT_EQ(files.UrlFor(file), url) << file;
+
+    const std::pair<std::string, std::optional<fs::path>> requests[] = {
+        {"/main.swf", fs::canonical(folder.show() / "main.swf")},
+        {"/~1/Slide2.swf", fs::canonical(root / "deck" / "Slide2.swf")},
+        {"/~1/Images/imag1.jpg", fs::canonical(root / "deck" / "Images" / "imag1.jpg")},
+        {"/~2/own.swf", fs::canonical(root / "downloads" / "own.swf")},
+        {"/~2/private.txt", std::nullopt},  // a file served alone is the only one of its folder
+        {"/~2/../deck/Slide2.swf", std::nullopt},
+        {"/~1/../secret.txt", std::nullopt},
+        {"/~1/Images/link.jpg", std::nullopt},
+        {"/~3/own.swf", std::nullopt},
+        {"/~0/own.swf", std::nullopt},
+        {"/~01/Slide2.swf", std::nullopt},
+        {"/~99999999999999999999/x", std::nullopt},
+        {"/~1", std::nullopt},
+    };
+    for (const auto& [path, file] : requests) EXPECT_EQ(files.Resolve(path), file) << path;
+
+    // through the server, with its host check
+    PresentationServer server(folder.show());
+    server.Start();
+    ASSERT_EQ(server.Files().UrlFor(root / "downloads" / "own.swf"), "/~1/own.swf");
+    httplib::Client client("127.0.0.1", server.Port());
+    auto own = client.Get("/~1/own.swf");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 200);
+    EXPECT_EQ(own->body, "own");
+    auto other = client.Get("/~1/private.txt");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404);
+    RawClient raw(server.Port());
+    raw.Send("GET /~1/own.swf HTTP/1.1\r\nHost: attacker.example:" + std::to_string(server.Port()) +
+             "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(StatusLine(raw.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 403 Forbidden");
 }
 
 TEST(PresentationServer, AnswersRangesInsideTheFileAnd416Beyond) {

@@ -4,4 +4,4 @@
 set -eu
 src=$2
 exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" request_fuzz 20000 "$src/tests/player/fuzz_seeds" \
-  -pthread "$src"/player/PresentationServer.cpp "$src"/tests/player/fuzz_request.cpp
+  -pthread "$src"/player/PresentationServer.cpp "$src"/app/PreviewMessage.cpp "$src"/tests/player/fuzz_request.cpp
