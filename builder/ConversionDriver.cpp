@@ -10,6 +10,7 @@
 
 #include "exportctl/ExportFolder.h"
 #include "platform/FileSystem.h"
+#include "player/PresentationServer.h"
 #include "OutputFiles.h"
 #include "app/PlayerSettings.h"
 #include "exportctl/StructureDocument.h"
@@ -35,23 +36,6 @@ bool IsPresentationFile(const fs::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
-}
-
-// Percent-encodes every byte outside the unreserved set: the result is a valid URL path segment
-// and holds nothing a JavaScript string or an HTML attribute would read specially.
-std::string UrlSegment(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 // The size of a file, 0 when there is none: where the export control's log stood before a call.
@@ -86,7 +70,7 @@ std::vector<std::string> LinesAddedTo(const std::string& path, std::uintmax_t of
 }  // namespace
 
 std::string ForwardingPageText(const std::string& baseName) {
-  const std::string target = UrlSegment(baseName) + "/index.html";
+  const std::string target = tavelo::player::UrlPathEscape(baseName) + "/index.html";
   return "<HTML><HEAD><TITLE>Presentation</TITLE></HEAD><BODY bgcolor='#000000' leftmargin='0' topmargin='0' "
          "marginwidth='0'><A HREF='" + target + "'></A><script>document.location='" + target +
          "';</script></BODY></HTML>";
