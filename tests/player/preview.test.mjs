@@ -107,10 +107,10 @@ test('the customisation dialog\'s variables redraw the player and a jump shows a
 
       await setVariable(page, 'interfaceObj.val', 'm_slider2_B:0');
       await setVariable(page, 'interfaceObj.val', 'm_slider2_G:100');
-      await setVariable(page, 'interfaceObj.val', 'titleBar:Renamed');
+      await setVariable(page, 'interfaceObj.val', 'titleBar:Re:named');
       await setVariable(page, 'interfaceObj.val', 'checkPlayer:false');
       await traced(page, 'tavelo: settings applied', 5);
-      await traced(page, 'tavelo: title Renamed');
+      await traced(page, 'tavelo: title Re:named');
       await shows(page, (png) => isGreen(png.pixel(3, H / 2)) && isRed(png.pixel(W / 2, 14)) && !isRed(png.pixel(W / 2, H - 18)),
         'a green background and no control bar', 'changed');
 
