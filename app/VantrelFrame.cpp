@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "CustomPlayerFrame.h"
 #include "DirDialog.h"
 #include "HyperLink.h"
 #include "platform/FileSystem.h"
@@ -24,6 +25,8 @@ std::string S(const wxString& text) { return text.utf8_string(); }
 std::function<int(const std::string&, const std::string&, long)> DesktopPorts::messageBox;
 std::function<std::optional<std::string>(wxWindow*, const std::string&, const std::string&, const std::string&)>
     DesktopPorts::pickFile;
+std::function<std::optional<std::string>(wxWindow*, const std::string&, const std::string&, const std::string&)>
+    DesktopPorts::pickSaveFile;
 std::function<bool(const std::string&)> DesktopPorts::shellOpen;
 std::function<void(const std::string&)> DesktopPorts::playPresentation;
 
@@ -33,6 +36,13 @@ void DesktopPorts::UseWx() {
   };
   pickFile = [](wxWindow* parent, const std::string& filter, const std::string& title, const std::string& initial) {
     wxFileDialog dialog(parent, W(title), W(initial), "", W(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::optional<std::string>();
+    return std::optional<std::string>(S(dialog.GetPath()));
+  };
+  pickSaveFile = [](wxWindow* parent, const std::string& filter, const std::string& title, const std::string& initial) {
+    const std::filesystem::path start(initial);
+    wxFileDialog dialog(parent, W(title), W(start.parent_path().string()), W(start.filename().string()), W(filter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::optional<std::string>();
     return std::optional<std::string>(S(dialog.GetPath()));
   };
@@ -224,8 +234,12 @@ void CVantrelFrame::RunAboutBox() {
   about.ShowModal();
 }
 
-// The player customisation and presentation editing dialogs are not part of this program yet.
-void CVantrelFrame::RunSideDialog(int) {}
+void CVantrelFrame::RunSideDialog(int buttonId) {
+  if (buttonId == dlg::kCustomize) {
+    CCustomPlayerFrame dialog(this, m_dlg.ProgramFolder());
+    dialog.ShowModal();
+  }
+}
 
 void CVantrelFrame::Yield() { wxYieldIfNeeded(); }
 

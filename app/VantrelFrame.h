@@ -21,6 +21,10 @@ struct DesktopPorts {
   static std::function<std::optional<std::string>(wxWindow*, const std::string& filter, const std::string& title,
                                                   const std::string& initial)>
       pickFile;
+  // A save-file dialog (asks before replacing a file); nothing on Cancel.
+  static std::function<std::optional<std::string>(wxWindow*, const std::string& filter, const std::string& title,
+                                                  const std::string& initial)>
+      pickSaveFile;
   static std::function<bool(const std::string& target)> shellOpen;
   static std::function<void(const std::string& path)> playPresentation;
   // Installs the wx pickers and openers.

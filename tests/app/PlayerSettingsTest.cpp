@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "TestFiles.h"
 #include "app/XmlText.h"
@@ -141,6 +142,12 @@ TEST(PlayerSettings, BuildersSlideDuration) {
   EXPECT_EQ(ParseSlideDuration("<interface><slideDuration>4</slideDuration><slideDuration/></interface>"), "4");
   EXPECT_EQ(ParseSlideDuration("<interface><slideDuration>5"), "10");
   EXPECT_EQ(ReadSlideDuration("/nonexistent/interface.xml"), "10");
+  // A folder at the name reads as a missing file.
+  const std::string dir = testfiles::FreshFolder("settings_folder_at_name");
+  std::filesystem::create_directory(dir + "interface.xml");
+  EXPECT_EQ(ReadSlideDuration(dir + "interface.xml"), "10");
+  PlayerSettings s;
+  EXPECT_FALSE(ReadPlayerSettings(dir + "interface.xml", s).loaded);
 }
 
 TEST(PlayerSettings, ColourConversions) {

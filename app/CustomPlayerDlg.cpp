@@ -1,0 +1,268 @@
+#include "CustomPlayerDlg.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/FileSystem.h"
+
+using tavelo::PlayerSettings;
+
+namespace {
+
+const char* TrueFalse(bool b) { return b ? "true" : "false"; }
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// ".xml" in any letter case counts as the extension: "Theme.XML" is not made "Theme.XML.xml".
+bool HasXmlExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string last = path.substr(path.size() - 4);
+  std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
+  return last == ".xml";
+}
+
+// A track bar holds 0 to 100 whatever a file says, so what is shown, sent and saved agree.
+int Percentage(int value) { return std::clamp(value, 0, 100); }
+
+}  // namespace
+
+CCustomPlayerDlg::CCustomPlayerDlg(CCustomPlayerView& view, std::string programFolder)
+    : m_view(view), m_strProgramFolder(WithTrailingSlash(std::move(programFolder))) {}
+
+void CCustomPlayerDlg::Exchange(bool saveAndValidate) {
+  const bool outer = m_exchanging;
+  m_exchanging = true;
+  m_view.UpdateData(saveAndValidate);
+  m_exchanging = outer;
+}
+
+PlayerSettings CCustomPlayerDlg::Values() const {
+  PlayerSettings s;
+  s.titleBar = m_strTitle;
+  s.slider1_R = m_slider1_R, s.slider1_G = m_slider1_G, s.slider1_B = m_slider1_B;
+  s.slider2_R = m_slider2_R, s.slider2_G = m_slider2_G, s.slider2_B = m_slider2_B;
+  s.checkPlayer = m_bPlayer;
+  s.checkAudio = m_bAudio;
+  s.checkNotes = m_bNotes;
+  s.checkAuto = m_bAuto;
+  s.checkFullScreen = m_bPresentationOnly;
+  s.slideDuration = m_strDuration;
+  return s;
+}
+
+void CCustomPlayerDlg::SetValues(const PlayerSettings& s) {
+  m_strTitle = s.titleBar;
+  m_slider1_R = Percentage(s.slider1_R), m_slider1_G = Percentage(s.slider1_G), m_slider1_B = Percentage(s.slider1_B);
+  m_slider2_R = Percentage(s.slider2_R), m_slider2_G = Percentage(s.slider2_G), m_slider2_B = Percentage(s.slider2_B);
+  m_bPlayer = s.checkPlayer;
+  m_bAudio = s.checkAudio;
+  m_bNotes = s.checkNotes;
+  m_bAuto = s.checkAuto;
+  m_bPresentationOnly = s.checkFullScreen;
+  m_strDuration = s.slideDuration;
+}
+
+void CCustomPlayerDlg::SendChange(const std::string& change) { m_view.SetVariable("interfaceObj.val", change); }
+
+void CCustomPlayerDlg::OnShowWindow() {
+  m_view.SetPreviewMovie(m_strProgramFolder + "main.swf");
+  m_strInterfacePath = m_strProgramFolder + tavelo::kInterfaceFileName;
+  RefreshControls();
+  LoadInterfaceXml(true);
+}
+
+void CCustomPlayerDlg::LoadInterfaceXml(bool firstTime) {
+  if (!IsFile(m_strInterfacePath)) {
+    ApplyPlayerSettings(PlayerSettings{});
+    SaveInterfaceAs();
+  }
+  m_bAuto = true;
+  PlayerSettings read = Values();
+  tavelo::ReadPlayerSettings(m_strInterfacePath, read);
+  SetValues(read);
+  RefreshControls();
+  SlidersToHexText();
+  SendSettingsToPreview(firstTime);
+}
+
+void CCustomPlayerDlg::ApplyPlayerSettings(const PlayerSettings& settings) {
+  SetValues(settings);
+  RefreshControls();
+  SendSettingsToPreview(false);
+}
+
+void CCustomPlayerDlg::SendSettingsToPreview(bool firstTime) {
+  std::string all = m_strTitle;
+  for (int percent : {m_slider1_R, m_slider1_G, m_slider1_B, m_slider2_R, m_slider2_G, m_slider2_B})
+    all += ":" + std::to_string(percent);
+  for (bool flag : {m_bPlayer, m_bAudio, m_bNotes, m_bPresentationOnly}) all += std::string(":") + TrueFalse(flag);
+  if (firstTime) {
+    m_view.SetVariable("firstTime.all", all);
+    m_view.SetVariable("valFullScreen", "false");
+  } else {
+    m_view.SetVariable("interfaceObj.all", all);
+  }
+}
+
+void CCustomPlayerDlg::TurnOffPresentationOnly() {
+  if (!m_bPresentationOnly) return;
+  m_bPresentationOnly = false;
+  RefreshControls();
+  SendChange("checkFullScreen:false");
+}
+
+void CCustomPlayerDlg::OnCheckShown(const char* name, bool state) {
+  SendChange(std::string(name) + ":" + TrueFalse(state));
+}
+
+void CCustomPlayerDlg::OnCheckPlayer() {
+  RefreshMembers();
+  TurnOffPresentationOnly();
+  OnCheckShown("checkPlayer", m_bPlayer);
+}
+
+void CCustomPlayerDlg::OnCheckNotes() {
+  RefreshMembers();
+  TurnOffPresentationOnly();
+  OnCheckShown("checkNotes", m_bNotes);
+}
+
+void CCustomPlayerDlg::OnCheckAudio() {
+  RefreshMembers();
+  TurnOffPresentationOnly();
+  OnCheckShown("checkAudio", m_bAudio);
+}
+
+void CCustomPlayerDlg::OnCheckAuto() {
+  RefreshMembers();
+  TurnOffPresentationOnly();
+}
+
+void CCustomPlayerDlg::OnCheckPresentationOnly() {
+  RefreshMembers();
+  if (m_bPresentationOnly) {
+    m_bPlayer = m_bAudio = m_bNotes = m_bAuto = false;
+    RefreshControls();
+    SendChange("checkFullScreen:true");
+  } else {
+    SendChange("checkFullScreen:false");
+  }
+}
+
+int CCustomPlayerDlg::OnSlider(int sliderId) {
+  struct Slider {
+    int id;
+    const char* name;
+    int CCustomPlayerDlg::*member;
+  };
+  static constexpr Slider kSliders[] = {
+      {customdlg::kSlider1_R, "m_slider1_R", &CCustomPlayerDlg::m_slider1_R},
+      {customdlg::kSlider1_G, "m_slider1_G", &CCustomPlayerDlg::m_slider1_G},
+      {customdlg::kSlider1_B, "m_slider1_B", &CCustomPlayerDlg::m_slider1_B},
+      {customdlg::kSlider2_R, "m_slider2_R", &CCustomPlayerDlg::m_slider2_R},
+      {customdlg::kSlider2_G, "m_slider2_G", &CCustomPlayerDlg::m_slider2_G},
+      {customdlg::kSlider2_B, "m_slider2_B", &CCustomPlayerDlg::m_slider2_B},
+  };
+  const auto slider = std::find_if(std::begin(kSliders), std::end(kSliders),
+                                   [&](const Slider& s) { return s.id == sliderId; });
+  if (slider == std::end(kSliders)) return 0;
+  RefreshMembers();
+  SendChange(std::string(slider->name) + ":" + std::to_string(this->*(slider->member)));
+  SlidersToHexText();
+  return 0;
+}
+
+void CCustomPlayerDlg::SlidersToHexText() {
+  m_strMenuHex = tavelo::PercentagesToHexText(m_slider1_R, m_slider1_G, m_slider1_B);
+  m_strBackHex = tavelo::PercentagesToHexText(m_slider2_R, m_slider2_G, m_slider2_B);
+  RefreshControls();
+}
+
+void CCustomPlayerDlg::OnChangeHex(const std::string& hexText, int& red, int& green, int& blue) {
+  const tavelo::ColourPercentages colour = tavelo::HexTextToPercentages(hexText);
+  red = colour.red, green = colour.green, blue = colour.blue;
+  RefreshControls();
+  SendSettingsToPreview(false);
+}
+
+void CCustomPlayerDlg::OnChangeMenuHex() {
+  if (m_exchanging) return;
+  RefreshMembers();
+  OnChangeHex(m_strMenuHex, m_slider1_R, m_slider1_G, m_slider1_B);
+}
+
+void CCustomPlayerDlg::OnChangeBackgroundHex() {
+  if (m_exchanging) return;
+  RefreshMembers();
+  OnChangeHex(m_strBackHex, m_slider2_R, m_slider2_G, m_slider2_B);
+}
+
+void CCustomPlayerDlg::OnChangeTitle() {
+  if (m_exchanging) return;
+  RefreshMembers();
+  // Sent whole, however long: the player takes the same title whole from the full settings.
+  SendChange("titleBar:" + m_strTitle);
+}
+
+void CCustomPlayerDlg::OnDefaultSettings() {
+  ApplyPlayerSettings(PlayerSettings{});
+  SlidersToHexText();
+}
+
+void CCustomPlayerDlg::OnOpenTemplate() {
+  RefreshMembers();
+  if (const auto chosen = m_view.PickFile("Template file", "*.xml", "Select a template file", m_strInterfacePath)) {
+    m_strInterfacePath = *chosen;
+    RefreshControls();
+  }
+  LoadInterfaceXml(false);
+}
+
+bool CCustomPlayerDlg::SaveTo(const std::string& path) {
+  if (SaveInterfaceXml(path, Values()).empty()) return true;
+  m_view.MessageBox("Can not create the following file: '" + path + "'");
+  return false;
+}
+
+void CCustomPlayerDlg::OnApply() { Apply(); }
+
+bool CCustomPlayerDlg::Apply() {
+  RefreshMembers();
+  const std::string path = m_strProgramFolder + tavelo::kInterfaceFileName;
+  // A failed write leaves the path the dialog reads from as it was.
+  if (!SaveTo(path)) return false;
+  m_strInterfacePath = path;
+  return true;
+}
+
+bool CCustomPlayerDlg::SaveInterfaceAs() {
+  RefreshMembers();
+  const std::string before = m_strInterfacePath;
+  m_strInterfacePath = m_strProgramFolder + tavelo::kInterfaceFileName;
+  if (!IsFile(m_strInterfacePath)) return true;
+  auto chosen = m_view.PickSaveFile("Interface File", "*.xml", "Save the Interface File", m_strInterfacePath);
+  if (!chosen || chosen->empty()) return true;
+  std::string path = *chosen;
+  if (!HasXmlExtension(path)) path += ".xml";
+  m_strInterfacePath = path;
+  RefreshControls();
+  if (SaveTo(path)) return true;
+  m_strInterfacePath = before;
+  return false;
+}
+
+void CCustomPlayerDlg::OnSaveAs() {
+  const bool saved = SaveInterfaceAs();
+  const bool applied = Apply();
+  // The user was told what could not be written; the dialog stays open so nothing is lost.
+  if (!saved || !applied) return;
+  RefreshMembers();
+  m_view.EndDialog(customdlg::kSaveAs);
+}
+
+std::string SaveInterfaceXml(const std::string& path, const PlayerSettings& settings) {
+  return ReplaceFileContent(path, tavelo::PlayerSettingsText(settings));
+}
