@@ -1,0 +1,199 @@
+// The real player customisation dialog under a display: button 1051 of the main dialog opens it
+// on the program folder, the preview runs main.swf through Ruffle, and changing the background
+// and menu colours changes the preview's pixels. Screenshots are kept in the test output folder.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/CustomPlayerFrame.h"
+#include "app/VantrelFrame.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "custom_player_window";
+
+// The screen as the X server holds it: WebKit draws in a process of its own.
+wxImage Screenshot(const std::string& name) {
+  const fs::path file = kOutput / (name + ".png");
+  const std::string command = "import -window root '" + file.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return wxImage();
+  return wxImage(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// Pixels of the rectangle within `tolerance` of a colour.
+long CountColour(const wxImage& image, const wxRect& rect, unsigned char r, unsigned char g, unsigned char b,
+                 int tolerance = 40) {
+  long count = 0;
+  if (!image.IsOk()) return count;
+  for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom()); ++y)
+    for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight()); ++x)
+      if (std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+          std::abs(image.GetBlue(x, y) - b) <= tolerance)
+        ++count;
+  return count;
+}
+
+template <class F>
+bool RunUntil(F done, std::chrono::seconds patience) {
+  const auto end = Clock::now() + patience;
+  while (Clock::now() < end) {
+    wxTheApp->Yield(true);
+    if (done()) return true;
+    wxMilliSleep(50);
+  }
+  return done();
+}
+
+template <class T>
+T* Find(wxWindow* parent, int id) {
+  return dynamic_cast<T*>(parent->FindWindow(id));
+}
+
+class CustomPlayerWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fs::remove_all(kOutput);
+    fs::create_directories(kOutput / "config");
+    setenv("XDG_CONFIG_HOME", (kOutput / "config").c_str(), 1);
+    static int argc = 1;
+    static char name[] = "tavelo";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+  }
+};
+
+// What the test does inside the dialog, run from the dialog's own modal loop.
+void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetTitle(), "Customize the player interface");
+  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsLoaded(); }, std::chrono::seconds(120)))
+      << "the preview page never loaded";
+  const wxRect preview = dialog->Preview()->GetScreenRect();
+  const long area = static_cast<long>(preview.width) * preview.height;
+
+  // The program folder's settings: a black background, the default menu colour.
+  long black = 0;
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        black = CountColour(Screenshot("opened"), preview, 0, 0, 0, 8);
+        return black > area / 4;
+      },
+      std::chrono::seconds(180)))
+      << "the preview never drew its black background: " << black << " of " << area;
+
+  // The user types a background colour: the preview turns red.
+  auto* backHex = Find<wxTextCtrl>(dialog, customdlg::kBackHex);
+  ASSERT_NE(backHex, nullptr);
+  backHex->SetValue("FF0000");
+  EXPECT_EQ(Find<wxSlider>(dialog, customdlg::kSlider2_R)->GetValue(), 100);
+  long red = 0;
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        red = CountColour(Screenshot("background_red"), preview, 255, 0, 0);
+        return red > area / 4;
+      },
+      std::chrono::seconds(60)))
+      << "the preview's background did not turn red: " << red << " of " << area;
+
+  // The menu colour: its bars turn green.
+  const long greenBefore = CountColour(Screenshot("before_menu"), preview, 0, 255, 0);
+  Find<wxTextCtrl>(dialog, customdlg::kMenuHex)->SetValue("00FF00");
+  long green = 0;
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        green = CountColour(Screenshot("menu_green"), preview, 0, 255, 0);
+        return green > greenBefore + area / 50;
+      },
+      std::chrono::seconds(60)))
+      << "the preview's menu did not turn green: " << green << " of " << area;
+}
+
+TEST_F(CustomPlayerWindow, Button1051OpensTheDialogWhosePreviewFollowsTheColours) {
+  ASSERT_TRUE(fs::is_regular_file(fs::path(TAVELO_PROGRAM_DIR) / "main.swf"));
+  const std::string settingsBefore = testfiles::ReadAll(fs::path(TAVELO_PROGRAM_DIR) / "interface.xml");
+  std::vector<std::string> messages;
+  DesktopPorts::messageBox = [&](const std::string& text, const std::string&, long) {
+    messages.push_back(text);
+    return wxOK;
+  };
+  auto* frame = new CVantrelFrame(nullptr, TAVELO_PROGRAM_DIR);
+  frame->Move(0, 0);
+  frame->Show();
+
+  // Once the dialog runs modally, the test works inside its loop.
+  bool ran = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    auto* dialog = dynamic_cast<CCustomPlayerFrame*>(wxWindow::FindWindowByName("CCustomPlayerDlg"));
+    if (ran || !dialog || !dialog->IsModal()) return;
+    ran = true;
+    timer.Stop();
+    dialog->Move(0, 0);
+    ChangeColoursAndProbe(dialog);
+    // Cancel writes nothing.
+    dialog->EndModal(wxID_CANCEL);
+  });
+  timer.Start(100);
+  wxWindow* button = frame->FindWindow(dlg::kCustomize);
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, dlg::kCustomize);
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);  // returns when the modal dialog has ended
+
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(testfiles::ReadAll(fs::path(TAVELO_PROGRAM_DIR) / "interface.xml"), settingsBefore);
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+// A mouse click on a track bar is a release of capture: the dialog hears it and shows the hex.
+TEST_F(CustomPlayerWindow, AMouseClickOnATrackBarReachesTheDialog) {
+  const fs::path folder = testfiles::FreshFolder("custom_player_window", "program");
+  auto* dialog = new CCustomPlayerFrame(nullptr, folder.string());
+  dialog->Move(0, 0);
+  dialog->Show();
+  auto* slider = Find<wxSlider>(dialog, customdlg::kSlider1_R);
+  auto* hex = Find<wxTextCtrl>(dialog, customdlg::kMenuHex);
+  ASSERT_TRUE(slider && hex);
+  ASSERT_TRUE(RunUntil([&] { return slider->IsShownOnScreen() && hex->GetValue() == "475463"; },
+                       std::chrono::seconds(30)));
+  wxUIActionSimulator input;
+  const wxRect bar = slider->GetScreenRect();
+  input.MouseMove(bar.x + bar.width * 3 / 4, bar.y + bar.height / 2);
+  input.MouseClick();
+  EXPECT_TRUE(RunUntil([&] { return hex->GetValue() != "475463"; }, std::chrono::seconds(30)))
+      << "slider at " << slider->GetValue();
+  const int clicked = slider->GetValue();
+  EXPECT_GT(clicked, 28);
+  EXPECT_EQ(hex->GetValue(), tavelo::PercentagesToHexText(clicked, 33, 39));
+  // A keyboard move raises no release: the hex keeps showing the clicked position.
+  slider->SetFocus();
+  input.Char(WXK_LEFT);
+  EXPECT_TRUE(RunUntil([&] { return slider->GetValue() != clicked; }, std::chrono::seconds(30)));
+  // A release would have queued its call by now.
+  wxTheApp->Yield(true);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(hex->GetValue(), tavelo::PercentagesToHexText(clicked, 33, 39));
+  // Nothing was written by moving a track bar.
+  EXPECT_TRUE(fs::is_empty(folder));
+  dialog->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+}  // namespace
