@@ -16,21 +16,17 @@
 #include "app/CustomPlayerFrame.h"
 #include "app/VantrelFrame.h"
 #include "support/TestFiles.h"
+#include "WindowTest.h"
+
+using windowtest::RunUntil;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "custom_player_window";
 
-// The screen as the X server holds it: WebKit draws in a process of its own.
-wxImage Screenshot(const std::string& name) {
-  const fs::path file = kOutput / (name + ".png");
-  const std::string command = "import -window root '" + file.string() + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return wxImage();
-  return wxImage(file.string(), wxBITMAP_TYPE_PNG);
-}
+wxImage Screenshot(const std::string& name) { return windowtest::Screenshot(kOutput / (name + ".png")); }
 
 // Pixels of the rectangle within `tolerance` of a colour.
 long CountColour(const wxImage& image, const wxRect& rect, unsigned char r, unsigned char g, unsigned char b,
@@ -45,17 +41,6 @@ long CountColour(const wxImage& image, const wxRect& rect, unsigned char r, unsi
   return count;
 }
 
-template <class F>
-bool RunUntil(F done, std::chrono::seconds patience) {
-  const auto end = Clock::now() + patience;
-  while (Clock::now() < end) {
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    wxMilliSleep(50);
-  }
-  return done();
-}
-
 template <class T>
 T* Find(wxWindow* parent, int id) {
   return dynamic_cast<T*>(parent->FindWindow(id));
@@ -63,18 +48,7 @@ T* Find(wxWindow* parent, int id) {
 
 class CustomPlayerWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    fs::remove_all(kOutput);
-    fs::create_directories(kOutput / "config");
-    setenv("XDG_CONFIG_HOME", (kOutput / "config").c_str(), 1);
-    static int argc = 1;
-    static char name[] = "tavelo";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(windowtest::StartWx(kOutput)); }
 };
 
 // What the test does inside the dialog, run from the dialog's own modal loop.

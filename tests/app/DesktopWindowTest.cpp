@@ -21,6 +21,9 @@
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
 #include "support/TestFiles.h"
+#include "WindowTest.h"
+
+using windowtest::RunUntil;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -29,14 +32,7 @@ namespace {
 
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "desktop_window";
 
-// The screen as the X server holds it (WebKit draws in a process of its own, so only the server's
-// picture shows what the user sees).
-wxImage Screenshot(const std::string& name) {
-  const fs::path file = kOutput / (name + ".png");
-  const std::string command = "import -window root '" + file.string() + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return wxImage();
-  return wxImage(file.string(), wxBITMAP_TYPE_PNG);
-}
+wxImage Screenshot(const std::string& name) { return windowtest::Screenshot(kOutput / (name + ".png")); }
 
 struct Probe {
   long white = 0;
@@ -53,18 +49,6 @@ Probe ProbeRect(const wxImage& image, const wxRect& rect) {
       if (r < 80 && g > 40 && g < 100 && b > 160) ++probe.blue;
     }
   return probe;
-}
-
-// Lets the window and the web view work until `done` holds or the patience runs out.
-template <class F>
-bool RunUntil(F done, std::chrono::seconds patience) {
-  const auto end = Clock::now() + patience;
-  while (Clock::now() < end) {
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    wxMilliSleep(50);
-  }
-  return done();
 }
 
 // Runs a real event loop (so the program's own yields during a conversion repaint the window)
@@ -94,18 +78,7 @@ void Click(wxWindow* frame, int id) {
 
 class DesktopWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    fs::remove_all(kOutput);
-    fs::create_directories(kOutput / "config");
-    setenv("XDG_CONFIG_HOME", (kOutput / "config").c_str(), 1);
-    static int argc = 1;
-    static char name[] = "tavelo";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(windowtest::StartWx(kOutput)); }
 };
 
 TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
