@@ -55,8 +55,8 @@ class CustomPlayerWindow : public ::testing::Test {
 void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->GetTitle(), "Customize the player interface");
-  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsLoaded(); }, std::chrono::seconds(120)))
-      << "the preview page never loaded";
+  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsMovieReady(); }, std::chrono::seconds(180)))
+      << "the preview's movie never said it was ready";
   const wxRect preview = dialog->Preview()->GetScreenRect();
   const long area = static_cast<long>(preview.width) * preview.height;
 
