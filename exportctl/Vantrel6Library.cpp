@@ -1,4 +1,5 @@
 // libVantrel6.so's entries: the control and its property page.
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -26,6 +27,7 @@ class CLiving : public Base {
 CDispatchObject* Create(const std::string& classId, CComponentLayer& layer);
 
 // The presentation program is LibreOffice, its worker beside this library in the program folder.
+// TAVELO_OFFICE_TIMEOUT (seconds) bounds every office call instead of the usual limits.
 // A program that chose another backend (a test's in-memory decks) keeps it: that choice wins.
 void UseLibreOffice() {
   static std::once_flag once;
@@ -34,6 +36,8 @@ void UseLibreOffice() {
     const std::string library = componentlibrary::PathOfLibraryAt(reinterpret_cast<const void*>(&Create));
     if (!library.empty())
       options.workerProgram = (std::filesystem::path(library).parent_path() / "tavelo-office-worker").string();
+    if (const char* limit = std::getenv("TAVELO_OFFICE_TIMEOUT"))
+      tavelo::office::lo::LimitCallTimes(options, limit);
     tavelo::office::lo::UseLibreOfficeByDefault(options);
   });
 }

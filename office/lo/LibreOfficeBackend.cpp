@@ -17,6 +17,31 @@ LibreOfficeBackend::LibreOfficeBackend(LibreOfficeOptions options)
 
 LibreOfficeBackend::~LibreOfficeBackend() { worker_.stop(); }
 
+bool LimitCallTimes(LibreOfficeOptions& options, const std::string& seconds) {
+    if (seconds.empty() || seconds.size() > 5 || seconds.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int value = std::stoi(seconds);
+    if (value < 1 || value > 86400) return false;
+    const int ms = value * 1000;
+    options.startTimeoutMs = options.openTimeoutMs = options.readTimeoutMs = options.renderTimeoutMs = ms;
+    return true;
+}
+
+WorkerReply LibreOfficeBackend::Call(const WireNode& request, int timeoutMs) {
+    WorkerReply r = worker_.call(request, timeoutMs);
+    if (!r.ok && !worker_.running()) {
+        openFile_.clear();
+        lost_ = r.error;
+    }
+    return r;
+}
+
+void LibreOfficeBackend::Enter(std::string_view member, std::string_view) {
+    if (member == "Application.Quit") return;
+    std::lock_guard lock(mutex_);
+    if (!lost_.empty()) throw OfficeError(member, lost_);
+}
+
 void LibreOfficeBackend::EnsureRunning(const char* member) {
     if (quit_) throw OfficeError(member, "the presentation program has quit");
     if (worker_.running()) return;
@@ -32,7 +57,7 @@ void LibreOfficeBackend::EnsureOpen(const std::string& file, const char* member)
     openFile_.clear();
     WireNode req("open");
     req.set("path", file);
-    WorkerReply r = worker_.call(req, options_.openTimeoutMs);
+    WorkerReply r = Call(req, options_.openTimeoutMs);
     if (!r.ok) throw OfficeError(member, file + ": " + r.error);
     openFile_ = file;
     timings_.loadMs = r.node.number("loadMs");
@@ -46,10 +71,12 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
     fs::path absolute = fs::absolute(path, ec);
     if (ec || path.empty()) throw OfficeError(member, path + ": the file does not exist");
     std::string file = absolute.lexically_normal().string();
+    // An explicit open starts another office where the last one was lost.
+    lost_.clear();
     // A fresh read for every open: the caller gets a deck of its own.
     openFile_.clear();
     EnsureOpen(file, member);
-    WorkerReply r = worker_.call(WireNode("read"), options_.readTimeoutMs);
+    WorkerReply r = Call(WireNode("read"), options_.readTimeoutMs);
     if (!r.ok) {
         openFile_.clear();
         throw OfficeError(member, file + ": " + r.error);
@@ -72,11 +99,8 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     fs::path target = fs::absolute(path, ec);
     req.set("path", target.lexically_normal().string());
     if (widthPx > 0 && heightPx > 0) req.set("pixelWidth", widthPx).set("pixelHeight", heightPx);
-    WorkerReply r = worker_.call(req, options_.renderTimeoutMs);
-    if (!r.ok) {
-        if (!worker_.running()) openFile_.clear();
-        throw OfficeError(member, r.error);
-    }
+    WorkerReply r = Call(req, options_.renderTimeoutMs);
+    if (!r.ok) throw OfficeError(member, r.error);
 }
 
 static std::int64_t OwnSolidBackground(const SlideData& slide) {

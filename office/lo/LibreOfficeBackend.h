@@ -20,6 +20,10 @@ struct LibreOfficeOptions {
     int renderTimeoutMs = 60000;
 };
 
+// Bounds every office call by the given number of seconds (1 to 86400), for tests and for slow
+// machines; false, and the options unchanged, when the text is no such number.
+bool LimitCallTimes(LibreOfficeOptions& options, const std::string& seconds);
+
 // Timings of the last calls, for benchmarks and reports (milliseconds, as the worker measured).
 struct LibreOfficeTimings {
     double startMs = 0;
@@ -39,6 +43,9 @@ public:
     std::shared_ptr<DeckData> Load(const std::string& path) override;
     Renderer& GetRenderer() override { return *this; }
     void Quit() override;
+    // Once the office has died or stopped answering, every member but Application.Quit fails with
+    // the reason: the work in hand cannot go on. Load starts another office.
+    void Enter(std::string_view member, std::string_view owner) override;
 
     pid_t WorkerPid() const { return worker_.pid(); }
     LibreOfficeTimings Timings() const { return timings_; }
@@ -51,6 +58,8 @@ private:
     void ExportSound(const SoundData& sound, const std::string& path) override;
 
     void EnsureRunning(const char* member);
+    // The reply of a call, remembering why the office was lost when it was.
+    WorkerReply Call(const WireNode& request, int timeoutMs);
     void EnsureOpen(const std::string& file, const char* member);
     // backgroundColor (0xRRGGBB, -1 for none) draws a page with a solid background of its own.
     void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member,
@@ -61,6 +70,7 @@ private:
     std::string openFile_;
     LibreOfficeTimings timings_;
     bool quit_ = false;
+    std::string lost_;  // why the office ended in the middle of the work, empty while it answers
     std::mutex mutex_;
 };
 

@@ -106,6 +106,17 @@ void removeStaleProfiles(const std::string& base) {
 
 }  // namespace
 
+std::string describeEnd(int status) {
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    return "status " + std::to_string(status);
+}
+
+std::string describeLimit(int timeoutMs) {
+    if (timeoutMs % 1000 == 0) return std::to_string(timeoutMs / 1000) + " s";
+    return std::to_string(timeoutMs) + " ms";
+}
+
 std::string defaultWorkerProgram() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -213,18 +224,40 @@ WorkerReply WorkerClient::receive(int timeoutMs) {
             return ok;
         }
     }
-    kill();
-    if (r == 0) return failed("timeout", "the office did not answer in time");
-    return failed("crash", "the office worker ended unexpectedly");
+    if (r == 0) {
+        kill();
+        return failed("timeout", "the office did not answer within " + describeLimit(timeoutMs) +
+                                     " and was ended");
+    }
+    return failed("crash", ended());
 }
 
 WorkerReply WorkerClient::call(const WireNode& request, int timeoutMs) {
     if (pid_ <= 0) return failed("crash", "the office is not running");
-    if (!writeAll(toWorker_, frameMessage(request))) {
-        kill();
-        return failed("crash", "the office worker ended unexpectedly");
-    }
+    if (!writeAll(toWorker_, frameMessage(request))) return failed("crash", ended());
     return receive(timeoutMs);
+}
+
+std::string WorkerClient::ended() {
+    if (toWorker_ >= 0) ::close(toWorker_);
+    if (fromWorker_ >= 0) ::close(fromWorker_);
+    toWorker_ = fromWorker_ = -1;
+    if (pid_ <= 0) return "the office process ended";
+    // Its pipe closed: the process is gone or going. One that lingers is ended here.
+    int status = 0;
+    pid_t r = 0;
+    for (int i = 0; i < 200; ++i) {
+        r = ::waitpid(pid_, &status, WNOHANG);
+        if (r != 0 && !(r < 0 && errno == EINTR)) break;
+        ::usleep(10000);
+    }
+    if (r == 0) {
+        kill();
+        return "the office process closed its pipe and was ended";
+    }
+    pid_ = -1;
+    if (r < 0) return "the office process ended";
+    return "the office process ended (" + describeEnd(status) + ")";
 }
 
 void WorkerClient::kill() {

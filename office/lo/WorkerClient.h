@@ -42,6 +42,8 @@ public:
 
 private:
     void kill();
+    // Reaps a worker whose pipe broke and says how it ended.
+    std::string ended();
     WorkerReply receive(int timeoutMs);
 
     std::string program_;
@@ -50,6 +52,11 @@ private:
     int toWorker_ = -1;
     int fromWorker_ = -1;
 };
+
+// How a process ended, from its wait status: "killed by signal 9", "exit status 3".
+std::string describeEnd(int status);
+// A time limit for a message: "60 s", "1500 ms".
+std::string describeLimit(int timeoutMs);
 
 // The worker program beside the running program.
 std::string defaultWorkerProgram();

@@ -79,21 +79,39 @@ for c in "${cases[@]}"; do
   echo "$name: exit $rc in $((SECONDS - start)) s"
 done
 
-# The office killed in the middle of an export: a failure naming the file, no structure.xml.
+# The office killed or hung in the middle of an export: a failure naming the file and saying why,
+# within the time limit of an office call (set low here), no structure.xml, nothing left behind,
+# no office and no profile left.
+profiles() { ls -d "$TMPDIR"/tavelo-office-* 2> /dev/null || true; }
+# signal | words of the message | time limit of a call (s)
+office_cases=(
+  "KILL|the office process ended (killed by signal 9)|"
+  "STOP|the office did not answer within 10 s|10"
+)
 if [ $exports = 1 ]; then
-dest="$work/killed-office" && mkdir -p "$dest"
-timeout 300 "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-killed" 2>&1 &
-pid=$!
-if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 have_workers; then
-  for w in $(workers); do kill -KILL "$w"; done
-  wait $pid; rc=$?
-  [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "killed office: exit $rc"
-  grep -qF "slides500.odp" "$work/said-killed" || fail "killed office: the message does not name the file"
-  [ -e "$dest/slides500/structure.xml" ] && fail "killed office: a structure.xml was left"
-  [ -z "$(ls -A "$dest")" ] || fail "killed office: left behind: $(ls -A "$dest")"
-else
-  fail "killed office: the export never started"; kill "$pid" 2>/dev/null; wait $pid
-fi
+for c in "${office_cases[@]}"; do
+  IFS='|' read -r signal words limit <<< "$c"
+  dest="$work/office-$signal" && mkdir -p "$dest"
+  start=$SECONDS
+  TAVELO_OFFICE_TIMEOUT=$limit timeout 300 "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
+  pid=$!
+  if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 have_workers; then
+    stopped=$(workers)
+    for w in $stopped; do kill -"$signal" "$w"; done
+    wait $pid; rc=$?
+    [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "office $signal: exit $rc"
+    [ -z "$limit" ] || [ $((SECONDS - start)) -le $((limit + 60)) ] || fail "office $signal: took $((SECONDS - start)) s"
+    grep -qF "slides500.odp" "$work/said-$signal" || fail "office $signal: the message does not name the file"
+    grep -qF -- "$words" "$work/said-$signal" || fail "office $signal: the message does not say \"$words\": $(cat "$work/said-$signal")"
+    [ -e "$dest/slides500/structure.xml" ] && fail "office $signal: a structure.xml was left"
+    [ -z "$(ls -A "$dest")" ] || fail "office $signal: left behind: $(ls -A "$dest")"
+    for w in $stopped; do [ -d "/proc/$w" ] && { fail "office $signal: the office $w still runs"; kill -KILL "$w"; }; done
+    [ -z "$(profiles)" ] || fail "office $signal: profiles left: $(profiles)"
+  else
+    fail "office $signal: the export never started"; kill "$pid" 2>/dev/null; wait $pid
+  fi
+  echo "office $signal: exit $rc in $((SECONDS - start)) s"
+done
 fi
 
 # Our own process killed: its office goes with it.

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "office/lo/DeckMapping.h"
+#include "office/lo/LibreOfficeBackend.h"
 #include "office/lo/WireNode.h"
+#include "office/lo/WorkerClient.h"
 
 using namespace tavelo::office;
 using namespace tavelo::office::lo;
@@ -379,4 +381,27 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
             EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
         }
     }
+}
+
+// The time limit of office calls from its text, and how a worker's end and a limit are said.
+TEST(WorkerWords, CallTimeLimitsAndEnds) {
+    struct Case {
+        const char* text;
+        int ms;  // 0: refused, the limits stay
+    } cases[] = {{"1", 1000}, {"10", 10000}, {"86400", 86400000}, {"0", 0}, {"86401", 0}, {"", 0},
+                 {"-5", 0},   {"5s", 0},     {" 5", 0},           {"99999999999", 0}, {"3.5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LibreOfficeOptions o;
+        EXPECT_EQ(LimitCallTimes(o, c.text), c.ms != 0);
+        const LibreOfficeOptions usual;
+        EXPECT_EQ(o.startTimeoutMs, c.ms ? c.ms : usual.startTimeoutMs);
+        EXPECT_EQ(o.openTimeoutMs, c.ms ? c.ms : usual.openTimeoutMs);
+        EXPECT_EQ(o.readTimeoutMs, c.ms ? c.ms : usual.readTimeoutMs);
+        EXPECT_EQ(o.renderTimeoutMs, c.ms ? c.ms : usual.renderTimeoutMs);
+    }
+    EXPECT_EQ(describeEnd(9), "killed by signal 9");
+    EXPECT_EQ(describeEnd(3 << 8), "exit status 3");
+    EXPECT_EQ(describeLimit(60000), "60 s");
+    EXPECT_EQ(describeLimit(1500), "1500 ms");
 }

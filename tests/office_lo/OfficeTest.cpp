@@ -379,6 +379,7 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
     WorkerReply r = client.call(open, 1);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.kind, "timeout");
+    EXPECT_NE(r.error.find("did not answer within 1 ms"), std::string::npos) << r.error;
     EXPECT_FALSE(client.running());
     EXPECT_FALSE(alive(pid));
     client.stop();
@@ -388,10 +389,40 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
     pid_t first = backend.WorkerPid();
     ::kill(first, SIGSEGV);
     ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
-    EXPECT_THROW(backend.Load((decksFolder() / "bullets.ppt").string()), OfficeError);
+    try {
+        backend.Load((decksFolder() / "bullets.ppt").string());
+        ADD_FAILURE() << "loaded";
+    } catch (const OfficeError& e) {
+        EXPECT_NE(std::string(e.what()).find("the office process ended (killed by signal "), std::string::npos)
+            << e.what();
+    }
     // The office that crashed is replaced on the next call.
     EXPECT_EQ(backend.Load((decksFolder() / "bullets.ppt").string())->slides.size(), 2u);
     EXPECT_NE(backend.WorkerPid(), first);
+}
+
+// An office lost in the middle of the work fails every later member with the reason, so that the
+// export stops and says why.
+TEST_F(OfficeTest, ALostOfficeFailsEveryMemberWithItsReason) {
+    auto backend = std::make_shared<LibreOfficeBackend>(options());
+    Application app = StartApplication(backend);
+    Presentation p = app.Presentations().Open((decksFolder() / "slide_master.ppt").string());
+    const pid_t first = backend->WorkerPid();
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
+    fs::path dir = testfiles::FreshFolder("office_lo", "lost office");
+    EXPECT_THROW(p.Slides().Item(1).Export((dir / "slide.jpg").string(), "jpg"), OfficeError);
+    for (int k = 0; k < 2; ++k) {
+        try {
+            app.Presentations().Count();
+            ADD_FAILURE() << "the lost office answered";
+        } catch (const OfficeError& e) {
+            EXPECT_EQ(e.Member(), "Application.Presentations");
+            EXPECT_EQ(e.Reason(), "the office process ended (killed by signal 9)");
+        }
+    }
+    app.Quit();
+    EXPECT_FALSE(backend->WorkerPid() > 0);
 }
 
 TEST_F(OfficeTest, TwoBackendsNeverShareAnOfficeOrAProfile) {
