@@ -1,6 +1,7 @@
 #include "LibreOfficeBackend.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "DeckMapping.h"
@@ -73,8 +74,13 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
     std::string file = absolute.lexically_normal().string();
     // An explicit open starts another office where the last one was lost.
     lost_.clear();
-    // A fresh read for every open: the caller gets a deck of its own.
+    // Every open gives the caller a deck of its own, mapped from a read of the file as it is now.
+    const auto stamp = StampOf(file);
+    if (worker_.running() && openFile_ == file && stamp && readStamp_ == stamp && lastRead_)
+        return MapDeck(*lastRead_, file);
     openFile_.clear();
+    lastRead_.reset();
+    readStamp_.reset();
     EnsureOpen(file, member);
     WorkerReply r = Call(WireNode("read"), options_.readTimeoutMs);
     if (!r.ok) {
@@ -82,7 +88,23 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
         throw OfficeError(member, file + ": " + r.error);
     }
     timings_.readMs = r.node.number("readMs");
+    // Changed while it was loaded: not kept, so that the next open loads it again.
+    if (stamp && StampOf(file) == stamp) {
+        readStamp_ = stamp;
+        lastRead_ = r.node;
+    }
     return MapDeck(r.node, file);
+}
+
+std::optional<LibreOfficeBackend::FileStamp> LibreOfficeBackend::StampOf(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp s;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = static_cast<std::uint64_t>(st.st_size);
+    s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
 }
 
 void LibreOfficeBackend::Render(const std::string& keyText, const std::string& path, int widthPx, int heightPx,

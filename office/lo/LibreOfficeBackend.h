@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "office/Backend.h"
@@ -71,6 +73,16 @@ private:
     LibreOfficeTimings timings_;
     bool quit_ = false;
     std::string lost_;  // why the office ended in the middle of the work, empty while it answers
+    // The last read of the open file, with what identified the file then: opening the same,
+    // unchanged file again maps it anew without loading and reading it once more.
+    struct FileStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> StampOf(const std::string& file);
+    std::optional<FileStamp> readStamp_;
+    std::optional<WireNode> lastRead_;
     std::mutex mutex_;
 };
 

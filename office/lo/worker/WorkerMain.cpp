@@ -32,11 +32,15 @@
 #include <com/sun/star/ucb/SimpleFileAccess.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/xml/crypto/DigestID.hpp>
+#include <com/sun/star/xml/crypto/NSSInitializer.hpp>
 #include <cppuhelper/implbase1.hxx>
 #include <osl/file.hxx>
 #include <rtl/ref.hxx>
 
 #include <cerrno>
+#include <dlfcn.h>
+#include <thread>
 #include <optional>
 #include <vector>
 #include <chrono>
@@ -387,6 +391,26 @@ WireNode doSound(Worker& w, const WireNode& req) {
     return WireNode("ok");
 }
 
+// The office checks a package's signatures on every load, and the first check sets up its crypto
+// libraries: a certificate database made in the profile, and the GnuPG programs run to learn their
+// versions. That takes longer than loading a small presentation, so it is done beside the office's
+// start and the first load instead of inside the load. Both libraries guard their set-up with
+// locks of their own, and a load that gets there first simply does the work itself.
+void askGnuPGEngines() {
+    using EngineInfo = unsigned (*)(void**);
+    auto info = reinterpret_cast<EngineInfo>(::dlsym(RTLD_DEFAULT, "gpgme_get_engine_info"));
+    void* engines = nullptr;
+    if (info) info(&engines);  // the answers are kept by the library for the office's own check
+}
+
+void makeCertificateDatabase(const Reference<uno::XComponentContext>& ctx) {
+    try {
+        Reference<xml::crypto::XDigestContextSupplier> digests(xml::crypto::NSSInitializer::create(ctx), UNO_QUERY);
+        if (digests.is()) digests->getDigestContext(xml::crypto::DigestID::SHA256, {});
+    } catch (const uno::Exception&) {
+    }
+}
+
 WireNode dispatch(Worker& w, const WireNode& req) {
     try {
         if (req.tag == "open") return doOpen(w, req);
@@ -442,6 +466,12 @@ int run(int argc, char** argv) {
         }
         profileUrl = "file://" + esc;
     }
+    // The library's own set-up must come first and on one thread; the engines are asked aside.
+    using CheckVersion = const char* (*)(const char*);
+    if (auto check = reinterpret_cast<CheckVersion>(::dlsym(RTLD_DEFAULT, "gpgme_check_version"))) {
+        check(nullptr);
+        std::thread(askGnuPGEngines).detach();
+    }
     LibreOfficeKit* office = libreofficekit_hook_2(kProgramDir, profileUrl.c_str());
     if (!office) {
         reply(w, failure("start", "the office did not start"));
@@ -452,6 +482,7 @@ int run(int argc, char** argv) {
         reply(w, failure("start", "the office has no component context"));
         _exit(2);
     }
+    std::thread(makeCertificateDatabase, w.ctx).detach();
     WireNode ready("ready");
     ready.set("startMs", msSince(t0));
     reply(w, ready);
