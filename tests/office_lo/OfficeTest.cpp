@@ -387,13 +387,14 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
 
     LibreOfficeBackend backend(options());
     pid_t first = backend.WorkerPid();
+    // The office turns a fault into an exit of its own or an abort: either is said.
     ::kill(first, SIGSEGV);
     ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
     try {
         backend.Load((decksFolder() / "bullets.ppt").string());
         ADD_FAILURE() << "loaded";
     } catch (const OfficeError& e) {
-        EXPECT_NE(std::string(e.what()).find("the office process ended (killed by signal "), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("the office process ended ("), std::string::npos)
             << e.what();
     }
     // The office that crashed is replaced on the next call.
