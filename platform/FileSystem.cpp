@@ -85,6 +85,36 @@ bool FreshFile::Write(const void* data, std::size_t size) {
   return true;
 }
 
+bool FreshFile::WriteRestOf(int fd) {
+  if (m_fd < 0 || !m_error.empty()) return false;
+  // Both offsets move with the copy, so a file system that cannot copy in the kernel (or a
+  // kernel without the call) goes on with reads and writes from where it stopped. Files whose
+  // size the system does not know (those of /proc) copy nothing at first: they are read.
+  for (bool any = false;; any = true) {
+    const ssize_t copied = ::copy_file_range(fd, nullptr, m_fd, nullptr, std::size_t{1} << 30, 0);
+    if (copied > 0) continue;
+    if (copied == 0) {
+      if (any) return true;
+      break;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM) break;
+    m_error = Cause(errno);
+    return false;
+  }
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      m_error = Cause(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    if (!Write(block, static_cast<std::size_t>(got))) return false;
+  }
+}
+
 std::string FreshFile::Commit() {
   if (m_fd < 0) return m_error;
   const int closed = ::close(m_fd);
@@ -111,19 +141,8 @@ std::string CopyFileReplacing(const std::string& from, const std::string& to) {
   if (::fstat(in, &status) == 0) mode = status.st_mode & 07777;
   FreshFile out(to, mode);
   out.SetMode(mode);  // an executable stays one, whatever the umask
-  char block[65536];
-  std::string error;
-  for (;;) {
-    const ssize_t got = ::read(in, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = Cause(errno);
-      break;
-    }
-    if (got == 0 || !out.Write(block, static_cast<std::size_t>(got))) break;
-  }
+  out.WriteRestOf(in);
   ::close(in);
-  if (!error.empty()) return error;
   return out.Commit();
 }
 

@@ -32,6 +32,8 @@ class FreshFile {
   void SetMode(mode_t mode);
   // False once any write failed; later writes do nothing.
   bool Write(const void* data, std::size_t size);
+  // Appends the rest of an open file, copied by the kernel where it can; false as for Write.
+  bool WriteRestOf(int fd);
   // Closes the file and moves it over the path. "" on success, else the first failure's cause.
   std::string Commit();
   const std::string& Error() const { return m_error; }
