@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -102,6 +103,30 @@ void removeStaleProfiles(const std::string& base) {
         std::error_code rm;
         fs::remove_all(dir, rm);
     }
+}
+
+// Waits up to timeoutMs for the child to end and reaps it: its pid with its status, 0 while it
+// still runs, -1 when it cannot be waited for. Its end wakes the wait at once where the system
+// gives processes descriptors, else the wait looks every 10 ms.
+pid_t reapWithin(pid_t pid, int timeoutMs, int& status) {
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    pid_t r = 0;
+    for (;;) {
+        r = ::waitpid(pid, &status, WNOHANG);
+        if (r < 0 && errno == EINTR) continue;
+        if (r != 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(left));
+        } else {
+            ::usleep(static_cast<useconds_t>(std::min<long long>(left, 10) * 1000));
+        }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return r;
 }
 
 }  // namespace
@@ -245,12 +270,7 @@ std::string WorkerClient::ended() {
     if (pid_ <= 0) return "the office process ended";
     // Its pipe closed: the process is gone or going. One that lingers is ended here.
     int status = 0;
-    pid_t r = 0;
-    for (int i = 0; i < 200; ++i) {
-        r = ::waitpid(pid_, &status, WNOHANG);
-        if (r != 0 && !(r < 0 && errno == EINTR)) break;
-        ::usleep(10000);
-    }
+    const pid_t r = reapWithin(pid_, 2000, status);
     if (r == 0) {
         kill();
         return "the office process closed its pipe and was ended";
@@ -274,18 +294,12 @@ void WorkerClient::kill() {
 
 void WorkerClient::stop() {
     if (pid_ > 0 && toWorker_ >= 0) {
-        // A polite end first: the worker closes its document and leaves at once.
+        // A polite end first: the worker leaves at once.
         writeAll(toWorker_, frameMessage(WireNode("quit")));
         ::close(toWorker_);
         toWorker_ = -1;
-        for (int i = 0; i < 200; ++i) {
-            pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
-            if (r == pid_ || (r < 0 && errno != EINTR)) {
-                pid_ = -1;
-                break;
-            }
-            ::usleep(10000);
-        }
+        int status = 0;
+        if (reapWithin(pid_, 2000, status) != 0) pid_ = -1;
     }
     kill();
     if (!profile_.empty()) {

@@ -503,8 +503,8 @@ int run(int argc, char** argv) {
         if (req->tag == "quit") break;
         reply(w, dispatch(w, *req));
     }
-    closeDocument(w);
-    // The office's own teardown sometimes crashes; everything worth keeping is written already.
+    // The office's own teardown sometimes crashes, and closing the document first only costs time:
+    // everything worth keeping is written already, and the profile goes with its folder.
     std::fflush(nullptr);
     _exit(0);
 }
