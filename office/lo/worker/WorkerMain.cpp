@@ -91,6 +91,7 @@ public:
 
 struct Worker {
     int out = -1;
+    bool cryptoReadied = false;
     Reference<uno::XComponentContext> ctx;
     Reference<lang::XComponent> doc;
 };
@@ -185,6 +186,40 @@ bool isPresentationType(Worker& w, const OUString& url, std::string& typeName) {
     return service == "com.sun.star.presentation.PresentationDocument";
 }
 
+// The office checks a package's signatures (a .pptx or .odp is a zip package) on every load, and
+// the first check sets up its crypto libraries: a certificate database made in the profile, and
+// the GnuPG programs run to learn their versions. That takes longer than loading a small
+// presentation, so it is started beside the first load of a package instead of inside it; a .ppt
+// has no such check and is left alone. Both libraries guard their set-up with locks of their
+// own, and a load that gets there first simply does the work itself.
+void askGnuPGEngines() {
+    using EngineInfo = unsigned (*)(void**);
+    auto info = reinterpret_cast<EngineInfo>(::dlsym(RTLD_DEFAULT, "gpgme_get_engine_info"));
+    void* engines = nullptr;
+    if (info) info(&engines);  // the answers are kept by the library for the office's own check
+}
+
+void makeCertificateDatabase(const Reference<uno::XComponentContext>& ctx) {
+    try {
+        Reference<xml::crypto::XDigestContextSupplier> digests(xml::crypto::NSSInitializer::create(ctx), UNO_QUERY);
+        if (digests.is()) digests->getDigestContext(xml::crypto::DigestID::SHA256, {});
+    } catch (const uno::Exception&) {
+    }
+}
+
+void readyCryptoForPackage(Worker& w, const std::string& path) {
+    if (w.cryptoReadied) return;
+    char magic[4] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    const bool package = ::read(fd, magic, sizeof magic) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+    ::close(fd);
+    if (!package) return;
+    w.cryptoReadied = true;
+    std::thread(makeCertificateDatabase, w.ctx).detach();
+    std::thread(askGnuPGEngines).detach();
+}
+
 WireNode doOpen(Worker& w, const WireNode& req) {
     closeDocument(w);
     std::string path = req.text("path");
@@ -193,6 +228,7 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         return failure("missing", "the file does not exist");
     if (!S_ISREG(st.st_mode)) return failure("notPresentation", "not a regular file");
     if (st.st_size == 0) return failure("notPresentation", "the file is empty");
+    readyCryptoForPackage(w, path);
     OUString url = ustr(fileUrl(path));
     if (url.isEmpty()) return failure("missing", "the path cannot be made a file URL");
     auto t0 = std::chrono::steady_clock::now();
@@ -391,26 +427,6 @@ WireNode doSound(Worker& w, const WireNode& req) {
     return WireNode("ok");
 }
 
-// The office checks a package's signatures on every load, and the first check sets up its crypto
-// libraries: a certificate database made in the profile, and the GnuPG programs run to learn their
-// versions. That takes longer than loading a small presentation, so it is done beside the office's
-// start and the first load instead of inside the load. Both libraries guard their set-up with
-// locks of their own, and a load that gets there first simply does the work itself.
-void askGnuPGEngines() {
-    using EngineInfo = unsigned (*)(void**);
-    auto info = reinterpret_cast<EngineInfo>(::dlsym(RTLD_DEFAULT, "gpgme_get_engine_info"));
-    void* engines = nullptr;
-    if (info) info(&engines);  // the answers are kept by the library for the office's own check
-}
-
-void makeCertificateDatabase(const Reference<uno::XComponentContext>& ctx) {
-    try {
-        Reference<xml::crypto::XDigestContextSupplier> digests(xml::crypto::NSSInitializer::create(ctx), UNO_QUERY);
-        if (digests.is()) digests->getDigestContext(xml::crypto::DigestID::SHA256, {});
-    } catch (const uno::Exception&) {
-    }
-}
-
 WireNode dispatch(Worker& w, const WireNode& req) {
     try {
         if (req.tag == "open") return doOpen(w, req);
@@ -466,12 +482,9 @@ int run(int argc, char** argv) {
         }
         profileUrl = "file://" + esc;
     }
-    // The library's own set-up must come first and on one thread; the engines are asked aside.
+    // GnuPG's library must set itself up on one thread before any other call reaches it.
     using CheckVersion = const char* (*)(const char*);
-    if (auto check = reinterpret_cast<CheckVersion>(::dlsym(RTLD_DEFAULT, "gpgme_check_version"))) {
-        check(nullptr);
-        std::thread(askGnuPGEngines).detach();
-    }
+    if (auto check = reinterpret_cast<CheckVersion>(::dlsym(RTLD_DEFAULT, "gpgme_check_version"))) check(nullptr);
     LibreOfficeKit* office = libreofficekit_hook_2(kProgramDir, profileUrl.c_str());
     if (!office) {
         reply(w, failure("start", "the office did not start"));
@@ -482,7 +495,6 @@ int run(int argc, char** argv) {
         reply(w, failure("start", "the office has no component context"));
         _exit(2);
     }
-    std::thread(makeCertificateDatabase, w.ctx).detach();
     WireNode ready("ready");
     ready.set("startMs", msSince(t0));
     reply(w, ready);
