@@ -111,7 +111,14 @@ class FakeView : public CCustomPlayerView {
 const std::string kDefaultsAll = "Presentation:28:33:39:0:0:0:true:true:true:false";
 const std::string kTalkAll = "My Talk:50:25:75:10:20:30:true:false:true:false";
 
-std::string ProgramFolder(const std::string& name) { return testfiles::FreshFolder("custom_player_" + name); }
+// Each case of a table runs in its own process under ctest -j: the folder carries the case's name.
+std::string ProgramFolder(const std::string& name) {
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : test) {
+    if (c == '/') c = '_';
+  }
+  return testfiles::FreshFolder("custom_player_" + name + "_" + test);
+}
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
