@@ -459,8 +459,17 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
         int level = frame.paragraphs.back().format.indentLevel;
         if (level <= 5 && !levelSeen[level - 1]) {
             levelSeen[level - 1] = true;
-            float left = PointsFrom100thMm(static_cast<double>(p->integer("leftMargin")));
-            float first = left + PointsFrom100thMm(static_cast<double>(p->integer("firstLineIndent")));
+            // A bulleted paragraph is indented by its numbering level too: the binary format's
+            // outline keeps all of its indents there, the bullet hanging left of the text.
+            double leftMm = static_cast<double>(p->integer("leftMargin"));
+            double firstMm = static_cast<double>(p->integer("firstLineIndent"));
+            const WireNode* b = p->first("bullet");
+            if (b && frame.paragraphs.back().format.bullet.visible == msoTrue) {
+                leftMm += static_cast<double>(b->integer("leftMargin"));
+                firstMm += static_cast<double>(b->integer("firstLineOffset"));
+            }
+            float left = PointsFrom100thMm(leftMm);
+            float first = left + PointsFrom100thMm(firstMm);
             frame.ruler.levels[level - 1] = {std::max(first, 0.0f), std::max(left, 0.0f)};
         }
     }

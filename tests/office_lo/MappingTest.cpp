@@ -405,3 +405,40 @@ TEST(WorkerWords, CallTimeLimitsAndEnds) {
     EXPECT_EQ(describeLimit(60000), "60 s");
     EXPECT_EQ(describeLimit(1500), "1500 ms");
 }
+
+// Where a paragraph's lines start: its own margins, and for a bulleted paragraph its numbering
+// level's as well (the binary format's outlines keep their hanging indents there alone).
+TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
+    struct Case {
+        const char* what;
+        int level;
+        bool numbered;
+        std::int64_t paraLeft, paraFirst, numberingLeft, numberingFirst;
+        float first, left;
+    } cases[] = {
+        {"outline bullet", 0, true, 0, 0, 953, -953, 0.0f, PointsFrom100thMm(953)},
+        {"deeper outline bullet", 1, true, 0, 0, 2064, -794, PointsFrom100thMm(1270), PointsFrom100thMm(2064)},
+        {"both kinds of margin", 0, true, 500, -100, 953, -953, PointsFrom100thMm(400), PointsFrom100thMm(1453)},
+        {"paragraph margins alone", 1, false, 1186, -600, 953, -953, PointsFrom100thMm(586), PointsFrom100thMm(1186)},
+        {"bullet beside its text", 0, true, 0, 0, 0, 0, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "Default");
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("name", "Slide 1").set("master", "Default");
+        WireNode& box = slide.add(WireNode("shape"));
+        box.set("id", "0").set("type", "com.sun.star.presentation.OutlinerShape");
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        para.set("level", c.level).set("numbered", c.numbered);
+        para.set("leftMargin", c.paraLeft).set("firstLineIndent", c.paraFirst);
+        para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2")
+            .set("leftMargin", c.numberingLeft).set("firstLineOffset", c.numberingFirst);
+        para.add(WireNode("run")).set("text", "Hello");
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        const RulerLevelData& r = frame.ruler.levels.at(static_cast<std::size_t>(c.level));
+        EXPECT_NEAR(r.firstMargin, c.first, 0.01) << c.what;
+        EXPECT_NEAR(r.leftMargin, c.left, 0.01) << c.what;
+    }
+}
