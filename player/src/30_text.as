@@ -189,6 +189,9 @@ function tvSetParagraph(f, align, block, indent, leading, stops) {
     f.tabStops = stops;
 }
 
+// A frame's paragraphs go into fields of their own, one under the other: the spacing before and
+// after a paragraph lies between them, and a bullet that hangs left of its text (which a field's
+// indent cannot do) is a small field of its own beside the paragraph's first line.
 function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
@@ -207,10 +210,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     if (step >= 4) {
         for (var p = last + step; p < w + 2 * step && stops.length < 64; p += step) stops.push(Math.round(p));
     }
-    var text = "";
-    var ranges = new Array();
     var numbers = new Array();
-    var firstAlign = "left";
+    var laid = new Array();
     for (var i = 0; i < paragraphs.length; i++) {
         var para = paragraphs[i];
         var level = tvClamp(Math.round(tvNum(para.pIndent, 1)), 1, 5);
@@ -222,13 +223,12 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
         var align = String(para.pAlignment);
         if (align != "center" && align != "right" && align != "justify") align = "left";
-        if (i == 0) firstAlign = align;
         var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
         var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
         var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
-        var pstops = stops;
-        var start = text.length;
-        var firstRange = ranges.length;
+        var text = "";
+        var ranges = new Array();
+        var hang = undefined;
         var bullet = para.pBullet;
         var btype = (bullet != undefined && typeof(bullet) == "object") ? String(bullet.bType) : "none";
         if (btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed") {
@@ -246,10 +246,12 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             bf.size = Math.max(1, Math.round(size * tvNum(bullet.bRelativeSize, 1)));
             bf.color = tvColor(bullet.bColor, words.length > 0 ? tvColor(words[0].pColorRGB, 0) : 0);
             bf.underline = false;
-            text += btext + "\t";
-            ranges.push({b: start, e: text.length, f: bf});
+            // a bullet without room to hang stands right before its text
             if (left > first) {
-                pstops = [Math.round(left)].concat(stops);
+                hang = {text: btext, f: bf, x: first, size: size};
+            } else {
+                text = btext;
+                ranges.push({b: 0, e: text.length, f: bf});
             }
         } else {
             numbers[level] = undefined;
@@ -258,7 +260,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         for (var j = 0; j < words.length; j++) {
             var content = words[j].pContent == undefined ? "" : String(words[j].pContent);
             content = tvReplace(content, "\r\n", "\n");
-            // the paragraph's own end comes with its last run: the paragraphs are joined below
+            // the paragraph's own end comes with its last run
             if (j == words.length - 1) {
                 var tail = content.charAt(content.length - 1);
                 if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
@@ -269,56 +271,72 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             lastFormat = f;
         }
         if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
-        if (i < paragraphs.length - 1) {
-            ranges.push({b: text.length, e: text.length + 1, f: lastFormat});
-            text += "\n";
+        // an empty paragraph still takes its line
+        if (text.length == 0) {
+            text = " ";
+            ranges.push({b: 0, e: 1, f: lastFormat});
         }
-        // paragraph settings go on every range of the paragraph
-        for (var r = firstRange; r < ranges.length; r++) {
-            if (ranges[r].b >= start) tvSetParagraph(ranges[r].f, align, Math.round(left), Math.round(first - left), lead, pstops);
-        }
-        if (text.length == start) {
-            var ef = lastFormat;
-            tvSetParagraph(ef, align, Math.round(left), Math.round(first - left), lead, pstops);
-            ranges.push({b: start, e: start, f: ef, empty: true});
-        }
+        // Without a bullet to hang, a line cannot start left of the paragraph's other lines: the
+        // first line, often the only one, keeps its place.
+        var block = Math.round(hang != undefined ? left : Math.min(first, left));
+        var indent = hang != undefined ? 0 : Math.round(Math.max(first - left, 0));
+        for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
+        laid.push({text: text, ranges: ranges, hang: hang, align: align,
+                   before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
-    // The box is the text's own bounds on the slide. The field's two-pixel gutters go outside it, with
-    // a few pixels to spare against rounding on the side the text runs to, so that lines break where
-    // the slide breaks them.
+    // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
+    // with a few pixels to spare against rounding on the side the text runs to, so that lines break
+    // where the slide breaks them.
+    var firstAlign = laid.length > 0 ? laid[0].align : "left";
     var fx = x - 2;
     if (firstAlign == "center") fx = x - 4;
     else if (firstAlign == "right") fx = x - 6;
-    if (text.length <= TV.chunk) {
-        var tf = tvTextField(t.clip, fx, y, w, h, linkable, text, ranges, 0, text.length);
-        // text shorter than its box sits in its middle, as a shape's anchored text does
-        var th = tf.textHeight;
-        if (th + 6 > tf._height) tf._height = th + 6;
-        else if (th > 0 && th < h) tf._y = y - 2 + Math.round((h - th) / 2);
-        tf.tvName = name;
-        return tf;
-    }
-    // The emulator lays out a field in time that grows faster than its text: long texts go into a
-    // column of fields of a few thousand characters, cut at paragraph ends where they can be, and
-    // only as far down as the slide shows.
+    var fields = new Array();
     var top = y;
-    var from = 0;
-    var firstField = undefined;
-    while (from < text.length && top < TV.slideH) {
-        var to = Math.min(text.length, from + TV.chunk);
-        if (to < text.length) {
-            var cut = text.lastIndexOf("\n", to - 1);
-            if (cut <= from + TV.chunk / 2) cut = text.lastIndexOf(" ", to - 1);
-            if (cut > from + TV.chunk / 2) to = cut + 1;
+    for (var k = 0; k < laid.length && top < TV.slideH; k++) {
+        var l = laid[k];
+        if (k > 0) top += l.before;
+        var firstField = fields.length;
+        // The emulator lays out a field in time that grows faster than its text: a long paragraph
+        // goes into a column of fields of a few thousand characters.
+        var from = 0;
+        while (from < l.text.length && top < TV.slideH) {
+            var to = Math.min(l.text.length, from + TV.chunk);
+            if (to < l.text.length) {
+                var cut = l.text.lastIndexOf("\n", to - 1);
+                if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
+                if (cut > from + TV.chunk / 2) to = cut + 1;
+            }
+            var part = tvTextField(t.clip, fx, top, w, 10, linkable, l.text, l.ranges, from, to);
+            part._height = part.textHeight + 6;
+            part.tvName = name;
+            fields.push(part);
+            top += Math.max(part.textHeight, 1);
+            from = to;
         }
-        var part = tvTextField(t.clip, fx, top, w, 10, linkable, text, ranges, from, to);
-        part._height = part.textHeight + 6;
-        if (firstField == undefined) firstField = part;
-        part.tvName = name;
-        top += Math.max(part.textHeight, 1);
-        from = to;
+        if (l.hang != undefined && fields.length > firstField) {
+            var b = fields[firstField];
+            var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), b._y + 2, 10, 10, false, l.hang.text,
+                                     [{b: 0, e: l.hang.text.length, f: l.hang.f}], 0, l.hang.text.length);
+            bfield.wordWrap = false;
+            bfield.multiline = false;
+            bfield._width = bfield.textWidth + 8;
+            bfield._height = bfield.textHeight + 6;
+            // on the first line's baseline
+            bfield._y += Math.round(0.9 * (l.hang.size - l.hang.f.size));
+            bfield.tvName = name;
+            fields.push(bfield);
+        }
+        top += l.after;
     }
-    return firstField;
+    if (fields.length == 0) return undefined;
+    // text shorter than its box sits in its middle, as a shape's anchored text does
+    var th = top - y;
+    if (th > 0 && th < h) {
+        var shift = Math.round((h - th) / 2);
+        for (var m = 0; m < fields.length; m++) fields[m]._y += shift;
+    }
+    return fields[0];
 }
 
 TV.chunk = 4000;

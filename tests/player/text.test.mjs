@@ -1,6 +1,7 @@
 // The slide's text as its author set it, through the player's own page (index.html with its fonts):
 // a converted presentation with bold, italic and Chinese runs, paragraphs in a box, a number in a
-// circle, a tab in the notes and a title of two lines, probed pixel by pixel.
+// circle, a tab in the notes and a title of two lines, and one of bullets and paragraph spacing,
+// probed pixel by pixel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -17,12 +18,16 @@ const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'player-text');
 
 let harness;
 let dir;
+let paragraphsDir;
 before(async () => {
   dir = path.join(work, 'presentation');
+  paragraphsDir = path.join(work, 'paragraphs');
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
   fs.cpSync(path.join(here, '..', 'fixtures', 'text'), dir, { recursive: true });
   execFileSync(convert, ['--yes', dir], { stdio: 'pipe' });
+  fs.cpSync(path.join(here, '..', 'fixtures', 'paragraphs'), paragraphsDir, { recursive: true });
+  execFileSync(convert, ['--yes', paragraphsDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -157,6 +162,33 @@ test('the player answers at once: a loading sign, the keyboard and the first cli
     // the first click on the slide moves on
     await page.mouse.click(400, 200);
     await drawn(3);
+  } finally {
+    await page.close();
+  }
+});
+
+test('bullets hang beside their text and paragraphs keep their spacing', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  fs.writeFileSync(path.join(paragraphsDir, 'interface.xml'), INTERFACE('Paragraphs', 'false', 'true'));
+  harness.server.mount(904, paragraphsDir);
+  const page = await harness.context.newPage();
+  try {
+    await page.setViewportSize({ width: 720, height: 540 });
+    await page.goto(`${harness.origin}/m904/index.html`);
+    await page.waitForFunction(() => window.tavelo && window.tavelo.events.includes('slide 1 drawn'), null, { timeout: 60000 });
+    const png = await steady(page, 'paragraphs');
+    // A box at (40, 40) whose level hangs its bullet at 0 and its text at 40: the bullet at the
+    // box's edge, its text from 80 on both lines of the paragraph, nothing between them.
+    assert.ok(ink(png, 36, 40, 58, 64).n > 10, `the bullet stands at the box's edge (${ink(png, 36, 40, 58, 64).n})`);
+    assert.equal(ink(png, 60, 36, 77, 90).n, 0, 'no text left of the level\'s margin, on either line');
+    assert.ok(ink(png, 78, 40, 340, 64).n > 100 && ink(png, 78, 64, 340, 90).n > 100, 'the text takes two lines from 80');
+    // A bullet without room to hang at (40, 200): its text follows it at once.
+    assert.ok(ink(png, 50, 200, 70, 224).n > 10, `the text stands right after its bullet (${ink(png, 50, 200, 70, 224).n})`);
+    // Two paragraphs at (400, 40), the second 60 points below the first.
+    const firstLine = ink(png, 395, 30, 700, 80);
+    const secondLine = ink(png, 395, 110, 700, 170);
+    assert.ok(firstLine.n > 50 && secondLine.n > 50, `both paragraphs are drawn (${firstLine.n}, ${secondLine.n})`);
+    assert.equal(ink(png, 395, 80, 700, 110).n, 0, 'the space before the second paragraph stays empty');
+    assert.ok(secondLine.y - firstLine.y > 70, `the second paragraph lies its spacing lower: ${firstLine.y}, ${secondLine.y}`);
   } finally {
     await page.close();
   }
