@@ -15,6 +15,9 @@ import { INTERFACE, PATIENCE_MS, settler, gpuNote, showSlide } from '../player/p
 const env = process.env;
 const work = path.join(env.TAVELO_TEST_TMP || '/tmp', 'decks');
 const SSIM_GOAL = 0.9;
+// How index.html sets up the emulator's device fonts.
+const PAGE_FONTS = { deviceFontRenderer: 'embedded',
+  defaultFonts: { sans: ['Liberation Sans'], serif: ['Liberation Serif'], typewriter: ['Liberation Mono'] } };
 
 const deckFiles = (dir) => (dir && fs.existsSync(dir)
   ? fs.readdirSync(dir).filter((f) => /\.(pptx?|odp)$/i.test(f)).sort().map((f) => path.join(dir, f)) : []);
@@ -125,7 +128,10 @@ for (const deck of decks) {
     fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE(name, 'false', 'true'));
     fs.mkdirSync(path.join(dir, 'ruffle'), { recursive: true });
     const settle = settler(path.join(dir, 'ruffle'));
-    const session = await harness.openMovie(path.join(folder, 'main.swf'), { baseDir: folder, width, height });
+    // The player as its own page shows it: the fonts beside it as the device fonts, fallbacks included.
+    const fonts = fs.readdirSync(path.join(folder, 'fonts')).filter((f) => /\.ttf$/i.test(f)).sort().map((f) => `fonts/${f}`);
+    const session = await harness.openMovie(path.join(folder, 'main.swf'), { baseDir: folder, width, height, fonts,
+      flashVars: { tvFonts: '1', tvFallback: '1' }, ruffleConfig: PAGE_FONTS });
     const scores = [];
     try {
       const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
