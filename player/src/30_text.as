@@ -281,7 +281,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var block = Math.round(hang != undefined ? left : Math.min(first, left));
         var indent = hang != undefined ? 0 : Math.round(Math.max(first - left, 0));
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align,
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
@@ -296,6 +296,9 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     for (var k = 0; k < laid.length && top < TV.slideH; k++) {
         var l = laid[k];
         if (k > 0) top += l.before;
+        // The slide's line spacing lies above each line, the emulator's leading below it: the
+        // paragraph's first line moves down by it.
+        top += l.lead;
         var firstField = fields.length;
         // The emulator lays out a field in time that grows faster than its text: a long paragraph
         // goes into a column of fields of a few thousand characters.

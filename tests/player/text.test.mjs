@@ -178,9 +178,11 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     const png = await steady(page, 'paragraphs');
     // A box at (40, 40) whose level hangs its bullet at 0 and its text at 40: the bullet at the
     // box's edge, its text from 80 on both lines of the paragraph, nothing between them.
-    assert.ok(ink(png, 36, 40, 58, 64).n > 10, `the bullet stands at the box's edge (${ink(png, 36, 40, 58, 64).n})`);
-    assert.equal(ink(png, 60, 36, 77, 90).n, 0, 'no text left of the level\'s margin, on either line');
-    assert.ok(ink(png, 78, 40, 340, 64).n > 100 && ink(png, 78, 64, 340, 90).n > 100, 'the text takes two lines from 80');
+    const bullet = ink(png, 36, 36, 58, 110);
+    assert.ok(bullet.n > 10, `the bullet stands at the box's edge (${bullet.n})`);
+    assert.equal(ink(png, 60, 36, 77, 110).n, 0, 'no text left of the level\'s margin, on either line');
+    const lines = [ink(png, 78, bullet.y - 12, 340, bullet.y + 8).n, ink(png, 78, bullet.y + 12, 340, bullet.y + 36).n];
+    assert.ok(lines.every((n) => n > 100), `the text takes two lines from 80, the first beside the bullet: ${lines}`);
     // A bullet without room to hang at (40, 200): its text follows it at once.
     assert.ok(ink(png, 50, 200, 70, 224).n > 10, `the text stands right after its bullet (${ink(png, 50, 200, 70, 224).n})`);
     // Two paragraphs at (400, 40), the second 60 points below the first.
@@ -189,6 +191,9 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     assert.ok(firstLine.n > 50 && secondLine.n > 50, `both paragraphs are drawn (${firstLine.n}, ${secondLine.n})`);
     assert.equal(ink(png, 395, 80, 700, 110).n, 0, 'the space before the second paragraph stays empty');
     assert.ok(secondLine.y - firstLine.y > 70, `the second paragraph lies its spacing lower: ${firstLine.y}, ${secondLine.y}`);
+    // A double-spaced line at (400, 300): the spacing lies above it, as on the slide.
+    assert.equal(ink(png, 395, 296, 700, 318).n, 0, 'the spacing of a double-spaced line lies above it');
+    assert.ok(ink(png, 395, 318, 700, 352).n > 50, 'the double-spaced line is drawn below its spacing');
   } finally {
     await page.close();
   }
