@@ -65,13 +65,25 @@ function tvNumberText(style, n) {
     return body + ".";
 }
 
-// Extra space between lines, from a spacing in lines (up to 10) or in points.
-function tvLeading(spacing, size) {
+// How high the emulator stacks a line of a face, in ems: its ascent and descent. A slide's single
+// line is 1.2 ems of its font, whatever the face.
+function tvLineEm(name) {
+    if (!TV.fonts) return 1.15;
+    var face = tvFamily(name);
+    if (face == "Carlito") return 1.0;
+    if (face == "Caladea") return 1.15;
+    if (face == "Liberation Mono") return 1.133;
+    if (face == "Liberation Serif") return 1.107;
+    return 1.117;
+}
+
+// Extra space above each line, from a spacing in lines (up to 10) or in points.
+function tvLeading(spacing, size, font) {
     var sw = tvNum(spacing, 1);
     var lead;
-    if (sw <= 10) lead = size * (1.2 * sw - 1.15);
-    else lead = sw - size * 1.15;
-    return Math.max(0, Math.round(lead));
+    if (sw <= 10) lead = size * 1.2 * sw - size * tvLineEm(font);
+    else lead = sw - size * tvLineEm(font);
+    return Math.max(0, lead);
 }
 
 // The faces shipped with the player (fonts/ beside index.html), under the names Ruffle gives them:
@@ -225,7 +237,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         if (align != "center" && align != "right" && align != "justify") align = "left";
         var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
         var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
-        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
+        var font = words.length > 0 ? words[0].pFont : "Arial";
+        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size, font);
         var text = "";
         var ranges = new Array();
         var hang = undefined;
@@ -280,8 +293,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // first line, often the only one, keeps its place.
         var block = Math.round(hang != undefined ? left : Math.min(first, left));
         var indent = hang != undefined ? 0 : Math.round(Math.max(first - left, 0));
-        for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead,
+        for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, Math.round(lead), stops);
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, line: size * tvLineEm(font),
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
@@ -310,11 +323,15 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx, top, w, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, fx, Math.round(top), w, 10, linkable, l.text, l.ranges, from, to);
             part._height = part.textHeight + 6;
             part.tvName = name;
             fields.push(part);
-            top += Math.max(part.textHeight, 1);
+            // the emulator counts a lone line's leading in the field's height, below the line,
+            // and its height in whole pixels
+            var lh = part.textHeight;
+            if (lh - Math.round(l.lead) < 1.5 * l.line) lh = l.line;
+            top += Math.max(lh, 1);
             from = to;
         }
         if (l.hang != undefined && fields.length > firstField) {
