@@ -194,6 +194,14 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     // A double-spaced line at (400, 300): the spacing lies above it, as on the slide.
     assert.equal(ink(png, 395, 296, 700, 318).n, 0, 'the spacing of a double-spaced line lies above it');
     assert.ok(ink(png, 395, 318, 700, 352).n > 50, 'the double-spaced line is drawn below its spacing');
+    // Three single-spaced 30-point paragraphs in Calibri's stand-in at (40, 300) and in Arial's at
+    // (200, 300): lines 1.2 ems apart in either face, as on the slide, though the faces are of
+    // different heights.
+    for (const x of [40, 200]) {
+      const centres = [0, 1, 2].map((k) => ink(png, x - 4, 300 + k * 36, x + 120, 300 + (k + 1) * 36).y);
+      const pitches = [centres[1] - centres[0], centres[2] - centres[1]];
+      assert.ok(pitches.every((p) => Math.abs(p - 36) <= 1.5), `lines 36 apart at ${x}: ${pitches}`);
+    }
   } finally {
     await page.close();
   }
