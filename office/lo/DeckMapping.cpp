@@ -652,6 +652,20 @@ int layoutOf(std::int64_t autoLayout) {
     }
 }
 
+// The office keeps no colour scheme, but its import gives hyperlinked text the scheme's hyperlink
+// colour: the first such run of a page tells it.
+std::optional<OleColor> hyperlinkColorOf(const WireNode& page, int depth = 0) {
+    if (depth > 32) return std::nullopt;
+    for (const WireNode* s : page.all("shape")) {
+        if (const WireNode* t = s->first("text"))
+            for (const WireNode* p : t->all("para"))
+                for (const WireNode* r : p->all("run"))
+                    if (r->text("field") == "url" && r->integer("color", -1) >= 0) return OleColorFrom(r->integer("color"));
+        if (auto c = hyperlinkColorOf(*s, depth + 1)) return c;
+    }
+    return std::nullopt;
+}
+
 void mapAnimations(const WireNode& slide, Context& ctx) {
     int order = 0;
     std::map<std::string, int> clickOf;  // shape id -> click group of its entrance
@@ -754,6 +768,7 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path)
             body->textFrame = std::move(frame);
             slide->notesShapes.push_back(body);
         }
+        if (auto link = hyperlinkColorOf(*sn)) slide->colorScheme.colors[ppAccent2 - 1] = *link;
         mapAnimations(*sn, ctx);
         deck->slides.push_back(slide);
         ++slideIndex;

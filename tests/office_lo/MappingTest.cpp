@@ -442,3 +442,37 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
         EXPECT_NEAR(r.leftMargin, c.left, 0.01) << c.what;
     }
 }
+
+// Hyperlinked text takes the colour scheme's hyperlink colour; the office keeps no scheme, but its
+// import colours hyperlinked runs with it.
+TEST(Mapping, HyperlinkColourOfTheSlideFromItsLinks) {
+    struct Case {
+        const char* what;
+        std::int64_t linkColor;  // -1: the office's automatic colour
+        bool grouped;
+        OleColor scheme;
+    } cases[] = {
+        {"a link's own colour", 0xCCCCFF, false, RGB(0xCC, 0xCC, 0xFF)},
+        {"a link inside a group", 0x336699, true, RGB(0x33, 0x66, 0x99)},
+        {"a link of the automatic colour", -1, false, ColorSchemeData{}.colors[ppAccent2 - 1]},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "Default");
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("name", "Slide 1").set("master", "Default");
+        WireNode* holder = &slide;
+        if (c.grouped) {
+            holder = &slide.add(WireNode("shape"));
+            holder->set("id", "0").set("type", "com.sun.star.drawing.GroupShape");
+        }
+        WireNode& box = holder->add(WireNode("shape"));
+        box.set("id", c.grouped ? "0.0" : "0").set("type", "com.sun.star.drawing.TextShape");
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        para.add(WireNode("run")).set("text", "plain ").set("color", std::int64_t{0x000000});
+        para.add(WireNode("run")).set("text", "http://example.org/").set("field", "url")
+            .set("url", "http://example.org/").set("color", c.linkColor);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        EXPECT_EQ(d->slides.at(0)->colorScheme.colors[ppAccent2 - 1], c.scheme) << c.what;
+    }
+}
