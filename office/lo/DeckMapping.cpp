@@ -492,6 +492,58 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
     return frame;
 }
 
+// The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
+// each character half an em wide and each line 1.2 ems high, as the program's own estimate counts.
+void estimateBounds(TextFrameData& frame, float frameWidth) {
+    float avail = frameWidth - frame.marginLeft - frame.marginRight;
+    bool wrap = frame.wordWrap == msoTrue && avail > 0;
+    float width = 0, height = 0;
+    for (const ParagraphData& p : frame.paragraphs) {
+        int level = std::clamp(p.format.indentLevel, 1, 5);
+        float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
+        float limit = std::max(avail - indent, 1.0f);
+        float size = 0;
+        for (const RunData& r : p.runs) size = std::max(size, r.font.size);
+        if (size <= 0) size = 18;
+        float line = 0, word = 0, spaces = 0;
+        int lines = 1;
+        auto endWord = [&] {
+            if (wrap && line > 0 && line + spaces + word > limit) {
+                width = std::max(width, line);
+                ++lines;
+                line = word;
+            } else {
+                line += spaces + word;
+            }
+            word = 0;
+            spaces = 0;
+        };
+        for (const RunData& r : p.runs) {
+            float em = std::max(r.font.size, 1.0f) * 0.5f;
+            for (std::size_t i = 0; i < r.text.size(); ++i) {
+                unsigned char c = static_cast<unsigned char>(r.text[i]);
+                if ((c & 0xC0) == 0x80) continue;  // inside a character
+                if (c == '\v' || c == '\n' || c == '\r') {
+                    endWord();
+                    width = std::max(width, line);
+                    ++lines;
+                    line = 0;
+                } else if (c == ' ' || c == '\t') {
+                    if (word > 0) endWord();
+                    spaces += em;
+                } else {
+                    word += em;
+                }
+            }
+        }
+        endWord();
+        width = std::max(width, line);
+        height += static_cast<float>(lines) * size * 1.2f;
+    }
+    frame.boundWidth = width;
+    frame.boundHeight = height;
+}
+
 std::string systemPath(const std::string& url) {
     if (url.rfind("file://", 0) != 0) return {};
     std::string out;
@@ -626,6 +678,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
             format.runs.front().text.clear();
             s->textFrame->paragraphs.assign(1, format);
         }
+        estimateBounds(*s->textFrame, s->width);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
     for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));

@@ -476,3 +476,38 @@ TEST(Mapping, HyperlinkColourOfTheSlideFromItsLinks) {
         EXPECT_EQ(d->slides.at(0)->colorScheme.colors[ppAccent2 - 1], c.scheme) << c.what;
     }
 }
+
+static std::int64_t PointsTo100thMm(double points) { return std::llround(points * 2540.0 / 72.0); }
+
+// The text's bounds wrap where the office wraps it, at the frame's width inside its margins.
+TEST(Mapping, TextBoundsWrapAtTheFrame) {
+    struct Case {
+        const char* what;
+        bool wordWrap;
+        std::int64_t width;  // of the frame, 1/100 mm
+        float boundWidth, boundHeight;
+    } cases[] = {
+        // twenty words "word" at 10 points: 5 points a character, 25 points a word with its space
+        {"wide enough", true, 25400, 495, 12},
+        {"wrapped at 100 points inside 10-point margins", true, PointsTo100thMm(120), 95, 5 * 12},
+        {"a frame that does not wrap", false, PointsTo100thMm(120), 495, 12},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "Default");
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("name", "Slide 1").set("master", "Default");
+        WireNode& box = slide.add(WireNode("shape"));
+        box.set("id", "0").set("type", "com.sun.star.drawing.TextShape").set("width", c.width);
+        WireNode& text = box.add(WireNode("text"));
+        text.set("left", PointsTo100thMm(10)).set("right", PointsTo100thMm(10)).set("wordWrap", c.wordWrap);
+        std::string words;
+        for (int i = 0; i < 20; ++i) words += i ? " word" : "word";
+        text.add(WireNode("para")).add(WireNode("run")).set("text", words).set("size", 10.0);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        ASSERT_TRUE(frame.boundWidth && frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundWidth, c.boundWidth, 0.01) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, c.boundHeight, 0.01) << c.what;
+    }
+}
