@@ -55,10 +55,15 @@ function greyOfPng(png, width, height) {
   for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) out[y * width + x] = luma(...png.pixel(x, y));
   return out;
 }
-// LibreOffice writes JPEG; ImageMagick gives its grey samples at the stage's size.
+// LibreOffice writes JPEG; ImageMagick gives its colour samples at the stage's size, made grey by
+// the same weights as Ruffle's (ImageMagick's own grey weighs colours otherwise: a red slide would
+// not match itself).
 function greyOfJpeg(file, width, height) {
-  return new Uint8Array(execFileSync('convert', [file, '-resize', `${width}x${height}!`, '-colorspace', 'Gray',
-    '-depth', '8', 'gray:-'], { maxBuffer: 64 << 20 }));
+  const rgb = execFileSync('convert', [file, '-resize', `${width}x${height}!`, '-depth', '8', 'rgb:-'],
+    { maxBuffer: 64 << 20 });
+  const out = new Uint8Array(width * height);
+  for (let i = 0; i < out.length; i++) out[i] = luma(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  return out;
 }
 
 function slideSize(structure) {
