@@ -344,6 +344,20 @@ TEST(Mapping, DeckFromTheWorkersReading) {
 
 }  // namespace
 
+// A deck of one slide on one master; answers the slide.
+static WireNode& OneSlide(WireNode& deck) {
+    deck.add(WireNode("master")).set("name", "Default");
+    WireNode& slide = deck.add(WireNode("slide"));
+    slide.set("name", "Slide 1").set("master", "Default");
+    return slide;
+}
+
+static WireNode& AddShape(WireNode& page, const char* id, const char* service) {
+    WireNode& shape = page.add(WireNode("shape"));
+    shape.set("id", id).set("type", service);
+    return shape;
+}
+
 // A paragraph shows a bullet only where it stands in an outline: the office gives text outside one
 // (a title, a plain text box) no level, even when its style carries numbering rules.
 TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
@@ -363,11 +377,8 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        deck.add(WireNode("master")).set("name", "Default");
-        WireNode& slide = deck.add(WireNode("slide"));
-        slide.set("name", "Slide 1").set("master", "Default");
-        WireNode& box = slide.add(WireNode("shape"));
-        box.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
         WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
         if (c.level) para.set("level", *c.level);
         para.set("numbered", c.numbered);
@@ -424,11 +435,8 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        deck.add(WireNode("master")).set("name", "Default");
-        WireNode& slide = deck.add(WireNode("slide"));
-        slide.set("name", "Slide 1").set("master", "Default");
-        WireNode& box = slide.add(WireNode("shape"));
-        box.set("id", "0").set("type", "com.sun.star.presentation.OutlinerShape");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
         WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
         para.set("level", c.level).set("numbered", c.numbered);
         para.set("leftMargin", c.paraLeft).set("firstLineIndent", c.paraFirst);
@@ -458,16 +466,9 @@ TEST(Mapping, HyperlinkColourOfTheSlideFromItsLinks) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        deck.add(WireNode("master")).set("name", "Default");
-        WireNode& slide = deck.add(WireNode("slide"));
-        slide.set("name", "Slide 1").set("master", "Default");
-        WireNode* holder = &slide;
-        if (c.grouped) {
-            holder = &slide.add(WireNode("shape"));
-            holder->set("id", "0").set("type", "com.sun.star.drawing.GroupShape");
-        }
-        WireNode& box = holder->add(WireNode("shape"));
-        box.set("id", c.grouped ? "0.0" : "0").set("type", "com.sun.star.drawing.TextShape");
+        WireNode& slide = OneSlide(deck);
+        WireNode& holder = c.grouped ? AddShape(slide, "0", "com.sun.star.drawing.GroupShape") : slide;
+        WireNode& box = AddShape(holder, c.grouped ? "0.0" : "0", "com.sun.star.drawing.TextShape");
         WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
         para.add(WireNode("run")).set("text", "plain ").set("color", std::int64_t{0x000000});
         para.add(WireNode("run")).set("text", "http://example.org/").set("field", "url")
@@ -494,11 +495,9 @@ TEST(Mapping, TextBoundsWrapAtTheFrame) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        deck.add(WireNode("master")).set("name", "Default");
-        WireNode& slide = deck.add(WireNode("slide"));
-        slide.set("name", "Slide 1").set("master", "Default");
-        WireNode& box = slide.add(WireNode("shape"));
-        box.set("id", "0").set("type", "com.sun.star.drawing.TextShape").set("width", c.width);
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+        box.set("width", c.width);
         WireNode& text = box.add(WireNode("text"));
         text.set("left", PointsTo100thMm(10)).set("right", PointsTo100thMm(10)).set("wordWrap", c.wordWrap);
         std::string words;

@@ -32,15 +32,17 @@ before(async () => {
 });
 after(async () => { await harness?.close(); });
 
-// Opens the folder's index.html and waits for the player's line (after any start-over for fonts).
-async function openPage(id, width, height, only) {
-  fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Text', 'false', only));
-  harness.server.mount(id, dir);
+// Opens a folder's index.html and waits for the player's line; a slide with characters the usual
+// fonts lack waits for the start-over with the fallbacks.
+async function openPage(id, width, height, only, folder = dir, fallback = true) {
+  fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE('Text', 'false', only));
+  harness.server.mount(id, folder);
   const page = await harness.context.newPage();
   await page.setViewportSize({ width, height });
   await page.goto(`${harness.origin}/m${id}/index.html`);
-  await page.waitForFunction(() => window.tavelo && window.tavelo.fallback
-    && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1'), null, { timeout: 60000 });
+  await page.waitForFunction((withFallback) => window.tavelo && (withFallback ? window.tavelo.fallback
+    && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1')
+    : window.tavelo.events.includes('slide 1 drawn')), fallback, { timeout: 60000 });
   return page;
 }
 
@@ -168,13 +170,8 @@ test('the player answers at once: a loading sign, the keyboard and the first cli
 });
 
 test('bullets hang beside their text and paragraphs keep their spacing', { skip: !convert && 'tavelo-convert is not built' }, async () => {
-  fs.writeFileSync(path.join(paragraphsDir, 'interface.xml'), INTERFACE('Paragraphs', 'false', 'true'));
-  harness.server.mount(904, paragraphsDir);
-  const page = await harness.context.newPage();
+  const page = await openPage(904, 720, 540, 'true', paragraphsDir, false);
   try {
-    await page.setViewportSize({ width: 720, height: 540 });
-    await page.goto(`${harness.origin}/m904/index.html`);
-    await page.waitForFunction(() => window.tavelo && window.tavelo.events.includes('slide 1 drawn'), null, { timeout: 60000 });
     const png = await steady(page, 'paragraphs');
     // A box at (40, 40) whose level hangs its bullet at 0 and its text at 40: the bullet at the
     // box's edge, its text from 80 on both lines of the paragraph, nothing between them.
