@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "CustomPlayerFrame.h"
+#include "CustomPresentationFrame.h"
 #include "DirDialog.h"
 #include "HyperLink.h"
 #include "platform/FileSystem.h"
@@ -237,6 +238,10 @@ void CVantrelFrame::RunAboutBox() {
 void CVantrelFrame::RunSideDialog(int buttonId) {
   if (buttonId == dlg::kCustomize) {
     CCustomPlayerFrame dialog(this, m_dlg.ProgramFolder());
+    dialog.ShowModal();
+  }
+  if (buttonId == dlg::kModify) {
+    CCustomPresentationFrame dialog(this, m_dlg.ProgramFolder());
     dialog.ShowModal();
   }
 }
