@@ -57,6 +57,7 @@ CCustomPresentationFrame::CCustomPresentationFrame(wxWindow* parent, const std::
   left->Add(Label(this, "Select the presentation folder"), 0, wxTOP | wxLEFT, 4);
   auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
   m_folder = AddText(this, cpd::kFolder, "m_strFolder", wxTE_READONLY);
+  m_folder->SetMinSize(wxSize(260, -1));
   folderRow->Add(m_folder, 1, wxEXPAND | wxRIGHT, 4);
   folderRow->Add(AddButton(this, cpd::kBrowseFolder, "Browse", &CCustomPresentationDlg::OnBrowseFolder));
   left->Add(folderRow, 0, wxEXPAND | wxALL, 4);
@@ -69,6 +70,7 @@ CCustomPresentationFrame::CCustomPresentationFrame(wxWindow* parent, const std::
   left->Add(Label(this, "Select template"), 0, wxLEFT, 4);
   auto* templateRow = new wxBoxSizer(wxHORIZONTAL);
   m_templatePath = AddText(this, cpd::kTemplatePath, "m_strTemplatePath", wxTE_READONLY);
+  m_templatePath->SetMinSize(wxSize(180, -1));
   templateRow->Add(m_templatePath, 1, wxEXPAND | wxRIGHT, 4);
   templateRow->Add(AddButton(this, cpd::kBrowseTemplate, "Browse", &CCustomPresentationDlg::OnBrowseTemplate), 0,
                    wxRIGHT, 4);
