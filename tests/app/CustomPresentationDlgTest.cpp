@@ -293,8 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {Movie(1), Movie(2)}},
         SaveCase{"add_a_swf_after_slide_1", 3,
                  [](FakePresentationWindow& w, const std::string& swf) {
+                   w.dlg.OnBrowseSwf();  // Cancel
+                   EXPECT_EQ(w.text[cpd::kSwfPath], "");
                    w.picked = swf;
                    w.dlg.OnBrowseSwf();
+                   EXPECT_EQ(w.pickerAsked.back(), "Flash File|*.swf|Select a Flash File|");
                    EXPECT_EQ(w.text[cpd::kSwfPath], swf);
                    w.dlg.OnAddSwf();
                    EXPECT_EQ(w.text[cpd::kSwfPath], "");
