@@ -124,6 +124,7 @@ CCustomPresentationFrame::CCustomPresentationFrame(wxWindow* parent, const std::
   m_preview = new CShockwaveFlash(this, cpd::kPreview, wxSize(400, 300));
   m_preview->SetName("m_ctlPreview");
   m_preview->FSCommand = [this](const std::string& command, const std::string& args) {
+    m_received.emplace_back(command, args);
     m_dlg.OnFSCommand(command, args);
   };
   right->Add(m_preview, 1, wxEXPAND | wxALL, 4);

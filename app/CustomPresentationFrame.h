@@ -24,6 +24,8 @@ class CCustomPresentationFrame : public wxDialog, public CCustomPresentationView
   wxListBox* SlideList() { return m_slides; }
   // Every variable handed to the preview, in order (for the window test).
   const std::vector<std::pair<std::string, std::string>>& VariablesSent() const { return m_sent; }
+  // Every command the preview's movie sent, in order.
+  const std::vector<std::pair<std::string, std::string>>& CommandsReceived() const { return m_received; }
 
   // CCustomPresentationView
   void UpdateData(bool saveAndValidate) override;
@@ -56,4 +58,5 @@ class CCustomPresentationFrame : public wxDialog, public CCustomPresentationView
   wxListBox* m_slides = nullptr;
   wxSpinButton* m_position = nullptr;
   std::vector<std::pair<std::string, std::string>> m_sent;
+  std::vector<std::pair<std::string, std::string>> m_received;
 };

@@ -1,6 +1,7 @@
 // The real presentation editing dialog under a display: "Modify existing presentation" in the main
 // dialog opens it modally, it shows with its preview, browsing to a converted presentation fills
-// its slide list, and Cancel closes it. A screenshot is kept in the test output folder.
+// its slide list and the preview jumps to the first slide (the player answers "setConvertedTavelo"),
+// and Cancel closes it. A screenshot is kept in the test output folder.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -81,7 +82,8 @@ TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
   frame->Show();
 
   // The dialog runs modally inside the click; the checks run from its own event loop.
-  bool shown = false, filled = false, loaded = false;
+  bool shown = false, filled = false;
+  std::vector<std::pair<std::string, std::string>> commands;
   std::string title, folder;
   std::vector<std::string> entries;
   std::vector<std::pair<std::string, std::string>> sent;
@@ -106,10 +108,10 @@ TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
       sent = dialog->VariablesSent();
       EXPECT_TRUE(dialog->FindWindow(wxID_OK)->IsEnabled());
     }
-    loaded = dialog->Preview()->IsLoaded();
-    if (loaded || Clock::now() > patience) {
+    // The jump to the first slide comes back from the player.
+    commands = dialog->CommandsReceived();
+    if (!commands.empty() || Clock::now() > patience) {
       timer.Stop();
-      dialog->Raise();
       dialog->Update();
       wxTheApp->Yield(true);
       Screenshot("editing_dialog");
@@ -123,7 +125,8 @@ TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
 
   EXPECT_TRUE(shown) << "the editing dialog never showed";
   EXPECT_TRUE(filled);
-  EXPECT_TRUE(loaded) << "the preview page never loaded";
+  ASSERT_FALSE(commands.empty()) << "the player never answered the jump";
+  EXPECT_EQ(commands[0].first, "setConvertedTavelo");
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(title, "Presentation");
   EXPECT_EQ(folder, deck.string() + "/");
