@@ -3,13 +3,13 @@
 // its slide list and the preview jumps to the first slide (the player answers "setConvertedTavelo"),
 // and Cancel closes it. A screenshot is kept in the test output folder.
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/image.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+
+#include "WindowTest.h"
 
 #include "app/CustomPresentationFrame.h"
 #include "app/DirDialog.h"
@@ -23,10 +23,6 @@ namespace {
 
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "presentation_window";
 
-void Screenshot(const std::string& name) {
-  const std::string command = "import -window root '" + (kOutput / (name + ".png")).string() + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot";
-}
 
 void Click(wxWindow* window, int id) {
   wxWindow* button = window->FindWindow(id);
@@ -45,18 +41,7 @@ CCustomPresentationFrame* OpenEditingDialog() {
 
 class PresentationWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    fs::remove_all(kOutput);
-    fs::create_directories(kOutput / "config");
-    setenv("XDG_CONFIG_HOME", (kOutput / "config").c_str(), 1);
-    static int argc = 1;
-    static char name[] = "tavelo";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(windowtest::StartWx(kOutput)); }
 };
 
 TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
@@ -114,7 +99,7 @@ TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
       timer.Stop();
       dialog->Update();
       wxTheApp->Yield(true);
-      Screenshot("editing_dialog");
+      EXPECT_TRUE(windowtest::Screenshot(kOutput / "editing_dialog.png").IsOk());
       Click(dialog, wxID_CANCEL);
     }
   });
