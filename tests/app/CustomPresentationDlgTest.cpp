@@ -30,9 +30,13 @@ std::string DialogText(const std::string& title, const std::vector<Entry>& slide
 
 std::string Movie(int i) { return "movie " + std::to_string(i) + " bytes"; }
 
-// A program folder with its settings file and player movie.
+// A program folder with its settings file and player movie, one per test (CTest runs them side by side).
 std::string ProgramFolder() {
-  const std::string dir = testfiles::FreshFolder("presentation_dlg_program");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("presentation_dlg_program_") + test->test_suite_name() + "_" + test->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::string dir = testfiles::FreshFolder(name);
   testfiles::WriteAll(dir + "interface.xml", std::string(tavelo::kDefaultInterfaceXml));
   testfiles::WriteAll(dir + "main.swf", "player");
   return dir;

@@ -112,6 +112,7 @@ TEST_F(PresentationWindow, ModifyExistingPresentationOpensTheEditingDialog) {
   EXPECT_TRUE(filled);
   ASSERT_FALSE(commands.empty()) << "the player never answered the jump";
   EXPECT_EQ(commands[0].first, "setConvertedTavelo");
+  EXPECT_TRUE(commands[0].second.ends_with("/Slide1.swf")) << commands[0].second;
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(title, "Presentation");
   EXPECT_EQ(folder, deck.string() + "/");
