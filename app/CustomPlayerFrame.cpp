@@ -189,14 +189,12 @@ void CCustomPlayerFrame::MessageBox(const std::string& text) {
 
 std::optional<std::string> CCustomPlayerFrame::PickFile(const std::string& filterName, const std::string& pattern,
                                                         const std::string& title, const std::string& initial) {
-  if (!DesktopPorts::pickFile) return std::nullopt;
-  return DesktopPorts::pickFile(this, filterName + " (" + pattern + ")|" + pattern, title, initial);
+  return DesktopPorts::PickOpen(this, filterName, pattern, title, initial);
 }
 
 std::optional<std::string> CCustomPlayerFrame::PickSaveFile(const std::string& filterName, const std::string& pattern,
                                                             const std::string& title, const std::string& initial) {
-  if (!DesktopPorts::pickSaveFile) return std::nullopt;
-  return DesktopPorts::pickSaveFile(this, filterName + " (" + pattern + ")|" + pattern, title, initial);
+  return DesktopPorts::PickSave(this, filterName, pattern, title, initial);
 }
 
 void CCustomPlayerFrame::EndDialog(int result) {

@@ -224,8 +224,7 @@ void CCustomPresentationFrame::MessageBox(const std::string& text) {
 
 std::optional<std::string> CCustomPresentationFrame::PickFile(const std::string& filterName, const std::string& pattern,
                                                               const std::string& title, const std::string& initial) {
-  if (!DesktopPorts::pickFile) return std::nullopt;
-  return DesktopPorts::pickFile(this, filterName + " (" + pattern + ")|" + pattern, title, initial);
+  return DesktopPorts::PickOpen(this, filterName, pattern, title, initial);
 }
 
 void CCustomPresentationFrame::EndDialog(int result) {

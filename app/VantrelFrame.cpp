@@ -21,6 +21,10 @@
 namespace {
 wxString W(const std::string& text) { return wxString::FromUTF8(text); }
 std::string S(const wxString& text) { return text.utf8_string(); }
+
+std::string FileFilter(const std::string& name, const std::string& pattern) {
+  return name + " (" + pattern + ")|" + pattern;
+}
 }  // namespace
 
 std::function<int(const std::string&, const std::string&, long)> DesktopPorts::messageBox;
@@ -30,6 +34,20 @@ std::function<std::optional<std::string>(wxWindow*, const std::string&, const st
     DesktopPorts::pickSaveFile;
 std::function<bool(const std::string&)> DesktopPorts::shellOpen;
 std::function<void(const std::string&)> DesktopPorts::playPresentation;
+
+std::optional<std::string> DesktopPorts::PickOpen(wxWindow* parent, const std::string& filterName,
+                                                  const std::string& pattern, const std::string& title,
+                                                  const std::string& initial) {
+  if (!pickFile) return std::nullopt;
+  return pickFile(parent, FileFilter(filterName, pattern), title, initial);
+}
+
+std::optional<std::string> DesktopPorts::PickSave(wxWindow* parent, const std::string& filterName,
+                                                  const std::string& pattern, const std::string& title,
+                                                  const std::string& initial) {
+  if (!pickSaveFile) return std::nullopt;
+  return pickSaveFile(parent, FileFilter(filterName, pattern), title, initial);
+}
 
 void DesktopPorts::UseWx() {
   messageBox = [](const std::string& text, const std::string& caption, long style) {
@@ -209,8 +227,7 @@ bool CVantrelFrame::AskYesNo(const std::string& text) {
 
 std::optional<std::string> CVantrelFrame::PickFile(const std::string& filterName, const std::string& pattern,
                                                    const std::string& title, const std::string& initial) {
-  if (!DesktopPorts::pickFile) return std::nullopt;
-  return DesktopPorts::pickFile(this, filterName + " (" + pattern + ")|" + pattern, title, initial);
+  return DesktopPorts::PickOpen(this, filterName, pattern, title, initial);
 }
 
 bool CVantrelFrame::ShellOpen(const std::string& target) {

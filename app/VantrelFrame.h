@@ -25,6 +25,13 @@ struct DesktopPorts {
   static std::function<std::optional<std::string>(wxWindow*, const std::string& filter, const std::string& title,
                                                   const std::string& initial)>
       pickSaveFile;
+  // The pickers for one kind of file: the filter shows "name (pattern)" and matches the pattern.
+  static std::optional<std::string> PickOpen(wxWindow* parent, const std::string& filterName,
+                                             const std::string& pattern, const std::string& title,
+                                             const std::string& initial);
+  static std::optional<std::string> PickSave(wxWindow* parent, const std::string& filterName,
+                                             const std::string& pattern, const std::string& title,
+                                             const std::string& initial);
   static std::function<bool(const std::string& target)> shellOpen;
   static std::function<void(const std::string& path)> playPresentation;
   // Installs the wx pickers and openers.

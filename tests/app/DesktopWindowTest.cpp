@@ -159,7 +159,9 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
     Screenshot("deck_final_question");
     return wxNO;
   };
-  DesktopPorts::pickFile = [&](wxWindow*, const std::string&, const std::string&, const std::string&) {
+  std::string filter;
+  DesktopPorts::pickFile = [&](wxWindow*, const std::string& wanted, const std::string&, const std::string&) {
+    filter = wanted;
     return std::optional<std::string>(source.string());
   };
   CDirDialog::SetBrowser([&](const CDirDialog::Request&) { return std::optional<std::string>(destination.string()); });
@@ -176,6 +178,7 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
   frame->Show();
 
   Click(frame, dlg::kSelectSourceFile);
+  EXPECT_EQ(filter, "PowerPoint (*.ppt)|*.ppt");
   Click(frame, dlg::kSelectDestination);
   CDirDialog::SetBrowser(nullptr);
   EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kSourceFile))->GetValue(), source.string());
