@@ -18,6 +18,7 @@
 #include "support/TestFiles.h"
 #include "WindowTest.h"
 
+using windowtest::CountColour;
 using windowtest::RunUntil;
 
 namespace fs = std::filesystem;
@@ -27,19 +28,6 @@ namespace {
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "custom_player_window";
 
 wxImage Screenshot(const std::string& name) { return windowtest::Screenshot(kOutput / (name + ".png")); }
-
-// Pixels of the rectangle within `tolerance` of a colour.
-long CountColour(const wxImage& image, const wxRect& rect, unsigned char r, unsigned char g, unsigned char b,
-                 int tolerance = 40) {
-  long count = 0;
-  if (!image.IsOk()) return count;
-  for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom()); ++y)
-    for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight()); ++x)
-      if (std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
-          std::abs(image.GetBlue(x, y) - b) <= tolerance)
-        ++count;
-  return count;
-}
 
 template <class T>
 T* Find(wxWindow* parent, int id) {

@@ -5,11 +5,15 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace windowtest {
 
@@ -36,16 +40,41 @@ inline wxImage Screenshot(const std::filesystem::path& file) {
   return wxImage(file.string(), wxBITMAP_TYPE_PNG);
 }
 
-// Lets the window and the web view work until `done` holds or the patience runs out.
+// Pixels of the rectangle within `tolerance` of a colour.
+inline long CountColour(const wxImage& image, const wxRect& rect, unsigned char r, unsigned char g,
+                        unsigned char b, int tolerance = 40) {
+  long count = 0;
+  if (!image.IsOk()) return count;
+  for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom()); ++y)
+    for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight()); ++x)
+      if (std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+          std::abs(image.GetBlue(x, y) - b) <= tolerance)
+        ++count;
+  return count;
+}
+
+// Lets the window and the web view work until `done` holds or the patience runs out. Inside
+// another yield nothing would run (WebKit's frames reach the screen through this process's loop
+// too), so it does not wait there: it answers at once.
 template <class F>
 bool RunUntil(F done, std::chrono::seconds patience) {
   const auto end = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < end) {
-    wxTheApp->Yield(true);
+    if (!wxTheApp->Yield(true)) return done();
     if (done()) return true;
     wxMilliSleep(50);
   }
   return done();
+}
+
+// What the movie in a preview page has traced so far.
+inline std::vector<std::string> PageTraces(const wxWebView* web) {
+  wxString joined;
+  std::vector<std::string> lines;
+  if (!web->RunScript("window.tavelo ? window.tavelo.events.join('\\n') : ''", &joined)) return lines;
+  std::istringstream in(joined.utf8_string());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace windowtest
