@@ -287,11 +287,7 @@ TEST_F(DesktopWindow, PreviewTakesVariablesAndSendsCommands) {
   long red = 0;
   const bool drawn = RunUntil(
       [&] {
-        const wxImage image = Screenshot("preview_settings");
-        red = 0;
-        for (int y = rect.y; image.IsOk() && y < std::min(image.GetHeight(), rect.GetBottom()); ++y)
-          for (int x = rect.x; x < std::min(image.GetWidth(), rect.GetRight()); ++x)
-            if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60) ++red;
+        red = windowtest::CountColour(Screenshot("preview_settings"), rect, 255, 0, 0, 55);
         return red > 3000;
       },
       std::chrono::seconds(120));
