@@ -23,7 +23,7 @@ PACKAGES=(
   sox libsox-fmt-all mpg123 ffmpeg
   libmpg123-dev libjpeg-dev libssl-dev libcrypt-dev imagemagick
   libreoffice-impress-nogui libreoffice-dev libreofficekit-dev python3-uno
-  fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-droid-fallback
+  fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
 )
 
 missing=()

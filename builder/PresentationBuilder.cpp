@@ -18,6 +18,7 @@
 #include "mp3enc/EncodeSoundFile.h"
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
+#include "swf/builders/FontMatch.h"
 
 
 using builder::EscapeScriptText;
@@ -90,7 +91,8 @@ CPresentationBuilder::CPresentationBuilder(const builder::WalkSettings& settings
       m_encodeSound(settings.encodeSound ? settings.encodeSound : [](const std::string& in, const std::string& out) {
         return EncodeSoundFile(in.c_str(), out.c_str());
       }),
-      m_mp3Duration(settings.mp3Duration ? settings.mp3Duration : [](std::string&) { return std::string("0"); }) {}
+      m_mp3Duration(settings.mp3Duration ? settings.mp3Duration : [](std::string&) { return std::string("0"); }),
+      m_fontFamily(settings.fontFamily ? settings.fontFamily : MatchFontFamily) {}
 
 builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
   BeginConversion(root);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,11 @@ class CPresentationBuilder {
   builder::FileWriter m_writeFile;
   builder::SoundEncoder m_encodeSound;
   builder::Mp3DurationQuery m_mp3Duration;
+  builder::FontFamilyQuery m_fontFamily;
+  std::map<std::string, std::string, std::less<>> m_playerFaces;  // font name -> the name the player is given
+  // The name a run's font goes to the player under: the face the player ships that the system
+  // draws the font with, so that the slide looks as the office pictures it; else the name itself.
+  const std::string& PlayerFontName(const std::string& font);
   builder::WalkResult m_result;
   bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;

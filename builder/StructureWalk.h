@@ -23,6 +23,9 @@ using FileWriter = std::function<std::string(const std::string& path, std::strin
 using SoundEncoder = std::function<int(const std::string& inputPath, const std::string& outputPath)>;
 // The export control's mp3Duration: an MP3 file's duration in seconds as text, "0" when unread.
 using Mp3DurationQuery = std::function<std::string(std::string& fileName)>;
+// The family the system's fonts draw a font name with (fontconfig's match, as the office's own
+// slide pictures use it); "" when unknown.
+using FontFamilyQuery = std::function<std::string(const std::string& fontName)>;
 
 struct WalkSettings {
   std::string outputFolder;          // ends with "/"; every movie and script dump is written here
@@ -35,6 +38,7 @@ struct WalkSettings {
   FileWriter writeFile;              // unset: each file created fresh beside its name (FreshFile)
   SoundEncoder encodeSound;          // unset: EncodeSoundFile
   Mp3DurationQuery mp3Duration;      // unset: no control to ask, every duration is "0"
+  FontFamilyQuery fontFamily;        // unset: MatchFontFamily (fontconfig)
 };
 
 struct WrittenMovie {

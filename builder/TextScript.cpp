@@ -1,6 +1,7 @@
 // The statements of a text frame: its paragraphs with their word runs and bullets, the ruler, the
 // left tab stops, and the _root.createText call that draws it.
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "PresentationBuilder.h"
@@ -19,7 +20,12 @@ bool Named(pugi::xml_node node, std::string_view name) {
   return node.type() == pugi::node_element && name == node.name();
 }
 
-std::string WordStatement(pugi::xml_node word) {
+// The families whose faces travel with the player (fonts/ beside index.html).
+constexpr std::array<std::string_view, 7> kPlayerFaces{"Liberation Sans", "Liberation Serif", "Liberation Mono",
+                                                       "Carlito",         "Caladea",          "DejaVu Sans",
+                                                       "DejaVu Serif"};
+
+std::string WordStatement(pugi::xml_node word, const std::function<const std::string&(const std::string&)>& face) {
   std::string font = "Arial", size = "12", bold = "0", italic = "0", underline = "0", color = "0x00CC99",
               hyperlink = "False", content;
   for (pugi::xml_node child = word.first_child(); child; child = child.next_sibling()) {
@@ -30,7 +36,7 @@ std::string WordStatement(pugi::xml_node word) {
         builder::ReadNamedValue(child, kContentWord, content);
   }
   // The run's text arrives escaped for scripts by the export control.
-  return "word = {pFont:'" + EscapeScriptText(font) + "',pSize:'" + EscapeScriptText(size) + "',pBold:'" +
+  return "word = {pFont:'" + EscapeScriptText(face(font)) + "',pSize:'" + EscapeScriptText(size) + "',pBold:'" +
          EscapeScriptText(bold) + "',pItalic:'" + EscapeScriptText(italic) + "',pUnderline:'" +
          EscapeScriptText(underline) + "',pColorRGB:'" + EscapeScriptText(color) + "',pHyperlink:'" +
          EscapeScriptText(hyperlink) + "',pContent:'" + MendScriptText(content) + "'};\n";
@@ -53,6 +59,15 @@ std::string BulletObject(pugi::xml_node bullet) {
 }
 
 }  // namespace
+
+const std::string& CPresentationBuilder::PlayerFontName(const std::string& font) {
+  auto known = m_playerFaces.find(font);
+  if (known != m_playerFaces.end()) return known->second;
+  const std::string family = m_fontFamily(font);
+  bool shipped = false;
+  for (std::string_view face : kPlayerFaces) shipped = shipped || face == family;
+  return m_playerFaces.emplace(font, shipped ? family : font).first->second;
+}
 
 void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex) {
   std::string name, posX = "0", posY = "0", width = "0", height = "0", spaceWithin = "1", defaultSpacing;
@@ -110,7 +125,9 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           wordsText = "wordsArray = new Array();\n";
           for (pugi::xml_node word = value.first_child(); word; word = word.next_sibling()) {
             if (!Named(word, kWord)) continue;
-            wordsText += WordStatement(word);
+            wordsText += WordStatement(word, [this](const std::string& font) -> const std::string& {
+              return PlayerFontName(font);
+            });
             wordsText += "wordsArray.push(word);\n";
           }
         } else if (Named(value, kBullet)) {

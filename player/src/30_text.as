@@ -74,6 +74,7 @@ function tvLineEm(name) {
     if (face == "Caladea") return 1.15;
     if (face == "Liberation Mono") return 1.133;
     if (face == "Liberation Serif") return 1.107;
+    if (face == "DejaVu Sans" || face == "DejaVu Serif") return 1.164;
     return 1.117;
 }
 
@@ -91,6 +92,11 @@ function tvLeading(spacing, size, font) {
 // names go to the emulator as they are.
 function tvFamily(name) {
     var n = String(name).toLowerCase();
+    // the shipped faces by their own names, as the builder gives the system's match of a font
+    if (n == "dejavu sans") return "DejaVu Sans";
+    if (n == "dejavu serif") return "DejaVu Serif";
+    if (n == "carlito") return "Carlito";
+    if (n == "caladea") return "Caladea";
     if (n.indexOf("calibri") >= 0) return "Carlito";
     if (n.indexOf("cambria") >= 0) return "Caladea";
     if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
@@ -110,9 +116,12 @@ function tvFace(f, name, bold, italic) {
         return f;
     }
     var face = tvFamily(name);
-    if (f.bold && f.italic) face += " Bold Italic";
+    var slant = face == "DejaVu Sans" ? " Oblique" : " Italic";
+    // DejaVu's faces come with the fallbacks, fetched only for a slide that uses them
+    if (face.indexOf("DejaVu") == 0) tvAskFallbacks();
+    if (f.bold && f.italic) face += " Bold" + slant;
     else if (f.bold) face += " Bold";
-    else if (f.italic) face += " Italic";
+    else if (f.italic) face += slant;
     f.font = face;
     return f;
 }
@@ -160,11 +169,16 @@ function tvFallbacks(tf, text, from, to) {
             seg = i;
         }
     }
-    if (any && TV.fonts && !TV.fallback && !TV.fallbackAsked) {
+    if (any) tvAskFallbacks();
+    return any;
+}
+
+// Asks the page once to start the player again on this slide with the fallback faces loaded.
+function tvAskFallbacks() {
+    if (TV.fonts && !TV.fallback && !TV.fallbackAsked) {
         TV.fallbackAsked = true;
         trace("tavelo: fonts " + (TV.current + 1));
     }
-    return any;
 }
 
 function tvRunFormat(word, linkable) {

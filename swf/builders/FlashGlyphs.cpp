@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "swf/builders/FontMatch.h"
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashFontTags.h"
 #include "swf/FlashTextTags.h"
@@ -69,16 +70,7 @@ class Font {
 
   static std::string Find(const std::string& family, bool bold, bool italic, std::string& file, int& index) {
     if (!FcInit()) return "fontconfig cannot start";
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = MatchFontPattern(family, bold, italic);
     std::string error = "no font of the family \"" + family + "\" is installed";
     if (match) {
       // fontconfig always answers with some font; only one of the family asked for will do.
@@ -285,3 +277,4 @@ FlashTextResult AddTextAsGlyphsEx(std::ostream& out, const std::string& text, co
 uint16_t AddTextAsGlyphs(std::ostream& out, const std::string& text, const FlashTextOptions& options) {
   return AddTextAsGlyphsEx(out, text, options).characterId;
 }
+

@@ -54,6 +54,7 @@ WalkResult WalkXml(const std::string& text, const WalkOptions& options) {
   settings.writeFile = options.writer;
   settings.encodeSound = options.encodeSound;
   settings.mp3Duration = options.mp3Duration;
+  settings.fontFamily = options.fontFamily ? options.fontFamily : [](const std::string&) { return std::string(); };
   const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
   for (const builder::WrittenMovie& movie : walk.movies) {
     result.movies.emplace_back(movie.fileName, movie.script);

@@ -38,6 +38,8 @@ struct WalkOptions {
   std::function<void(const std::string& folder)> prepare;
   builder::SoundEncoder encodeSound;
   builder::Mp3DurationQuery mp3Duration;
+  // unset: no system match, every font name reaches the player as written
+  builder::FontFamilyQuery fontFamily;
 };
 
 std::string FixturePath(const std::string& name);

@@ -390,3 +390,40 @@ TEST_P(GoldenScripts, MatchTheReviewedTexts) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenScripts,
                          testing::Values("one_master", "two_masters", "no_slide_master", "no_title_master",
                                          "elements", "escaping"));
+
+// A run's font reaches the player as the shipped face the system draws it with, else as written.
+struct FontCase {
+  const char* font;
+  const char* systemFamily;  // what the system's match answers
+  const char* playerFont;
+};
+
+class RunFonts : public testing::TestWithParam<FontCase> {};
+
+TEST_P(RunFonts, FollowTheSystemsMatchWhereThePlayerShipsTheFace) {
+  const FontCase c = GetParam();
+  int asked = 0;
+  WalkOptions options;
+  options.fontFamily = [&](const std::string& font) {
+    ++asked;
+    return font == c.font ? std::string(c.systemFamily) : std::string();
+  };
+  const std::string word = std::string("<Word><Font>") + c.font + "</Font><ContentWord>x</ContentWord></Word>";
+  const WalkResult r = WalkXml("<Slides><Slide><Name>s</Name><Text><Paragraph><Content>" + word + word +
+                               "</Content></Paragraph></Text></Slide></Slides>",
+                               options);
+  ASSERT_FALSE(r.error);
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  EXPECT_TRUE(Contains(s, std::string("word = {pFont:'") + c.playerFont + "',")) << s;
+  EXPECT_EQ(asked, 1) << "each name is asked about once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunFonts,
+    testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif"},
+                    FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans"},
+                    FontCase{"Arial", "Liberation Sans", "Liberation Sans"},
+                    FontCase{"Calibri", "Carlito", "Carlito"},
+                    // the system has a face the player does not ship: the player's own choice
+                    FontCase{"Georgia", "Gelasio", "Georgia"},
+                    FontCase{"Tahoma", "", "Tahoma"}));

@@ -3,6 +3,8 @@
 #   run_fuzz_walker.sh CLANGXX SOURCE_DIR WORK_DIR SECONDS
 set -eu
 src=$2
+# fontconfig, asked which font draws each run's, keeps its configuration for the process
+export LSAN_OPTIONS="suppressions=$src/tests/swf/builders/lsan.supp"
 exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$src/tests/builder/fuzz_seeds" \
   "$src"/builder/PresentationBuilder.cpp "$src"/builder/SlideScripts.cpp "$src"/builder/TextScript.cpp \
   "$src"/builder/ShapeScripts.cpp "$src"/builder/SoundScript.cpp "$src"/builder/WalkerValues.cpp "$src"/builder/ScriptText.cpp \
@@ -10,7 +12,7 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$s
   "$src"/actionscript/CodeGen.cpp "$src"/actionscript/Lexer.cpp "$src"/actionscript/Parser.cpp \
   "$src"/swf/FlashIO.cpp "$src"/swf/FlashPrimitives.cpp "$src"/swf/FlashHeader.cpp \
   "$src"/swf/FlashControlTags.cpp "$src"/swf/FlashAction.cpp "$src"/swf/FlashActionRecords.cpp \
-  "$src"/swf/FlashTagCodes.cpp "$src"/swf/FlashZlib.cpp "$src"/swf/FlashMovie.cpp \
+  "$src"/swf/FlashTagCodes.cpp "$src"/swf/FlashZlib.cpp "$src"/swf/FlashMovie.cpp "$src"/swf/builders/FontMatch.cpp \
   "$src"/platform/*.cpp "$src"/app/XmlText.cpp "$src"/app/SlideList.cpp \
   "$src"/app/PlayerSettings.cpp "$src"/mp3enc/EncodeSoundFile.cpp "$src"/mp3enc/SoundInput.cpp \
-  "$src"/mp3enc/Progress.cpp "$src"/mp3enc/Options.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml -lz -lmp3lame
+  "$src"/mp3enc/Progress.cpp "$src"/mp3enc/Options.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml -lz -lmp3lame -lfontconfig

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   }
   builder::WalkSettings settings;
   settings.outputFolder = argv[2];
+  // the fonts as the structure names them, whatever this machine's fonts: the tests' texts are fixed
+  settings.fontFamily = [](const std::string&) { return std::string(); };
   const builder::WalkResult walk = builder::WalkStructure(doc.document_element(), settings);
   if (!walk.ok) {
     std::cerr << "the walk failed" << (walk.error.empty() ? "" : ": " + walk.error) << "\n";

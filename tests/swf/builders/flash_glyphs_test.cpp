@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "swf/FlashDisplayListTags.h"
@@ -11,6 +12,7 @@
 #include "swf/FlashHeader.h"
 #include "swf/FlashTextTags.h"
 #include "swf/builders/FlashGlyphs.h"
+#include "swf/builders/FontMatch.h"
 
 namespace {
 
@@ -152,4 +154,19 @@ TEST(FlashGlyphsTest, AnUnknownFamilyIsAClearErrorAndWritesNothing) {
   EXPECT_NE(std::string::npos, r.error.find("No Such Family Anywhere"));
   EXPECT_EQ("", out.str());
   EXPECT_EQ(-1, GetCharAdvance("No Such Family Anywhere", 'a', 12));
+}
+
+// The office draws a missing font with fontconfig's match; Debian's configuration (build.sh's
+// font packages) gives the metric stand-ins for the usual fonts and DejaVu for the rest.
+TEST(FlashGlyphsTest, AFontNameMatchesTheFamilyTheSystemDrawsItWith) {
+  const std::pair<const char*, const char*> cases[] = {{"Arial", "Liberation Sans"},
+                                                       {"Times New Roman", "Liberation Serif"},
+                                                       {"Calibri", "Carlito"},
+                                                       {"Georgia", "DejaVu Serif"},
+                                                       {"Luxi Sans", "DejaVu Sans"},
+                                                       {"DejaVu Serif", "DejaVu Serif"}};
+  for (const auto& [name, family] : cases) EXPECT_EQ(MatchFontFamily(name), family) << name;
+  EXPECT_EQ(MatchFontFamily(""), "");
+  EXPECT_EQ(MatchFontFamily(std::string("Ari\0al", 6)), "");
+  EXPECT_EQ(MatchFontFamily("Ari\xFF\xFE" "al"), "") << "no UTF-8";
 }
