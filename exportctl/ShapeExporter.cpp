@@ -540,9 +540,10 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   Step([&] { alignment1 = text.Paragraphs(1, 0).ParagraphFormat().Alignment(); });
 
   int w = 0, h = 0;
-  if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }))
-    Step([&] { w = Round16(width); });
-  else if (alignment1 == office::ppAlignLeft)
+  // A bulleted first paragraph's box starts inside the left margin as a left-aligned one's does,
+  // so it ends inside the right one too: the shape's whole width would run the lines past it.
+  if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }) ||
+      alignment1 == office::ppAlignLeft)
     Step([&] { w = Round16(static_cast<double>(width) - ml - mr); });
   else
     Step([&] { w = Round16(boundWidth); });

@@ -1,5 +1,7 @@
 #include "DeckMapping.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -493,8 +495,9 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
 }
 
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
-// each character half an em wide and each line 1.2 ems high, as the program's own estimate counts.
-void estimateBounds(TextFrameData& frame, float frameWidth) {
+// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems
+// high, as the program's own estimate counts.
+void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
     float width = 0, height = 0;
@@ -519,10 +522,12 @@ void estimateBounds(TextFrameData& frame, float frameWidth) {
             spaces = 0;
         };
         for (const RunData& r : p.runs) {
-            float em = std::max(r.font.size, 1.0f) * 0.5f;
-            for (std::size_t i = 0; i < r.text.size(); ++i) {
-                unsigned char c = static_cast<unsigned char>(r.text[i]);
-                if ((c & 0xC0) == 0x80) continue;  // inside a character
+            const float ems = std::max(r.font.size, 1.0f);
+            for (std::size_t i = 0; i < r.text.size();) {
+                const long code = tavelo::DecodeUtf8(r.text, i);
+                const char32_t c = code < 0 ? U'\uFFFD' : static_cast<char32_t>(code);
+                double wide = charWidth ? charWidth(r.font, c) : -1;
+                const float em = static_cast<float>(wide >= 0 && wide < 16 ? wide : 0.5) * ems;
                 if (c == '\v' || c == '\n' || c == '\r') {
                     endWord();
                     width = std::max(width, line);
@@ -599,6 +604,7 @@ struct Context {
     int pageIndex = 0;
     std::map<std::string, std::shared_ptr<ShapeData>> byId;
     int nextId = 1;
+    CharWidth charWidth;
 };
 
 std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
@@ -678,7 +684,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
             format.runs.front().text.clear();
             s->textFrame->paragraphs.assign(1, format);
         }
-        estimateBounds(*s->textFrame, s->width);
+        estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
     for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));
@@ -753,7 +759,7 @@ void mapAnimations(const WireNode& slide, Context& ctx) {
 
 }  // namespace
 
-std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path) {
+std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path, const CharWidth& charWidth) {
     auto deck = std::make_shared<DeckData>();
     deck->fullName = path;
     deck->backendKey = path;
@@ -767,6 +773,7 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path)
     int masterIndex = 0;
     for (const WireNode* m : node.all("master")) {
         Context ctx{path, "master", masterIndex};
+        ctx.charWidth = charWidth;
         auto master = std::make_shared<MasterData>();
         master->name = "SlideMaster";
         master->background = mapBackground(m->first("background"), {"master", masterIndex, "background", path});
@@ -784,6 +791,7 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path)
     int slideIndex = 0;
     for (const WireNode* sn : node.all("slide")) {
         Context ctx{path, "slide", slideIndex};
+        ctx.charWidth = charWidth;
         auto slide = std::make_shared<SlideData>();
         slide->name = sn->text("name");
         slide->slideId = 256 + slideIndex;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,12 @@ float AdjustmentFrom(std::string_view geometryType, double value);
 // The entry-effect constant of an entrance effect of the main sequence.
 int EntryEffectOf(std::string_view presetId, std::string_view subType, double durationSeconds);
 
-// The deck from the worker's reply to "read"; path is the presentation's file.
-std::shared_ptr<DeckData> MapDeck(const WireNode& deck, const std::string& path);
+// How wide a character of a run's font is, in ems (negative when unknown).
+using CharWidth = std::function<double(const FontData& font, char32_t c)>;
+
+// The deck from the worker's reply to "read"; path is the presentation's file. Text bounds are
+// measured with charWidth; unset or unknown, each character is taken as half an em wide.
+std::shared_ptr<DeckData> MapDeck(const WireNode& deck, const std::string& path, const CharWidth& charWidth = {});
 
 // Where a shape, slide or master came from, kept in its backendKey so that a render finds it again,
 // even from a copy pasted into another deck: the page kind, its index, the shape path and the file.

@@ -6,6 +6,7 @@
 
 #include "DeckMapping.h"
 #include "office/OfficeError.h"
+#include "swf/builders/FontAdvances.h"
 
 namespace tavelo::office::lo {
 
@@ -77,7 +78,7 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
     // Every open gives the caller a deck of its own, mapped from a read of the file as it is now.
     const auto stamp = StampOf(file);
     if (worker_.running() && openFile_ == file && stamp && readStamp_ == stamp && lastRead_)
-        return MapDeck(*lastRead_, file);
+        return MapRead(*lastRead_, file);
     openFile_.clear();
     lastRead_.reset();
     readStamp_.reset();
@@ -93,7 +94,15 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
         readStamp_ = stamp;
         lastRead_ = r.node;
     }
-    return MapDeck(r.node, file);
+    return MapRead(r.node, file);
+}
+
+std::shared_ptr<DeckData> LibreOfficeBackend::MapRead(const WireNode& read, const std::string& file) {
+    // text is measured in the fonts the office draws it with
+    FontAdvances advances;
+    return MapDeck(read, file, [&advances](const FontData& font, char32_t c) {
+        return advances.Em(font.name, font.bold == msoTrue, font.italic == msoTrue, c);
+    });
 }
 
 std::optional<LibreOfficeBackend::FileStamp> LibreOfficeBackend::StampOf(const std::string& file) {

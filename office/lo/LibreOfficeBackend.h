@@ -81,6 +81,8 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     static std::optional<FileStamp> StampOf(const std::string& file);
+    // The deck of a read of `file`, its text measured in the fonts the office draws it with.
+    static std::shared_ptr<DeckData> MapRead(const WireNode& read, const std::string& file);
     std::optional<FileStamp> readStamp_;
     std::optional<WireNode> lastRead_;
     std::mutex mutex_;

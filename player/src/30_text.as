@@ -218,6 +218,11 @@ function tvSetParagraph(f, align, block, indent, leading, stops) {
 // A frame's paragraphs go into fields of their own, one under the other: the spacing before and
 // after a paragraph lies between them, and a bullet that hangs left of its text (which a field's
 // indent cannot do) is a small field of its own beside the paragraph's first line.
+function tvBulleted(bullet) {
+    var btype = (bullet != undefined && typeof(bullet) == "object") ? String(bullet.bType) : "none";
+    return btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed";
+}
+
 function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
@@ -235,6 +240,13 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     var last = stops.length > 0 ? stops[stops.length - 1] : 0;
     if (step >= 4) {
         for (var p = last + step; p < w + 2 * step && stops.length < 64; p += step) stops.push(Math.round(p));
+    }
+    // A frame whose first paragraph is neither bulleted nor left-aligned comes as the box of its
+    // text's own bounds: its indents are already inside it.
+    var boundsBox = false;
+    if (paragraphs.length > 0 && paragraphs[0] != undefined) {
+        var align0 = String(paragraphs[0].pAlignment);
+        boundsBox = (align0 == "center" || align0 == "right" || align0 == "justify") && !tvBulleted(paragraphs[0].pBullet);
     }
     var numbers = new Array();
     var laid = new Array();
@@ -258,7 +270,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var hang = undefined;
         var bullet = para.pBullet;
         var btype = (bullet != undefined && typeof(bullet) == "object") ? String(bullet.bType) : "none";
-        if (btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed") {
+        if (tvBulleted(bullet)) {
             var btext;
             if (btype == "ppBulletNumbered") {
                 if (numbers[level] == undefined) numbers[level] = tvNum(bullet.bStartValue, 1);
@@ -307,8 +319,15 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // first line, often the only one, keeps its place.
         var block = Math.round(hang != undefined ? left : Math.min(first, left));
         var indent = hang != undefined ? 0 : Math.round(Math.max(first - left, 0));
+        // the office centres such a paragraph between its indent and the frame's right side
+        var shift = 0;
+        if (boundsBox && hang == undefined && align != "left") {
+            if (align == "center") shift = Math.round(block / 2);
+            block = 0;
+            indent = 0;
+        }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, Math.round(lead), stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, line: size * tvLineEm(font),
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, shift: shift, line: size * tvLineEm(font),
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
@@ -337,7 +356,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx, Math.round(top), w, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, fx + l.shift, Math.round(top), w, 10, linkable, l.text, l.ranges, from, to);
             part._height = part.textHeight + 6;
             part.tvName = name;
             fields.push(part);

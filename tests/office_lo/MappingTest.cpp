@@ -510,3 +510,34 @@ TEST(Mapping, TextBoundsWrapAtTheFrame) {
         EXPECT_NEAR(*frame.boundHeight, c.boundHeight, 0.01) << c.what;
     }
 }
+
+// The bounds count each character as wide as the run's font makes it: a monospaced font's 0.6 em
+// wraps twenty words at 10 points inside 160 points as the office does, where half an em would not.
+TEST(Mapping, TextBoundsMeasureCharactersInTheirFont) {
+    WireNode deck("deck");
+    WireNode& slide = OneSlide(deck);
+    WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+    box.set("width", PointsTo100thMm(180));
+    WireNode& text = box.add(WireNode("text"));
+    text.set("left", PointsTo100thMm(10)).set("right", PointsTo100thMm(10)).set("wordWrap", true);
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += i ? " word" : "word";
+    text.add(WireNode("para")).add(WireNode("run")).set("text", words + " \xC3\xA9").set("size", 10.0)
+        .set("font", "Mono");
+    std::vector<std::string> fonts;
+    std::vector<char32_t> characters;
+    auto d = MapDeck(deck, "/decks/x.ppt", [&](const FontData& font, char32_t c) {
+        fonts.push_back(font.name);
+        characters.push_back(c);
+        return 0.6;
+    });
+    const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+    // 6 points a character: five words of 24 points and their spaces to a line of 144 points, four
+    // lines, the last with the accented letter
+    EXPECT_NEAR(*frame.boundWidth, 156, 0.01);
+    EXPECT_NEAR(*frame.boundHeight, 4 * 12, 0.01);
+    ASSERT_FALSE(characters.empty());
+    EXPECT_EQ(characters.back(), U'\u00E9') << "a character, not its bytes";
+    EXPECT_EQ(characters.size(), words.size() + 2);
+    EXPECT_EQ(fonts.front(), "Mono");
+}

@@ -12,6 +12,7 @@
 #include "swf/FlashHeader.h"
 #include "swf/FlashTextTags.h"
 #include "swf/builders/FlashGlyphs.h"
+#include "swf/builders/FontAdvances.h"
 #include "swf/builders/FontMatch.h"
 
 namespace {
@@ -169,4 +170,15 @@ TEST(FlashGlyphsTest, AFontNameMatchesTheFamilyTheSystemDrawsItWith) {
   EXPECT_EQ(MatchFontFamily(""), "");
   EXPECT_EQ(MatchFontFamily(std::string("Ari\0al", 6)), "");
   EXPECT_EQ(MatchFontFamily("Ari\xFF\xFE" "al"), "") << "no UTF-8";
+}
+
+// Widths in the font the system draws a name with: Courier New as Liberation Mono, 1229 of 2048
+// units a character; Georgia as DejaVu Serif; a face asked for twice is read once.
+TEST(FlashGlyphsTest, CharacterWidthsComeFromTheMatchedFont) {
+  FontAdvances advances;
+  EXPECT_NEAR(advances.Em("Courier New", false, true, U'w'), 1229.0 / 2048, 1e-9);
+  EXPECT_NEAR(advances.Em("Courier New", true, false, U'\u00E9'), 1229.0 / 2048, 1e-9);
+  EXPECT_GT(advances.Em("Georgia", false, false, U'W'), advances.Em("Georgia", false, false, U'i'));
+  EXPECT_GT(advances.Em("Arial", false, false, U'W'), 0.9);
+  EXPECT_LT(advances.Em("", false, false, U'a'), 0) << "no font for no name";
 }

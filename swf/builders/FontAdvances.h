@@ -1,0 +1,25 @@
+// How wide characters are in the font the system draws a font name with (fontconfig's match, read
+// by FreeType): the widths the office lays a slide's text out with.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+class FontAdvances {
+ public:
+  FontAdvances();
+  ~FontAdvances();
+  FontAdvances(const FontAdvances&) = delete;
+  FontAdvances& operator=(const FontAdvances&) = delete;
+
+  // The advance of character `c` in ems; negative when no font for the name can be read.
+  double Em(const std::string& family, bool bold, bool italic, char32_t c);
+
+ private:
+  struct Face;
+  Face* Open(const std::string& family, bool bold, bool italic);
+  void* library_ = nullptr;  // FT_Library, started on first use
+  bool started_ = false;
+  std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<Face>> faces_;
+};
