@@ -337,6 +337,15 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     var fx = x - 2;
     if (firstAlign == "center") fx = x - 4;
     else if (firstAlign == "right") fx = x - 6;
+    // A box of the text's own bounds is as wide as its longest line: the emulator, which sets
+    // characters on its own pixel grid, gets a little room more, kept where the line is aligned.
+    var fw = w;
+    if (boundsBox) {
+        var spare = Math.round(w * 0.02);
+        fw = w + spare;
+        if (firstAlign == "center") fx -= Math.round(spare / 2);
+        else if (firstAlign == "right") fx -= spare;
+    }
     var fields = new Array();
     var top = y;
     for (var k = 0; k < laid.length && top < TV.slideH; k++) {
@@ -356,7 +365,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx + l.shift, Math.round(top), w, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, fx + l.shift, Math.round(top), fw, 10, linkable, l.text, l.ranges, from, to);
             part._height = part.textHeight + 6;
             part.tvName = name;
             fields.push(part);
