@@ -19,6 +19,7 @@ const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'player-text');
 let harness;
 let dir;
 let paragraphsDir;
+let boxesDir;
 before(async () => {
   dir = path.join(work, 'presentation');
   paragraphsDir = path.join(work, 'paragraphs');
@@ -28,6 +29,9 @@ before(async () => {
   execFileSync(convert, ['--yes', dir], { stdio: 'pipe' });
   fs.cpSync(path.join(here, '..', 'fixtures', 'paragraphs'), paragraphsDir, { recursive: true });
   execFileSync(convert, ['--yes', paragraphsDir], { stdio: 'pipe' });
+  boxesDir = path.join(work, 'boxes');
+  fs.cpSync(path.join(here, '..', 'fixtures', 'boxes'), boxesDir, { recursive: true });
+  execFileSync(convert, ['--yes', boxesDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -199,6 +203,23 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
       const pitches = [centres[1] - centres[0], centres[2] - centres[1]];
       assert.ok(pitches.every((p) => Math.abs(p - 36) <= 1.5), `lines 36 apart at ${x}: ${pitches}`);
     }
+  } finally {
+    await page.close();
+  }
+});
+
+test('a font the system draws with a stand-in, in a box of its text\'s own bounds', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  // Georgia is drawn as the office draws it, in DejaVu Serif, which comes with the fallback fonts:
+  // the page starts the player again with them.
+  const page = await openPage(905, 720, 540, 'true', boxesDir, true);
+  try {
+    const png = await steady(page, 'boxes');
+    // "A centred line" at 40 points, its measured width 286 at (100, 60), centred at level 2 whose
+    // indent is 40: one line, centred between the indent and the box's right side (at 263).
+    const line = ink(png, 60, 55, 480, 112);
+    assert.ok(line.n > 300, `the line is drawn (${line.n})`);
+    assert.equal(ink(png, 60, 112, 480, 200).n, 0, 'the line does not wrap');
+    assert.ok(Math.abs(line.x - 263) < 8, `the line is centred where the office centres it: ${line.x}`);
   } finally {
     await page.close();
   }
