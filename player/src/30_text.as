@@ -341,9 +341,10 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     // characters on its own pixel grid, gets a little room more, kept where the line is aligned.
     var fw = w;
     if (boundsBox) {
-        var spare = Math.round(w * 0.02);
+        // even, so that a centred line keeps its centre to the pixel
+        var spare = 2 * Math.round(w * 0.01);
         fw = w + spare;
-        if (firstAlign == "center") fx -= Math.round(spare / 2);
+        if (firstAlign == "center") fx -= spare / 2;
         else if (firstAlign == "right") fx -= spare;
     }
     var fields = new Array();
