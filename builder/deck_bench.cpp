@@ -96,8 +96,12 @@ int main(int argc, char** argv) {
       if (y >= 0) b = b < 0 ? y : std::min(b, y);
     }
     if (a < 0 || b < 0) {
-      std::printf("%-28s %12s %12s %8s\n", deck.filename().c_str(), a < 0 ? "failed" : std::to_string(a).c_str(),
-                  b < 0 ? "failed" : std::to_string(b).c_str(), "-");
+      const auto seconds = [](double t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", t);
+        return t < 0 ? std::string("failed") : std::string(text);
+      };
+      std::printf("%-28s %12s %12s %8s\n", deck.filename().c_str(), seconds(a).c_str(), seconds(b).c_str(), "-");
       ++failed;
       continue;
     }
