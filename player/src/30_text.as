@@ -393,9 +393,11 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         top += l.after;
     }
     if (fields.length == 0) return undefined;
-    // text shorter than its box sits in its middle, as a shape's anchored text does
+    // Text shorter than its box sits in its middle, as a shape's anchored text does. A left-aligned
+    // or bulleted frame, a body set from its top, keeps its first line where the slide has it when
+    // the emulator wraps it into fewer lines than the office did.
     var th = top - y;
-    if (th > 0 && th < h) {
+    if (th > 0 && th < h && boundsBox) {
         var shift = Math.round((h - th) / 2);
         for (var m = 0; m < fields.length; m++) fields[m]._y += shift;
     }

@@ -184,6 +184,9 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     assert.equal(ink(png, 60, 36, 77, 110).n, 0, 'no text left of the level\'s margin, on either line');
     const lines = [ink(png, 78, bullet.y - 12, 340, bullet.y + 8).n, ink(png, 78, bullet.y + 12, 340, bullet.y + 36).n];
     assert.ok(lines.every((n) => n > 100), `the text takes two lines from 80, the first beside the bullet: ${lines}`);
+    // The box is three lines high, as the office wrapped the paragraph; the two lines here start at
+    // its top, where the office's first line is, not lower in its middle.
+    assert.ok(bullet.y < 56, `the first line stays at the box's top: bullet at ${bullet.y}`);
     // A bullet without room to hang at (40, 200): its text follows it at once.
     assert.ok(ink(png, 50, 200, 70, 224).n > 10, `the text stands right after its bullet (${ink(png, 50, 200, 70, 224).n})`);
     // Two paragraphs at (400, 40), the second 60 points below the first.
