@@ -95,10 +95,7 @@ void CCustomPlayerDlg::ApplyPlayerSettings(const PlayerSettings& settings) {
 }
 
 void CCustomPlayerDlg::SendSettingsToPreview(bool firstTime) {
-  std::string all = m_strTitle;
-  for (int percent : {m_slider1_R, m_slider1_G, m_slider1_B, m_slider2_R, m_slider2_G, m_slider2_B})
-    all += ":" + std::to_string(percent);
-  for (bool flag : {m_bPlayer, m_bAudio, m_bNotes, m_bPresentationOnly}) all += std::string(":") + TrueFalse(flag);
+  const std::string all = m_strTitle + tavelo::PreviewSettingsSuffix(Values());
   if (firstTime) {
     m_view.SetVariable("firstTime.all", all);
     m_view.SetVariable("valFullScreen", "false");

@@ -26,9 +26,6 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
-std::string Percent(int value) { return std::to_string(value); }
-std::string Flag(bool value) { return value ? "true" : "false"; }
-
 std::string NumberedMovie(size_t number) { return "Slide" + std::to_string(number) + ".swf"; }
 
 std::string CannotCreate(const std::string& path, const std::string& cause) {
@@ -297,12 +294,8 @@ void CCustomPresentationDlg::LoadPreviewSettings(bool useTemplateTitle) {
   if (!result.loaded) return;
   m_previewSettings = read;
   if (result.Has(tavelo::kSlideDuration)) m_strDuration = read.slideDuration;
-  const tavelo::PlayerSettings& s = m_previewSettings;
-  m_settingsSuffix = ":" + Percent(s.slider1_R) + ":" + Percent(s.slider1_G) + ":" + Percent(s.slider1_B) + ":" +
-                     Percent(s.slider2_R) + ":" + Percent(s.slider2_G) + ":" + Percent(s.slider2_B) + ":" +
-                     Flag(s.checkPlayer) + ":" + Flag(s.checkAudio) + ":" + Flag(s.checkNotes) + ":" +
-                     Flag(s.checkFullScreen);
-  m_preview.SetVariable("interfaceObj.all", (useTemplateTitle ? s.titleBar : m_strPresTitle) + m_settingsSuffix);
+  m_preview.SetVariable("interfaceObj.all", (useTemplateTitle ? read.titleBar : m_strPresTitle) +
+                                                tavelo::PreviewSettingsSuffix(m_previewSettings));
 }
 
 void CCustomPresentationDlg::FillSlideList(int index) {
@@ -355,7 +348,7 @@ void CCustomPresentationDlg::OnChangePresentationTitle() {
     m_strPresTitle = old;
     RefreshControls();
   }
-  m_preview.SetVariable("interfaceObj.all", m_strPresTitle + m_settingsSuffix);
+  m_preview.SetVariable("interfaceObj.all", m_strPresTitle + tavelo::PreviewSettingsSuffix(m_previewSettings));
 }
 
 void CCustomPresentationDlg::OnSlidePosition(int step) {

@@ -159,5 +159,4 @@ class CCustomPresentationDlg {
   bool m_listLoaded = false;
   int m_current = 0;
   tavelo::PlayerSettings m_previewSettings;
-  std::string m_settingsSuffix;
 };

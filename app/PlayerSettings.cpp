@@ -126,6 +126,14 @@ bool WritePlayerSettings(const std::string& path, const PlayerSettings& settings
   return WriteFileBytes(path, PlayerSettingsText(settings));
 }
 
+std::string PreviewSettingsSuffix(const PlayerSettings& s) {
+  std::string text;
+  for (int percent : {s.slider1_R, s.slider1_G, s.slider1_B, s.slider2_R, s.slider2_G, s.slider2_B})
+    text += ":" + std::to_string(percent);
+  for (bool flag : {s.checkPlayer, s.checkAudio, s.checkNotes, s.checkFullScreen}) text += std::string(":") + TrueFalse(flag);
+  return text;
+}
+
 int PercentToByte(int percent) { return std::clamp(percent, 0, 100) * 255 / 100; }
 
 int ByteToPercent(int byte) { return std::clamp(byte, 0, 255) * 100 / 255; }

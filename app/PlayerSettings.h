@@ -81,6 +81,9 @@ bool WritePlayerSettings(const std::string& path, const PlayerSettings& settings
 // Colour conversions of the customisation dialog.
 int PercentToByte(int percent);  // p * 255 / 100, percent clamped to 0..100
 int ByteToPercent(int byte);     // b * 100 / 255, byte clamped to 0..255
+// What the player's preview takes after the title in its full-settings text: ":" and the six
+// percentages, then player, audio, notes and presentation only as "true"/"false".
+std::string PreviewSettingsSuffix(const PlayerSettings& settings);
 // Three percentages as six upper-case hexadecimal digits of their bytes ("475463" for 28, 33, 39).
 std::string PercentagesToHexText(int red, int green, int blue);
 // Upper-cases, skips one leading "0X", then adds hexadecimal digits until the first other
