@@ -33,7 +33,7 @@ FontAdvances::Face* FontAdvances::Open(const std::string& family, bool bold, boo
     if (FT_Init_FreeType(&library) == 0) library_ = library;
   }
   // the family asked for goes through the same match as the office's, substitutes included
-  if (library_ && !family.empty() && family.find('\0') == std::string::npos && FcInit()) {
+  if (library_) {
     if (FcPattern* match = MatchFontPattern(family, bold, italic)) {
       FcChar8* path = nullptr;
       int index = 0;

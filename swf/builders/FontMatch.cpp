@@ -1,6 +1,12 @@
 #include "swf/builders/FontMatch.h"
 
 FcPattern* MatchFontPattern(const std::string& family, bool bold, bool italic) {
+  // a name cut by a zero byte or not UTF-8 is no family fontconfig can be asked about
+  int chars = 0, width = 0;
+  if (family.empty() || family.find('\0') != std::string::npos ||
+      !FcUtf8Len(reinterpret_cast<const FcChar8*>(family.data()), static_cast<int>(family.size()), &chars, &width) ||
+      !FcInit())
+    return nullptr;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -16,12 +22,6 @@ FcPattern* MatchFontPattern(const std::string& family, bool bold, bool italic) {
 }
 
 std::string MatchFontFamily(const std::string& family) {
-  // a name cut by a zero byte or not UTF-8 is no family fontconfig can be asked about
-  int chars = 0, width = 0;
-  if (family.empty() || family.find('\0') != std::string::npos ||
-      !FcUtf8Len(reinterpret_cast<const FcChar8*>(family.data()), static_cast<int>(family.size()), &chars, &width) ||
-      !FcInit())
-    return "";
   FcPattern* match = MatchFontPattern(family, false, false);
   if (!match) return "";
   std::string matched;

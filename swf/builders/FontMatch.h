@@ -9,6 +9,6 @@
 // configured substitute; "" when fontconfig gives no answer or the name is no UTF-8 text.
 std::string MatchFontFamily(const std::string& family);
 
-// fontconfig's best scalable font for a family name and style (fontconfig started), or null;
-// the caller destroys it.
+// fontconfig's best scalable font for a family name and style, or null (also for a name that is
+// empty, cut by a zero byte or no UTF-8 text); the caller destroys it.
 FcPattern* MatchFontPattern(const std::string& family, bool bold, bool italic);

@@ -181,4 +181,5 @@ TEST(FlashGlyphsTest, CharacterWidthsComeFromTheMatchedFont) {
   EXPECT_GT(advances.Em("Georgia", false, false, U'W'), advances.Em("Georgia", false, false, U'i'));
   EXPECT_GT(advances.Em("Arial", false, false, U'W'), 0.9);
   EXPECT_LT(advances.Em("", false, false, U'a'), 0) << "no font for no name";
+  EXPECT_LT(advances.Em("Ari\xFF\xFE" "al", false, false, U'a'), 0) << "no font for a name that is no UTF-8";
 }
