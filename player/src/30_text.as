@@ -78,6 +78,14 @@ function tvLineEm(name) {
     return 1.117;
 }
 
+// How much lower the office sets a line's baseline than the emulator, in ems: the office takes a
+// face's descent from its typographic metrics, the emulator from its line metrics, and both give
+// a line the same height. They differ for the monospaced face alone.
+function tvDescentGap(name) {
+    if (TV.fonts && tvFamily(name) == "Liberation Mono") return 0.112;
+    return 0;
+}
+
 // Extra space above each line, from a spacing in lines (up to 10) or in points.
 function tvLeading(spacing, size, font) {
     var sw = tvNum(spacing, 1);
@@ -126,16 +134,41 @@ function tvFace(f, name, bold, italic) {
     return f;
 }
 
-// Which face draws a character: 0 the run's own, 1 DejaVu Sans (symbols and other alphabets),
-// 2 Droid Sans Fallback (Chinese, Japanese, Korean).
-function tvCharClass(c) {
+// Symbols every shipped face draws itself, as ranges of characters: arrows and mathematical signs.
+TV.faceSymbols = [0x2190, 0x2195, 0x21A8, 0x21A8, 0x2202, 0x2202, 0x2206, 0x2206, 0x220F, 0x220F, 0x2211, 0x2212,
+                  0x2215, 0x2215, 0x221A, 0x221A, 0x221E, 0x221F, 0x2229, 0x2229, 0x222B, 0x222B, 0x2248, 0x2248,
+                  0x2260, 0x2261, 0x2264, 0x2265, 0x2302, 0x2302, 0x2310, 0x2310, 0x2320, 0x2321];
+// and those the Liberation faces add: box drawing, blocks, shapes, card suits and notes, which
+// the office draws in these faces too (a bullet of music notes is thin, not DejaVu's).
+TV.liberationSymbols = [0x2500, 0x2500, 0x2502, 0x2502, 0x250C, 0x250C, 0x2510, 0x2510, 0x2514, 0x2514, 0x2518, 0x2518,
+                        0x251C, 0x251C, 0x2524, 0x2524, 0x252C, 0x252C, 0x2534, 0x2534, 0x253C, 0x253C, 0x2550, 0x256C,
+                        0x2580, 0x2580, 0x2584, 0x2584, 0x2588, 0x2588, 0x258C, 0x258C, 0x2590, 0x2593, 0x25A0, 0x25A1,
+                        0x25AA, 0x25AC, 0x25B2, 0x25B2, 0x25BA, 0x25BA, 0x25BC, 0x25BC, 0x25C4, 0x25C4, 0x25CA, 0x25CB,
+                        0x25CF, 0x25CF, 0x25D8, 0x25D9, 0x25E6, 0x25E6, 0x263A, 0x263C, 0x2640, 0x2640, 0x2642, 0x2642,
+                        0x2660, 0x2660, 0x2663, 0x2663, 0x2665, 0x2666, 0x266A, 0x266C];
+
+function tvInRanges(c, ranges) {
+    for (var i = 0; i < ranges.length; i += 2) {
+        if (c < ranges[i]) return false;
+        if (c <= ranges[i + 1]) return true;
+    }
+    return false;
+}
+
+// Which face draws a character of a run in `face`: 0 the run's own, 1 DejaVu Sans (symbols and
+// other alphabets), 2 Droid Sans Fallback (Chinese, Japanese, Korean).
+function tvCharClass(c, face) {
     if (c < 0x0530) return 0;
     if (c < 0x1E00) return 1;
     if (c < 0x20D0) return 0;
     if (c < 0x2100) return 1;
     if (c < 0x2190) return 0;
-    if (c == 0x25A0 || c == 0x25AA || c == 0x25CA || c == 0x25CB || c == 0x25CF) return 0;
-    if (c < 0x2E80) return 1;
+    if (c < 0x2E80) {
+        var shipped = TV.fonts && face != undefined && String(face).indexOf("DejaVu") != 0;
+        if (shipped && tvInRanges(c, TV.faceSymbols)) return 0;
+        if (shipped && String(face).indexOf("Liberation") == 0 && tvInRanges(c, TV.liberationSymbols)) return 0;
+        return 1;
+    }
     if (c >= 0xFB00 && c < 0xFE00) return 1;
     if (c >= 0xFE70 && c < 0xFF00) return 1;
     return 2;
@@ -143,10 +176,10 @@ function tvCharClass(c) {
 
 TV.fallbackFaces = ["", "DejaVu Sans", "Droid Sans Fallback"];
 
-// Draws the characters of text[from..to) that the face lacks with a fallback face; answers
-// whether there were any. The page starts the player again with the fallbacks loaded when a
-// slide first needs them.
-function tvFallbacks(tf, text, from, to) {
+// Draws the characters of text[from..to), set in `face`, that the face lacks with a fallback face;
+// answers whether there were any. The page starts the player again with the fallbacks loaded when
+// a slide first needs them.
+function tvFallbacks(tf, text, from, to, face) {
     var kind = 0;
     var seg = from;
     var any = false;
@@ -154,7 +187,7 @@ function tvFallbacks(tf, text, from, to) {
         var k = 0;
         if (i < to) {
             var c = text.charCodeAt(i);
-            if (c >= 0x0530) k = tvCharClass(c);
+            if (c >= 0x0530) k = tvCharClass(c, face);
         }
         if (k != kind) {
             if (kind != 0 && TV.fallback) {
@@ -328,6 +361,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, Math.round(lead), stops);
         laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, shift: shift, line: size * tvLineEm(font),
+                   drop: size * tvDescentGap(font),
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
@@ -366,25 +400,22 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx + l.shift, Math.round(top), fw, 10, linkable, l.text, l.ranges, from, to);
-            part._height = part.textHeight + 6;
+            var part = tvTextField(t.clip, fx + l.shift, Math.round(top + l.drop), fw, 10, linkable, l.text, l.ranges, from, to);
             part.tvName = name;
             fields.push(part);
-            // the emulator counts a lone line's leading in the field's height, below the line,
-            // and its height in whole pixels
-            var lh = part.textHeight;
+            // the emulator counts a lone line's leading in the field's height, below the line
+            var lh = part.tf.textHeight / TV.textScale;
             if (lh - Math.round(l.lead) < 1.5 * l.line) lh = l.line;
             top += Math.max(lh, 1);
             from = to;
         }
         if (l.hang != undefined && fields.length > firstField) {
             var b = fields[firstField];
-            var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), b._y + 2, 10, 10, false, l.hang.text,
+            var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), b.tvTop, 10, 10, false, l.hang.text,
                                      [{b: 0, e: l.hang.text.length, f: l.hang.f}], 0, l.hang.text.length);
-            bfield.wordWrap = false;
-            bfield.multiline = false;
-            bfield._width = bfield.textWidth + 8;
-            bfield._height = bfield.textHeight + 6;
+            bfield.tf.wordWrap = false;
+            bfield.tf.multiline = false;
+            bfield.tf._width = bfield.tf.textWidth + 8 * TV.textScale;
             // on the first line's baseline
             bfield._y += Math.round(0.9 * (l.hang.size - l.hang.f.size));
             bfield.tvName = name;
@@ -406,29 +437,80 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
 
 TV.chunk = 4000;
 
-// One text field of the frame holding text[from..to) with the formats of its ranges.
+// The emulator sets each character a whole number of the field's pixels wide, where the office
+// sets it at its exact width: a line drifts by up to a pixel a character, and breaks at other
+// words. A frame's fields are laid out this many times larger in a clip as many times smaller.
+TV.textScale = 16;
+
+// A format `k` times larger.
+function tvScaledFormat(f, k) {
+    var g = new TextFormat();
+    g.font = f.font;
+    g.bold = f.bold;
+    g.italic = f.italic;
+    g.underline = f.underline;
+    g.color = f.color;
+    g.size = f.size * k;
+    if (f.url != undefined) {
+        g.url = f.url;
+        g.target = f.target;
+    }
+    if (f.align != undefined) g.align = f.align;
+    if (f.blockIndent != undefined) g.blockIndent = f.blockIndent * k;
+    if (f.indent != undefined) g.indent = f.indent * k;
+    if (f.leading != undefined) g.leading = f.leading * k;
+    if (f.tabStops != undefined && f.tabStops != null) {
+        var stops = new Array();
+        for (var i = 0; i < f.tabStops.length; i++) stops.push(f.tabStops[i] * k);
+        g.tabStops = stops;
+    }
+    return g;
+}
+
+// One text field of the frame holding text[from..to) with the formats of its ranges, in a clip of
+// its own (its `tf`) placed so that the text starts at (fx + 2, y), as a field's own would.
 function tvTextField(clip, fx, y, w, h, linkable, text, ranges, from, to) {
     var d = tvDepth(clip);
-    var nm = "t" + d;
-    clip.createTextField(nm, d, fx, y - 2, w + 8, h + 4);
-    var tf = clip[nm];
+    var k = TV.textScale;
+    var holder = clip.createEmptyMovieClip("t" + d, d);
+    holder._x = fx + 2 - 2 / k;
+    holder._y = y - 2 / k;
+    holder._xscale = 100 / k;
+    holder._yscale = 100 / k;
+    holder.tvTop = y;
+    holder.createTextField("tf", 1, 0, 0, (w + 4) * k + 4, (h + 4) * k);
+    var tf = holder.tf;
     tf.multiline = true;
     tf.wordWrap = true;
     tf.selectable = false;
     tf.html = linkable;
     tf.embedFonts = false;
     var part = (from == 0 && to == text.length) ? text : text.substring(from, to);
-    var k = 0;
-    while (k < ranges.length && ranges[k].e <= from && ranges[k].b < from) k++;
-    if (k < ranges.length) tf.setNewTextFormat(ranges[k].f);
-    tf.text = part;
-    for (; k < ranges.length && ranges[k].b < to; k++) {
-        var b = Math.max(ranges[k].b, from);
-        var e = Math.min(ranges[k].e, to);
-        if (e > b) tf.setTextFormat(b - from, e - from, ranges[k].f);
+    for (var r = 0; r < ranges.length; r++) {
+        if (ranges[r].scaled == undefined) ranges[r].scaled = tvScaledFormat(ranges[r].f, k);
     }
-    tvFallbacks(tf, part, 0, part.length);
-    return tf;
+    var n = 0;
+    while (n < ranges.length && ranges[n].e <= from && ranges[n].b < from) n++;
+    if (n < ranges.length) tf.setNewTextFormat(ranges[n].scaled);
+    tf.text = part;
+    for (; n < ranges.length && ranges[n].b < to; n++) {
+        var b = Math.max(ranges[n].b, from);
+        var e = Math.min(ranges[n].e, to);
+        if (e > b) tf.setTextFormat(b - from, e - from, ranges[n].scaled);
+    }
+    // each range by its own face
+    var done = 0;
+    for (var g = 0; g < ranges.length; g++) {
+        var rb = Math.max(ranges[g].b, from) - from;
+        var rEnd = Math.min(ranges[g].e, to) - from;
+        if (rEnd <= rb) continue;
+        if (rb > done) tvFallbacks(tf, part, done, rb, undefined);
+        tvFallbacks(tf, part, rb, rEnd, ranges[g].f.font);
+        done = rEnd;
+    }
+    if (done < part.length) tvFallbacks(tf, part, done, part.length, undefined);
+    tf._height = tf.textHeight + 6 * k;
+    return holder;
 }
 
 function createPageNumber(owner, name, index, x, y, w, h, font, size, bold, italic, underline, color, alignment) {

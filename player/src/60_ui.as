@@ -17,7 +17,7 @@ function tvText(parent, name, depth, x, y, w, h, size, color, bold) {
 function tvSetText(tf, text) {
     tf.text = text;
     tf.setTextFormat(tf.tvFormat);
-    tvFallbacks(tf, tf.text, 0, tf.text.length);
+    tvFallbacks(tf, tf.text, 0, tf.text.length, tf.tvFormat.font);
 }
 
 // Lines of a text: titles and notes keep their line breaks.

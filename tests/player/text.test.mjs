@@ -20,6 +20,7 @@ let harness;
 let dir;
 let paragraphsDir;
 let boxesDir;
+let advancesDir;
 before(async () => {
   dir = path.join(work, 'presentation');
   paragraphsDir = path.join(work, 'paragraphs');
@@ -32,6 +33,9 @@ before(async () => {
   boxesDir = path.join(work, 'boxes');
   fs.cpSync(path.join(here, '..', 'fixtures', 'boxes'), boxesDir, { recursive: true });
   execFileSync(convert, ['--yes', boxesDir], { stdio: 'pipe' });
+  advancesDir = path.join(work, 'advances');
+  fs.cpSync(path.join(here, '..', 'fixtures', 'advances'), advancesDir, { recursive: true });
+  execFileSync(convert, ['--yes', advancesDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -223,6 +227,41 @@ test('a font the system draws with a stand-in, in a box of its text\'s own bound
     assert.ok(line.n > 300, `the line is drawn (${line.n})`);
     assert.equal(ink(png, 60, 112, 480, 200).n, 0, 'the line does not wrap');
     assert.ok(Math.abs(line.x - 263) < 8, `the line is centred where the office centres it: ${line.x}`);
+  } finally {
+    await page.close();
+  }
+});
+
+// Rows of a box holding dark pixels, as runs [first, last].
+function inkRows(png, x0, y0, x1, y1) {
+  const runs = [];
+  for (let y = y0; y < y1; y++) {
+    if (ink(png, x0, y, x1, y + 1).n === 0) continue;
+    if (runs.length && runs[runs.length - 1][1] === y - 1) runs[runs.length - 1][1] = y;
+    else runs.push([y, y]);
+  }
+  return runs;
+}
+
+test('characters at their own widths, and symbols in the run\'s own face', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(906, 720, 540, 'true', advancesDir, false);
+  try {
+    const png = await steady(page, 'advances');
+    // Courier New's stand-in, italic, 32 points: 19.2 pixels a character, which the emulator would
+    // round to 19 on its own. The office breaks the paragraph into six lines in its 607 pixels at
+    // (70, 130), the first ("Masters determine placement and", 595 pixels) ending near 665.
+    const rows = inkRows(png, 60, 120, 712, 420);
+    assert.equal(rows.length, 6, `six lines as the office breaks them: ${JSON.stringify(rows)}`);
+    let right = 0;
+    for (let x = 60; x < 712; x++) if (ink(png, x, rows[0][0], x + 1, rows[0][1] + 1).n) right = x;
+    assert.ok(Math.abs(right - 665) <= 3, `the first line ends where the office ends it: ${right}`);
+    // below the space before and on the office's baseline: capitals from row 139
+    assert.ok(Math.abs(rows[0][0] - 139) <= 1, `the first line's top: ${rows[0][0]}`);
+    // Music notes in Arial's stand-in, which has them (as the office draws them): the slide asks
+    // for no fallback faces.
+    assert.ok(ink(png, 36, 436, 200, 480).n > 100, 'the notes are drawn');
+    const events = await page.evaluate(() => window.tavelo.events);
+    assert.ok(!events.includes('fonts 1'), `no fallback faces asked for: ${events}`);
   } finally {
     await page.close();
   }
