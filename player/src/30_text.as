@@ -65,33 +65,28 @@ function tvNumberText(style, n) {
     return body + ".";
 }
 
-// How high the emulator stacks a line of a face, in ems: its ascent and descent. A slide's single
-// line is 1.2 ems of its font, whatever the face.
-function tvLineEm(name) {
-    if (!TV.fonts) return 1.15;
+// A face's lines as the emulator stacks them, in ems: `line` its ascent and descent (a slide's
+// single line is 1.2 ems of its font, whatever the face), and `drop` how much lower the office sets
+// the baseline (the office takes a face's descent from its typographic metrics, the emulator from
+// its line metrics; they differ for the monospaced face alone).
+function tvFaceLines(name) {
+    if (!TV.fonts) return {line: 1.15, drop: 0};
     var face = tvFamily(name);
-    if (face == "Carlito") return 1.0;
-    if (face == "Caladea") return 1.15;
-    if (face == "Liberation Mono") return 1.133;
-    if (face == "Liberation Serif") return 1.107;
-    if (face == "DejaVu Sans" || face == "DejaVu Serif") return 1.164;
-    return 1.117;
+    if (face == "Carlito") return {line: 1.0, drop: 0};
+    if (face == "Caladea") return {line: 1.15, drop: 0};
+    if (face == "Liberation Mono") return {line: 1.133, drop: 0.112};
+    if (face == "Liberation Serif") return {line: 1.107, drop: 0};
+    if (face == "DejaVu Sans" || face == "DejaVu Serif") return {line: 1.164, drop: 0};
+    return {line: 1.117, drop: 0};
 }
 
-// How much lower the office sets a line's baseline than the emulator, in ems: the office takes a
-// face's descent from its typographic metrics, the emulator from its line metrics, and both give
-// a line the same height. They differ for the monospaced face alone.
-function tvDescentGap(name) {
-    if (TV.fonts && tvFamily(name) == "Liberation Mono") return 0.112;
-    return 0;
-}
-
-// Extra space above each line, from a spacing in lines (up to 10) or in points.
-function tvLeading(spacing, size, font) {
+// Extra space above each line, from a spacing in lines (up to 10) or in points, for a face whose
+// line is `lineEm` ems.
+function tvLeading(spacing, size, lineEm) {
     var sw = tvNum(spacing, 1);
     var lead;
-    if (sw <= 10) lead = size * 1.2 * sw - size * tvLineEm(font);
-    else lead = sw - size * tvLineEm(font);
+    if (sw <= 10) lead = size * 1.2 * sw - size * lineEm;
+    else lead = sw - size * lineEm;
     return Math.max(0, lead);
 }
 
@@ -297,7 +292,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
         var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
         var font = words.length > 0 ? words[0].pFont : "Arial";
-        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size, font);
+        var faceLines = tvFaceLines(font);
+        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size, faceLines.line);
         var text = "";
         var ranges = new Array();
         var hang = undefined;
@@ -360,19 +356,19 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             indent = 0;
         }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, Math.round(lead), stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, shift: shift, line: size * tvLineEm(font),
-                   drop: size * tvDescentGap(font),
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, shift: shift, line: size * faceLines.line,
+                   drop: size * faceLines.drop,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
-    // The box is the text's own bounds on the slide. The fields' two-pixel gutters go outside it,
-    // with a few pixels to spare against rounding on the side the text runs to, so that lines break
-    // where the slide breaks them.
+    // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
+    // pixels to spare on the side the text runs to, so that lines break where the slide breaks them.
     var firstAlign = laid.length > 0 ? laid[0].align : "left";
     var fx = x - 2;
     if (firstAlign == "center") fx = x - 4;
     else if (firstAlign == "right") fx = x - 6;
-    // A box of the text's own bounds is as wide as its longest line: the emulator, which sets
-    // characters on its own pixel grid, gets a little room more, kept where the line is aligned.
+    // A box of the text's own bounds is as wide as its longest line: the emulator, whose widths
+    // still differ a little (kerning, hinting), gets a little room more, kept where the line is
+    // aligned.
     var fw = w;
     if (boundsBox) {
         // even, so that a centred line keeps its centre to the pixel
@@ -429,8 +425,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     // the emulator wraps it into fewer lines than the office did.
     var th = top - y;
     if (th > 0 && th < h && boundsBox) {
-        var shift = Math.round((h - th) / 2);
-        for (var m = 0; m < fields.length; m++) fields[m]._y += shift;
+        var middle = Math.round((h - th) / 2);
+        for (var m = 0; m < fields.length; m++) fields[m]._y += middle;
     }
     return fields[0];
 }
@@ -498,17 +494,12 @@ function tvTextField(clip, fx, y, w, h, linkable, text, ranges, from, to) {
         var e = Math.min(ranges[n].e, to);
         if (e > b) tf.setTextFormat(b - from, e - from, ranges[n].scaled);
     }
-    // each range by its own face
-    var done = 0;
+    // each range by its own face (the ranges cover the whole text)
     for (var g = 0; g < ranges.length; g++) {
         var rb = Math.max(ranges[g].b, from) - from;
         var rEnd = Math.min(ranges[g].e, to) - from;
-        if (rEnd <= rb) continue;
-        if (rb > done) tvFallbacks(tf, part, done, rb, undefined);
-        tvFallbacks(tf, part, rb, rEnd, ranges[g].f.font);
-        done = rEnd;
+        if (rEnd > rb) tvFallbacks(tf, part, rb, rEnd, ranges[g].f.font);
     }
-    if (done < part.length) tvFallbacks(tf, part, done, part.length, undefined);
     tf._height = tf.textHeight + 6 * k;
     return holder;
 }
