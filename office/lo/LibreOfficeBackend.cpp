@@ -6,7 +6,6 @@
 
 #include "DeckMapping.h"
 #include "office/OfficeError.h"
-#include "swf/builders/FontAdvances.h"
 
 namespace tavelo::office::lo {
 
@@ -99,9 +98,8 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
 
 std::shared_ptr<DeckData> LibreOfficeBackend::MapRead(const WireNode& read, const std::string& file) {
     // text is measured in the fonts the office draws it with
-    FontAdvances advances;
-    return MapDeck(read, file, [&advances](const FontData& font, char32_t c) {
-        return advances.Em(font.name, font.bold == msoTrue, font.italic == msoTrue, c);
+    return MapDeck(read, file, [this](const FontData& font, char32_t c) {
+        return advances_.Em(font.name, font.bold == msoTrue, font.italic == msoTrue, c);
     });
 }
 
