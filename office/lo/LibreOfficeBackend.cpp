@@ -6,6 +6,7 @@
 
 #include "DeckMapping.h"
 #include "office/OfficeError.h"
+#include "platform/FileSystem.h"
 
 namespace tavelo::office::lo {
 
@@ -168,8 +169,9 @@ void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& 
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(sound.mediaFile, ec)))
         throw OfficeError("SoundFormat.Export", "the sound's file is gone");
-    fs::copy_file(sound.mediaFile, path, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw OfficeError("SoundFormat.Export", path + ": " + ec.message());
+    // A fresh file moved over the path: a link planted there is replaced, never written through.
+    if (std::string cause = CopyFileReplacing(sound.mediaFile, path); !cause.empty())
+        throw OfficeError("SoundFormat.Export", path + ": " + cause);
 }
 
 void LibreOfficeBackend::Quit() {

@@ -210,8 +210,13 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     ASSERT_TRUE(media->sound);
     EXPECT_EQ(media->sound->type, ppSoundWAV);
     EXPECT_EQ(media->animation.playSettings.playOnEntry, msoTrue);
+    // A link planted at the target is replaced, the file it points to left alone.
+    testfiles::WriteAll(out / "victim", "keep");
+    fs::create_symlink(out / "victim", out / "sound1.wav");
     backend.GetRenderer().ExportSound(*media->sound, (out / "sound1.wav").string());
     EXPECT_EQ(testfiles::ReadAll(out / "sound1.wav").substr(0, 4), "RIFF");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "sound1.wav")));
+    EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
 
     auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
