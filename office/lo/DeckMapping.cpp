@@ -17,6 +17,11 @@ OleColor OleColorFrom(std::int64_t rgb, OleColor automatic) {
     return RGB(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff));
 }
 
+std::int64_t OfficeRgbOf(OleColor color) {
+    const auto c = static_cast<std::uint32_t>(color);
+    return static_cast<std::int64_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
 float RotationFrom(std::int64_t hundredths) {
     double degrees = std::fmod(-static_cast<double>(hundredths) / 100.0, 360.0);
     if (degrees < 0) degrees += 360.0;

@@ -137,9 +137,7 @@ static std::int64_t OwnSolidBackground(const SlideData& slide) {
     if (slide.followMasterBackground != msoFalse || !slide.background) return -1;
     const FillData& fill = slide.background->fill;
     if (fill.type == msoFillPicture || fill.type == msoFillGradient || fill.visible == msoFalse) return -1;
-    // The office counts colours as 0xRRGGBB, the object model as 0xBBGGRR.
-    const auto c = static_cast<std::uint32_t>(fill.foreColor);
-    return static_cast<std::int64_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    return OfficeRgbOf(fill.foreColor);
 }
 
 void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
