@@ -278,6 +278,28 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
 }
 
+// Pictures and sounds written where the disk is full: a failure, and no partial file left.
+TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
+    testfiles::SmallTmpfs small("office_lo_full", 8);
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((decksFolder() / "shp-picture.pptx").string());
+    const ShapeData* picture = findShape(deck->slides[0]->shapes, msoPicture);
+    ASSERT_TRUE(picture);
+    EXPECT_THROW(backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], (small.Path() / "slide.jpg").string(),
+                                                   2000, 1500),
+                 OfficeError);
+    EXPECT_THROW(backend.GetRenderer().RenderShape(*deck, *picture, (small.Path() / "picture.jpg").string(), 2000,
+                                                   1500),
+                 OfficeError);
+    auto sounds = backend.Load((decksFolder() / "sound.ppt").string());
+    const ShapeData* media = findShape(sounds->slides[0]->shapes, msoMedia);
+    ASSERT_TRUE(media && media->sound);
+    EXPECT_THROW(backend.GetRenderer().ExportSound(*media->sound, (small.Path() / "sound.wav").string()),
+                 OfficeError);
+    EXPECT_TRUE(fs::is_empty(small.Path()));
+}
+
 TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
     fs::path out = testfiles::FreshFolder("office_lo", "background");
     LibreOfficeBackend backend(options());
