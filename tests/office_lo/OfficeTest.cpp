@@ -221,8 +221,12 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
+    // The office writes its picture as a new file too.
+    fs::create_symlink(out / "victim", out / "picture.jpg");
     backend.GetRenderer().RenderShape(*pictures, *picture, (out / "picture.jpg").string(), 0, 0);
     EXPECT_TRUE(isJpeg(out / "picture.jpg"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "picture.jpg")));
+    EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
     // A shape pasted into a scratch deck is drawn from the file it came from, even after another load.
     backend.Load((decksFolder() / "bullets.ppt").string());
     auto scratch = NewDeck();
