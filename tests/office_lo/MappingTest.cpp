@@ -406,7 +406,8 @@ TEST(WorkerWords, CallTimeLimitsAndEnds) {
         const char* text;
         int ms;  // 0: refused, the limits stay
     } cases[] = {{"1", 1000}, {"10", 10000}, {"86400", 86400000}, {"0", 0}, {"86401", 0}, {"", 0},
-                 {"-5", 0},   {"5s", 0},     {" 5", 0},           {"99999999999", 0}, {"3.5", 0}};
+                 {"-5", 0},   {"5s", 0},     {" 5", 0},           {"99999999999", 0}, {"3.5", 0},
+                 {"+5", 0},   {"5\n", 0},    {"0x10", 0},         {"00007", 7000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         LibreOfficeOptions o;
