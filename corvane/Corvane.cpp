@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -45,16 +43,9 @@ std::string CopyWithExtension(const std::string& source, const std::string& dest
   }
   // A new file beside the target, moved over it: a link planted there is replaced, never followed.
   FreshFile out(target);
-  char buffer[1 << 16];
-  std::string error;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = std::strerror(errno);
-    if (n <= 0 || !out.Write(buffer, static_cast<size_t>(n))) break;
-  }
+  out.WriteRestOf(in);
   ::close(in);
-  if (error.empty()) error = out.Commit();
+  const std::string error = out.Commit();
   if (!error.empty()) throw std::runtime_error("cannot copy " + source + " to " + target + ": " + error);
   return target;
 }

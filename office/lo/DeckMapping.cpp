@@ -17,6 +17,11 @@ OleColor OleColorFrom(std::int64_t rgb, OleColor automatic) {
     return RGB(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff));
 }
 
+std::int64_t OfficeRgbOf(OleColor color) {
+    const auto c = static_cast<std::uint32_t>(color);
+    return static_cast<std::int64_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
 float RotationFrom(std::int64_t hundredths) {
     double degrees = std::fmod(-static_cast<double>(hundredths) / 100.0, 360.0);
     if (degrees < 0) degrees += 360.0;
@@ -712,15 +717,14 @@ int layoutOf(std::int64_t autoLayout) {
 }
 
 // The office keeps no colour scheme, but its import gives hyperlinked text the scheme's hyperlink
-// colour: the first such run of a page tells it.
-std::optional<OleColor> hyperlinkColorOf(const WireNode& page, int depth = 0) {
-    if (depth > 32) return std::nullopt;
+// colour: the first such run of a page tells it. Groups nest no deeper than the wire allows.
+std::optional<OleColor> hyperlinkColorOf(const WireNode& page) {
     for (const WireNode* s : page.all("shape")) {
         if (const WireNode* t = s->first("text"))
             for (const WireNode* p : t->all("para"))
                 for (const WireNode* r : p->all("run"))
                     if (r->text("field") == "url" && r->integer("color", -1) >= 0) return OleColorFrom(r->integer("color"));
-        if (auto c = hyperlinkColorOf(*s, depth + 1)) return c;
+        if (auto c = hyperlinkColorOf(*s)) return c;
     }
     return std::nullopt;
 }

@@ -18,6 +18,8 @@ namespace tavelo::office::lo {
 float PointsFrom100thMm(double value);
 // The office keeps 0xRRGGBB; -1 is its automatic colour, shown here as the given colour.
 OleColor OleColorFrom(std::int64_t rgb, OleColor automatic = RGB(0, 0, 0));
+// The office's 0xRRGGBB of a model colour.
+std::int64_t OfficeRgbOf(OleColor color);
 // The office turns counter-clockwise in hundredths of a degree; the model clockwise in degrees.
 float RotationFrom(std::int64_t hundredthsCounterClockwise);
 

@@ -6,7 +6,7 @@
 
 #include "DeckMapping.h"
 #include "office/OfficeError.h"
-#include "swf/builders/FontAdvances.h"
+#include "platform/FileSystem.h"
 
 namespace tavelo::office::lo {
 
@@ -99,9 +99,8 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
 
 std::shared_ptr<DeckData> LibreOfficeBackend::MapRead(const WireNode& read, const std::string& file) {
     // text is measured in the fonts the office draws it with
-    FontAdvances advances;
-    return MapDeck(read, file, [&advances](const FontData& font, char32_t c) {
-        return advances.Em(font.name, font.bold == msoTrue, font.italic == msoTrue, c);
+    return MapDeck(read, file, [this](const FontData& font, char32_t c) {
+        return advances_.Em(font.name, font.bold == msoTrue, font.italic == msoTrue, c);
     });
 }
 
@@ -138,9 +137,7 @@ static std::int64_t OwnSolidBackground(const SlideData& slide) {
     if (slide.followMasterBackground != msoFalse || !slide.background) return -1;
     const FillData& fill = slide.background->fill;
     if (fill.type == msoFillPicture || fill.type == msoFillGradient || fill.visible == msoFalse) return -1;
-    // The office counts colours as 0xRRGGBB, the object model as 0xBBGGRR.
-    const auto c = static_cast<std::uint32_t>(fill.foreColor);
-    return static_cast<std::int64_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    return OfficeRgbOf(fill.foreColor);
 }
 
 void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
@@ -170,8 +167,9 @@ void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& 
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(sound.mediaFile, ec)))
         throw OfficeError("SoundFormat.Export", "the sound's file is gone");
-    fs::copy_file(sound.mediaFile, path, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw OfficeError("SoundFormat.Export", path + ": " + ec.message());
+    // A fresh file moved over the path: a link planted there is replaced, never written through.
+    if (std::string cause = CopyFileReplacing(sound.mediaFile, path); !cause.empty())
+        throw OfficeError("SoundFormat.Export", path + ": " + cause);
 }
 
 void LibreOfficeBackend::Quit() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "office/Backend.h"
+#include "swf/builders/FontAdvances.h"
 #include "WorkerClient.h"
 
 namespace tavelo::office::lo {
@@ -82,7 +83,8 @@ private:
     };
     static std::optional<FileStamp> StampOf(const std::string& file);
     // The deck of a read of `file`, its text measured in the fonts the office draws it with.
-    static std::shared_ptr<DeckData> MapRead(const WireNode& read, const std::string& file);
+    std::shared_ptr<DeckData> MapRead(const WireNode& read, const std::string& file);
+    FontAdvances advances_;  // the fonts measured so far, kept for every later deck
     std::optional<FileStamp> readStamp_;
     std::optional<WireNode> lastRead_;
     std::mutex mutex_;

@@ -263,10 +263,14 @@ WorkerReply WorkerClient::call(const WireNode& request, int timeoutMs) {
     return receive(timeoutMs);
 }
 
-std::string WorkerClient::ended() {
+void WorkerClient::closePipes() {
     if (toWorker_ >= 0) ::close(toWorker_);
     if (fromWorker_ >= 0) ::close(fromWorker_);
     toWorker_ = fromWorker_ = -1;
+}
+
+std::string WorkerClient::ended() {
+    closePipes();
     if (pid_ <= 0) return "the office process ended";
     // Its pipe closed: the process is gone or going. One that lingers is ended here.
     int status = 0;
@@ -281,9 +285,7 @@ std::string WorkerClient::ended() {
 }
 
 void WorkerClient::kill() {
-    if (toWorker_ >= 0) ::close(toWorker_);
-    if (fromWorker_ >= 0) ::close(fromWorker_);
-    toWorker_ = fromWorker_ = -1;
+    closePipes();
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {

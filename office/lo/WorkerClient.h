@@ -41,6 +41,7 @@ public:
     void stop();
 
 private:
+    void closePipes();
     void kill();
     // Reaps a worker whose pipe broke and says how it ended.
     std::string ended();

@@ -23,8 +23,7 @@ FontAdvances::~FontAdvances() {
 }
 
 FontAdvances::Face* FontAdvances::Open(const std::string& family, bool bold, bool italic) {
-  auto key = std::make_tuple(family, bold, italic);
-  auto known = faces_.find(key);
+  auto known = faces_.find(std::forward_as_tuple(family, bold, italic));
   if (known != faces_.end()) return known->second.get();
   auto face = std::make_unique<Face>();
   if (!started_) {
@@ -48,7 +47,7 @@ FontAdvances::Face* FontAdvances::Open(const std::string& family, bool bold, boo
       FcPatternDestroy(match);
     }
   }
-  return faces_.emplace(std::move(key), std::move(face)).first->second.get();
+  return faces_.emplace(std::make_tuple(family, bold, italic), std::move(face)).first->second.get();
 }
 
 double FontAdvances::Em(const std::string& family, bool bold, bool italic, char32_t c) {

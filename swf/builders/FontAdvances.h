@@ -21,5 +21,6 @@ class FontAdvances {
   Face* Open(const std::string& family, bool bold, bool italic);
   void* library_ = nullptr;  // FT_Library, started on first use
   bool started_ = false;
-  std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<Face>> faces_;
+  // looked up by a borrowed name: a character's width copies no string
+  std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<Face>, std::less<>> faces_;
 };

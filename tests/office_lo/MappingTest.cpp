@@ -95,9 +95,15 @@ TEST(WireNode, NumbersReadBackExactlyAndBadOnesFallBack) {
 TEST(Mapping, UnitsColoursAndRotation) {
     EXPECT_FLOAT_EQ(PointsFrom100thMm(2540), 72.0f);
     EXPECT_FLOAT_EQ(PointsFrom100thMm(25400), 720.0f);
-    EXPECT_EQ(OleColorFrom(0xFF0000), RGB(255, 0, 0));
-    EXPECT_EQ(OleColorFrom(0x0000FF), RGB(0, 0, 255));
-    EXPECT_EQ(OleColorFrom(0x123456), 0x563412);
+    struct {
+        std::int64_t office;
+        OleColor model;
+    } colours[] = {{0xFF0000, RGB(255, 0, 0)}, {0x0000FF, RGB(0, 0, 255)}, {0x123456, 0x563412}, {0, 0},
+                   {0xFFFFFF, RGB(255, 255, 255)}};
+    for (const auto& c : colours) {
+        EXPECT_EQ(OleColorFrom(c.office), c.model) << c.office;
+        EXPECT_EQ(OfficeRgbOf(c.model), c.office) << c.office;
+    }
     EXPECT_EQ(OleColorFrom(-1, RGB(1, 2, 3)), RGB(1, 2, 3));
     struct {
         std::int64_t office;
@@ -400,7 +406,8 @@ TEST(WorkerWords, CallTimeLimitsAndEnds) {
         const char* text;
         int ms;  // 0: refused, the limits stay
     } cases[] = {{"1", 1000}, {"10", 10000}, {"86400", 86400000}, {"0", 0}, {"86401", 0}, {"", 0},
-                 {"-5", 0},   {"5s", 0},     {" 5", 0},           {"99999999999", 0}, {"3.5", 0}};
+                 {"-5", 0},   {"5s", 0},     {" 5", 0},           {"99999999999", 0}, {"3.5", 0},
+                 {"+5", 0},   {"5\n", 0},    {"0x10", 0},         {"00007", 7000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         LibreOfficeOptions o;

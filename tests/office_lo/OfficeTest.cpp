@@ -210,14 +210,23 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     ASSERT_TRUE(media->sound);
     EXPECT_EQ(media->sound->type, ppSoundWAV);
     EXPECT_EQ(media->animation.playSettings.playOnEntry, msoTrue);
+    // A link planted at the target is replaced, the file it points to left alone.
+    testfiles::WriteAll(out / "victim", "keep");
+    fs::create_symlink(out / "victim", out / "sound1.wav");
     backend.GetRenderer().ExportSound(*media->sound, (out / "sound1.wav").string());
     EXPECT_EQ(testfiles::ReadAll(out / "sound1.wav").substr(0, 4), "RIFF");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "sound1.wav")));
+    EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
 
     auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
+    // The office writes its picture as a new file too.
+    fs::create_symlink(out / "victim", out / "picture.jpg");
     backend.GetRenderer().RenderShape(*pictures, *picture, (out / "picture.jpg").string(), 0, 0);
     EXPECT_TRUE(isJpeg(out / "picture.jpg"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "picture.jpg")));
+    EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
     // A shape pasted into a scratch deck is drawn from the file it came from, even after another load.
     backend.Load((decksFolder() / "bullets.ppt").string());
     auto scratch = NewDeck();
@@ -271,6 +280,28 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240);
     auto again = pictureStats(out / "again.jpg");
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
+}
+
+// Pictures and sounds written where the disk is full: a failure, and no partial file left.
+TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
+    testfiles::SmallTmpfs small("office_lo_full", 8);
+    if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((decksFolder() / "shp-picture.pptx").string());
+    const ShapeData* picture = findShape(deck->slides[0]->shapes, msoPicture);
+    ASSERT_TRUE(picture);
+    EXPECT_THROW(backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], (small.Path() / "slide.jpg").string(),
+                                                   2000, 1500),
+                 OfficeError);
+    EXPECT_THROW(backend.GetRenderer().RenderShape(*deck, *picture, (small.Path() / "picture.jpg").string(), 2000,
+                                                   1500),
+                 OfficeError);
+    auto sounds = backend.Load((decksFolder() / "sound.ppt").string());
+    const ShapeData* media = findShape(sounds->slides[0]->shapes, msoMedia);
+    ASSERT_TRUE(media && media->sound);
+    EXPECT_THROW(backend.GetRenderer().ExportSound(*media->sound, (small.Path() / "sound.wav").string()),
+                 OfficeError);
+    EXPECT_TRUE(fs::is_empty(small.Path()));
 }
 
 TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {

@@ -173,7 +173,7 @@ TEST(FlashGlyphsTest, AFontNameMatchesTheFamilyTheSystemDrawsItWith) {
 }
 
 // Widths in the font the system draws a name with: Courier New as Liberation Mono, 1229 of 2048
-// units a character; Georgia as DejaVu Serif; a face asked for twice is read once.
+// units a character; Georgia as DejaVu Serif.
 TEST(FlashGlyphsTest, CharacterWidthsComeFromTheMatchedFont) {
   FontAdvances advances;
   EXPECT_NEAR(advances.Em("Courier New", false, true, U'w'), 1229.0 / 2048, 1e-9);
