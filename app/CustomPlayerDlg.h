@@ -104,8 +104,9 @@ class CCustomPlayerDlg {
   bool Apply();
   void SetValues(const tavelo::PlayerSettings& settings);
   void SendChange(const std::string& change);
-  void TurnOffPresentationOnly();
-  void OnCheckShown(const char* name, bool state);
+  void LeavePresentationOnly();
+  void OnCheckShown(const char* name, bool CCustomPlayerDlg::*state);
+  // `hexText` and the percentages are members: the controls are read into them first.
   void OnChangeHex(const std::string& hexText, int& red, int& green, int& blue);
   bool SaveTo(const std::string& path);
 
