@@ -202,7 +202,7 @@ void CCustomPlayerDlg::OnOpenTemplate() {
 }
 
 bool CCustomPlayerDlg::SaveTo(const std::string& path) {
-  if (SaveInterfaceXml(path, Values()).empty()) return true;
+  if (SaveInterfaceXml(path, Values())) return true;
   m_view.MessageBox("Can not create the following file: '" + path + "'");
   return false;
 }
@@ -243,6 +243,6 @@ void CCustomPlayerDlg::OnSaveAs() {
   m_view.EndDialog(customdlg::kSaveAs);
 }
 
-std::string SaveInterfaceXml(const std::string& path, const PlayerSettings& settings) {
-  return ReplaceFileContent(path, tavelo::PlayerSettingsText(settings));
+bool SaveInterfaceXml(const std::string& path, const PlayerSettings& settings) {
+  return tavelo::WritePlayerSettings(path, settings);
 }

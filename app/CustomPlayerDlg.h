@@ -117,5 +117,5 @@ class CCustomPlayerDlg {
   bool m_exchanging = false;
 };
 
-// Writes the settings file's text as the whole file at `path`; the cause of a failure, or "".
-std::string SaveInterfaceXml(const std::string& path, const tavelo::PlayerSettings& settings);
+// Writes the settings file's text as the whole file at `path`; false when it cannot be written.
+bool SaveInterfaceXml(const std::string& path, const tavelo::PlayerSettings& settings);
