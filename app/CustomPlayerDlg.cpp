@@ -104,39 +104,28 @@ void CCustomPlayerDlg::SendSettingsToPreview(bool firstTime) {
   }
 }
 
-void CCustomPlayerDlg::TurnOffPresentationOnly() {
+// Any other box the user clicks ends presentation only.
+void CCustomPlayerDlg::LeavePresentationOnly() {
+  RefreshMembers();
   if (!m_bPresentationOnly) return;
   m_bPresentationOnly = false;
   RefreshControls();
   SendChange("checkFullScreen:false");
 }
 
-void CCustomPlayerDlg::OnCheckShown(const char* name, bool state) {
-  SendChange(std::string(name) + ":" + TrueFalse(state));
+void CCustomPlayerDlg::OnCheckShown(const char* name, bool CCustomPlayerDlg::*state) {
+  LeavePresentationOnly();
+  SendChange(std::string(name) + ":" + TrueFalse(this->*state));
 }
 
-void CCustomPlayerDlg::OnCheckPlayer() {
-  RefreshMembers();
-  TurnOffPresentationOnly();
-  OnCheckShown("checkPlayer", m_bPlayer);
-}
+void CCustomPlayerDlg::OnCheckPlayer() { OnCheckShown("checkPlayer", &CCustomPlayerDlg::m_bPlayer); }
 
-void CCustomPlayerDlg::OnCheckNotes() {
-  RefreshMembers();
-  TurnOffPresentationOnly();
-  OnCheckShown("checkNotes", m_bNotes);
-}
+void CCustomPlayerDlg::OnCheckNotes() { OnCheckShown("checkNotes", &CCustomPlayerDlg::m_bNotes); }
 
-void CCustomPlayerDlg::OnCheckAudio() {
-  RefreshMembers();
-  TurnOffPresentationOnly();
-  OnCheckShown("checkAudio", m_bAudio);
-}
+void CCustomPlayerDlg::OnCheckAudio() { OnCheckShown("checkAudio", &CCustomPlayerDlg::m_bAudio); }
 
-void CCustomPlayerDlg::OnCheckAuto() {
-  RefreshMembers();
-  TurnOffPresentationOnly();
-}
+// The preview does not show automatic play: only leaving presentation only is sent.
+void CCustomPlayerDlg::OnCheckAuto() { LeavePresentationOnly(); }
 
 void CCustomPlayerDlg::OnCheckPresentationOnly() {
   RefreshMembers();
@@ -179,23 +168,17 @@ void CCustomPlayerDlg::SlidersToHexText() {
 }
 
 void CCustomPlayerDlg::OnChangeHex(const std::string& hexText, int& red, int& green, int& blue) {
+  if (m_exchanging) return;
+  RefreshMembers();
   const tavelo::ColourPercentages colour = tavelo::HexTextToPercentages(hexText);
   red = colour.red, green = colour.green, blue = colour.blue;
   RefreshControls();
   SendSettingsToPreview(false);
 }
 
-void CCustomPlayerDlg::OnChangeMenuHex() {
-  if (m_exchanging) return;
-  RefreshMembers();
-  OnChangeHex(m_strMenuHex, m_slider1_R, m_slider1_G, m_slider1_B);
-}
+void CCustomPlayerDlg::OnChangeMenuHex() { OnChangeHex(m_strMenuHex, m_slider1_R, m_slider1_G, m_slider1_B); }
 
-void CCustomPlayerDlg::OnChangeBackgroundHex() {
-  if (m_exchanging) return;
-  RefreshMembers();
-  OnChangeHex(m_strBackHex, m_slider2_R, m_slider2_G, m_slider2_B);
-}
+void CCustomPlayerDlg::OnChangeBackgroundHex() { OnChangeHex(m_strBackHex, m_slider2_R, m_slider2_G, m_slider2_B); }
 
 void CCustomPlayerDlg::OnChangeTitle() {
   if (m_exchanging) return;
@@ -219,7 +202,7 @@ void CCustomPlayerDlg::OnOpenTemplate() {
 }
 
 bool CCustomPlayerDlg::SaveTo(const std::string& path) {
-  if (SaveInterfaceXml(path, Values()).empty()) return true;
+  if (SaveInterfaceXml(path, Values())) return true;
   m_view.MessageBox("Can not create the following file: '" + path + "'");
   return false;
 }
@@ -260,6 +243,6 @@ void CCustomPlayerDlg::OnSaveAs() {
   m_view.EndDialog(customdlg::kSaveAs);
 }
 
-std::string SaveInterfaceXml(const std::string& path, const PlayerSettings& settings) {
-  return ReplaceFileContent(path, tavelo::PlayerSettingsText(settings));
+bool SaveInterfaceXml(const std::string& path, const PlayerSettings& settings) {
+  return tavelo::WritePlayerSettings(path, settings);
 }

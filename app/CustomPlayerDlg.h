@@ -104,8 +104,9 @@ class CCustomPlayerDlg {
   bool Apply();
   void SetValues(const tavelo::PlayerSettings& settings);
   void SendChange(const std::string& change);
-  void TurnOffPresentationOnly();
-  void OnCheckShown(const char* name, bool state);
+  void LeavePresentationOnly();
+  void OnCheckShown(const char* name, bool CCustomPlayerDlg::*state);
+  // `hexText` and the percentages are members: the controls are read into them first.
   void OnChangeHex(const std::string& hexText, int& red, int& green, int& blue);
   bool SaveTo(const std::string& path);
 
@@ -116,5 +117,5 @@ class CCustomPlayerDlg {
   bool m_exchanging = false;
 };
 
-// Writes the settings file's text as the whole file at `path`; the cause of a failure, or "".
-std::string SaveInterfaceXml(const std::string& path, const tavelo::PlayerSettings& settings);
+// Writes the settings file's text as the whole file at `path`; false when it cannot be written.
+bool SaveInterfaceXml(const std::string& path, const tavelo::PlayerSettings& settings);

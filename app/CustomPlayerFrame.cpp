@@ -8,16 +8,11 @@
 #include <memory>
 
 #include "VantrelFrame.h"
+#include "WxText.h"
 
 namespace {
-wxString W(const std::string& text) { return wxString::FromUTF8(text); }
-std::string S(const wxString& text) { return text.utf8_string(); }
-
-// Writes a text only when it differs, so a refresh while the user types keeps the caret.
-void ShowText(wxTextCtrl* edit, const std::string& text) {
-  const wxString value = W(text);
-  if (edit->GetValue() != value) edit->ChangeValue(value);
-}
+using wxtext::S;
+using wxtext::ShowText;
 
 constexpr char kCaption[] = "Customize the player interface";
 }  // namespace
@@ -184,7 +179,7 @@ void CCustomPlayerFrame::SetVariable(const std::string& name, const std::string&
 }
 
 void CCustomPlayerFrame::MessageBox(const std::string& text) {
-  if (DesktopPorts::messageBox) DesktopPorts::messageBox(text, "Tavelo (TM)", wxOK);
+  DesktopPorts::Tell(text);
 }
 
 std::optional<std::string> CCustomPlayerFrame::PickFile(const std::string& filterName, const std::string& pattern,

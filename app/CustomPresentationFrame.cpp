@@ -6,32 +6,19 @@
 #include <wx/valtext.h>
 
 #include "VantrelFrame.h"
+#include "WxText.h"
 
 namespace {
-wxString W(const std::string& text) { return wxString::FromUTF8(text); }
-std::string S(const wxString& text) { return text.utf8_string(); }
+using wxtext::S;
+using wxtext::ShowText;
+using wxtext::W;
 
-// The dialog holds notes with "\r\n" line breaks; the text control with "\n".
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
+// The dialog holds notes with "\r\n" line breaks (tavelo::NotesWithCrLf); the text control with "\n".
 std::string WithoutCr(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
   return out;
-}
-
-// Writing a control only when its text differs keeps the caret where the user is typing.
-void ShowText(wxTextCtrl* control, const std::string& text) {
-  const wxString value = W(text);
-  if (control->GetValue() != value) control->ChangeValue(value);
 }
 
 wxStaticText* Label(wxWindow* parent, const char* text) { return new wxStaticText(parent, wxID_ANY, text); }
@@ -186,7 +173,7 @@ void CCustomPresentationFrame::UpdateData(bool saveAndValidate) {
     m_dlg.m_strTemplatePath = S(m_templatePath->GetValue());
     m_dlg.m_strSlideTitle = S(m_slideTitle->GetValue());
     m_dlg.m_strDuration = S(m_duration->GetValue());
-    m_dlg.m_strNotes = WithCrLf(S(m_notes->GetValue()));
+    m_dlg.m_strNotes = tavelo::NotesWithCrLf(S(m_notes->GetValue()));
     m_dlg.m_strSwfPath = S(m_swfPath->GetValue());
   } else {
     ShowText(m_folder, m_dlg.m_strFolder);
@@ -219,7 +206,7 @@ int CCustomPresentationFrame::GetSlideSelection() {
 }
 
 void CCustomPresentationFrame::MessageBox(const std::string& text) {
-  if (DesktopPorts::messageBox) DesktopPorts::messageBox(text, "Tavelo (TM)", wxOK);
+  DesktopPorts::Tell(text);
 }
 
 std::optional<std::string> CCustomPresentationFrame::PickFile(const std::string& filterName, const std::string& pattern,

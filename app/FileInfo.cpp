@@ -45,10 +45,7 @@ bool Stat(CFileInfo& info) {
 
 bool CFileInfo::Create(const std::string& folder, const std::filesystem::directory_entry& entry,
                        std::uint32_t value) {
-  *this = CFileInfo{};
-  userValue = value;
-  path = folder + entry.path().filename().string();
-  return Stat(*this);
+  return Create(folder + entry.path().filename().string(), value);
 }
 
 bool CFileInfo::Create(const std::string& filePath, std::uint32_t value) {
@@ -63,18 +60,23 @@ std::string CFileInfo::GetFileDir() const {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string CFileInfo::GetFileTitle() const {
+// The name after the folder, and where its extension starts (npos when it has none; a leading
+// dot starts no extension).
+std::pair<std::string, std::size_t> CFileInfo::NameAndDot() const {
   const auto slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const auto dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return {std::move(name), dot == 0 ? std::string::npos : dot};
+}
+
+std::string CFileInfo::GetFileTitle() const {
+  const auto [name, dot] = NameAndDot();
+  return name.substr(0, dot);
 }
 
 std::string CFileInfo::GetFileExt() const {
-  const auto slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  const auto [name, dot] = NameAndDot();
+  return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 bool CFileInfo::IsDirectory() const { return attributes != 0xFFFFFFFFu && S_ISDIR(attributes); }

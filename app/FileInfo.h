@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavelo {
@@ -46,6 +47,7 @@ class CFileInfo {
 
  private:
   enum class Digest { Checksum, Crc };
+  std::pair<std::string, std::size_t> NameAndDot() const;
   std::uint32_t Run(Digest kind, std::uint64_t limit, bool restart, const std::atomic<bool>* cancel,
                     std::atomic<std::uint64_t>* progress);
 };

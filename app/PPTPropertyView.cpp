@@ -18,8 +18,9 @@ CPPTPropertyView::CPPTPropertyView(wxWindow* parent, CPPTPropertyPage& page)
     wxWindow* control = nullptr;
     if (name == "txtPPTdirectory") {
       m_directory = new wxTextCtrl(this, wxID_ANY, "", At(place), Sized(place));
+      // Only the user's edits raise wxEVT_TEXT: ShowPage writes with ChangeValue.
       m_directory->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        if (!m_refreshing) m_page.OnChangePPTdirectory(m_directory->GetValue().utf8_string());
+        m_page.OnChangePPTdirectory(m_directory->GetValue().utf8_string());
       });
       control = m_directory;
     } else if (name.rfind("cmd", 0) == 0) {
@@ -37,8 +38,4 @@ CPPTPropertyView::CPPTPropertyView(wxWindow* parent, CPPTPropertyPage& page)
   ShowPage();
 }
 
-void CPPTPropertyView::ShowPage() {
-  m_refreshing = true;
-  m_directory->ChangeValue(wxString::FromUTF8(m_page.txtPPTdirectory));
-  m_refreshing = false;
-}
+void CPPTPropertyView::ShowPage() { m_directory->ChangeValue(wxString::FromUTF8(m_page.txtPPTdirectory)); }

@@ -19,5 +19,4 @@ class CPPTPropertyView : public wxPanel {
  private:
   CPPTPropertyPage& m_page;
   wxTextCtrl* m_directory = nullptr;
-  bool m_refreshing = false;
 };

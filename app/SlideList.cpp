@@ -20,7 +20,8 @@ std::string Element(const char* name, std::string_view text, TextForm form) {
   return out;
 }
 
-// Line feeds become carriage return and line feed (one that already has its return keeps it).
+}  // namespace
+
 std::string NotesWithCrLf(const std::string& notes) {
   std::string out;
   out.reserve(notes.size() + 8);
@@ -30,8 +31,6 @@ std::string NotesWithCrLf(const std::string& notes) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string SlidesXmlHead() { return std::string(kSlidesXmlDeclaration) + "<Slides>\n"; }
 

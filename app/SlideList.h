@@ -26,6 +26,10 @@ struct SlideRecord {
   bool operator==(const SlideRecord&) const = default;
 };
 
+// Notes as a record holds them: every line feed becomes carriage return and line feed (one that
+// already has its return keeps it).
+std::string NotesWithCrLf(const std::string& notes);
+
 struct SlideList {
   std::string title;  // the presentation title; empty when the file names none
   std::vector<SlideRecord> slides;

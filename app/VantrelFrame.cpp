@@ -15,12 +15,13 @@
 #include "CustomPresentationFrame.h"
 #include "DirDialog.h"
 #include "HyperLink.h"
+#include "WxText.h"
 #include "platform/FileSystem.h"
 #include "player/PresentationServer.h"
 
 namespace {
-wxString W(const std::string& text) { return wxString::FromUTF8(text); }
-std::string S(const wxString& text) { return text.utf8_string(); }
+using wxtext::S;
+using wxtext::W;
 
 std::string FileFilter(const std::string& name, const std::string& pattern) {
   return name + " (" + pattern + ")|" + pattern;
@@ -47,6 +48,10 @@ std::optional<std::string> DesktopPorts::PickSave(wxWindow* parent, const std::s
                                                   const std::string& initial) {
   if (!pickSaveFile) return std::nullopt;
   return pickSaveFile(parent, FileFilter(filterName, pattern), title, initial);
+}
+
+void DesktopPorts::Tell(const std::string& text) {
+  if (messageBox) messageBox(text, "Tavelo (TM)", wxOK);
 }
 
 void DesktopPorts::UseWx() {
@@ -218,7 +223,7 @@ void CVantrelFrame::SetProgressPosition(int position) {
 }
 
 void CVantrelFrame::MessageBox(const std::string& text) {
-  if (DesktopPorts::messageBox) DesktopPorts::messageBox(text, "Tavelo (TM)", wxOK);
+  DesktopPorts::Tell(text);
 }
 
 bool CVantrelFrame::AskYesNo(const std::string& text) {

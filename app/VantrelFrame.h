@@ -32,6 +32,8 @@ struct DesktopPorts {
   static std::optional<std::string> PickSave(wxWindow* parent, const std::string& filterName,
                                              const std::string& pattern, const std::string& title,
                                              const std::string& initial);
+  // The program's message box with only OK.
+  static void Tell(const std::string& text);
   static std::function<bool(const std::string& target)> shellOpen;
   static std::function<void(const std::string& path)> playPresentation;
   // Installs the wx pickers and openers.

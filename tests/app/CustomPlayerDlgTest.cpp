@@ -550,9 +550,11 @@ TEST(CustomPlayerDlg, ALinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
   fs::create_symlink(outside, folder + "interface.xml");
   Opened o(folder);
   o.view.Type(customdlg::kTitle, "Other");
-  o.view.Type(customdlg::kTitle, "Presentation");
   o.dlg.OnApply();
+  // The text written differs from the link's target, so a write through the link would show.
+  std::string written = victim;
+  written.replace(written.find(">Presentation<"), 14, ">Other<");
   EXPECT_EQ(testfiles::ReadAll(outside), victim);
   EXPECT_FALSE(fs::is_symlink(folder + "interface.xml"));
-  EXPECT_EQ(testfiles::ReadAll(folder + "interface.xml"), testfiles::Golden("dialog_default_interface.xml"));
+  EXPECT_EQ(testfiles::ReadAll(folder + "interface.xml"), written);
 }

@@ -111,11 +111,7 @@ TEST_F(CustomPlayerWindow, Button1051OpensTheDialogWhosePreviewFollowsTheColours
     dialog->EndModal(wxID_CANCEL);
   });
   timer.Start(100);
-  wxWindow* button = frame->FindWindow(dlg::kCustomize);
-  ASSERT_NE(button, nullptr);
-  wxCommandEvent click(wxEVT_BUTTON, dlg::kCustomize);
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);  // returns when the modal dialog has ended
+  windowtest::Click(frame, dlg::kCustomize);  // returns when the modal dialog has ended
 
   EXPECT_TRUE(ran);
   EXPECT_TRUE(messages.empty());

@@ -680,3 +680,27 @@ TEST(PresentationDlgFailure, AFullDiskKeepsThePresentation) {
   ASSERT_EQ(w.messages.size(), 1u);
   EXPECT_NE(w.messages[0].find("No space left on device"), std::string::npos) << w.messages[0];
 }
+
+// A save killed part way leaves its staging folder (the new set and the old movies aside) inside
+// the presentation. The next save neither takes it for slides nor touches it.
+TEST(PresentationDlgFailure, AStagingFolderLeftByAKilledSaveIsLeftAlone) {
+  const std::string dir = MakePresentation("presentation_dlg_killed", 2);
+  const std::string left = dir + ".tavelo-save-KILLED/";
+  fs::create_directories(left + "old");
+  testfiles::WriteAll(left + "Slide1.swf", "staged");
+  testfiles::WriteAll(left + "old/Slide2.swf", "aside");
+  FakePresentationWindow w(ProgramFolder());
+  Open(w, dir);
+  w.dlg.OnSlidePosition(1);
+  ASSERT_TRUE(w.dlg.SaveSlidesXml()) << (w.messages.empty() ? "" : w.messages.back());
+  const std::string written = DialogText("Presentation", {{"Title 2", "Notes 2", "20"}, {"Title 1", "Notes 1", "10"}});
+  const std::map<std::string, std::string> expected = {{"slides.xml", written},
+                                                       {"interface.xml", std::string(tavelo::kDefaultInterfaceXml)},
+                                                       {"SlideMaster1.swf", "master"},
+                                                       {"Slide1.swf", Movie(2)},
+                                                       {"Slide2.swf", Movie(1)},
+                                                       {".tavelo-save-KILLED", "folder"}};
+  EXPECT_EQ(Snapshot(dir), expected);
+  EXPECT_EQ(Snapshot(left), (std::map<std::string, std::string>{{"Slide1.swf", "staged"}, {"old", "folder"}}));
+  EXPECT_EQ(testfiles::ReadAll(left + "old/Slide2.swf"), "aside");
+}

@@ -23,6 +23,7 @@
 #include "support/TestFiles.h"
 #include "WindowTest.h"
 
+using windowtest::Click;
 using windowtest::RunUntil;
 
 namespace fs = std::filesystem;
@@ -66,14 +67,6 @@ bool LoopUntil(F done, T tick, std::chrono::seconds patience) {
   loop.Run();
   timer.Stop();
   return done();
-}
-
-void Click(wxWindow* frame, int id) {
-  wxWindow* button = frame->FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
 }
 
 class DesktopWindow : public ::testing::Test {
@@ -121,9 +114,7 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
   ASSERT_NE(convert, nullptr);
   EXPECT_EQ(convert->GetLabel(), "CONVERT");
   EXPECT_EQ(static_cast<wxWindow*>(frame->FindWindow(dlg::kSourceFile))->GetLabel(), "");
-  wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-  click.SetEventObject(convert);
-  convert->GetEventHandler()->ProcessEvent(click);
+  windowtest::Press(convert);
 
   EXPECT_TRUE(fs::exists(deck / "slides.xml"));
   EXPECT_TRUE(fs::exists(deck / "Slide1.swf"));
@@ -246,9 +237,7 @@ TEST_F(DesktopWindow, PropertyPageEditsTheFolder) {
   wxWindow* select = view->FindWindowByName("cmdSelectDir", view);
   ASSERT_NE(select, nullptr);
   EXPECT_EQ(select->GetLabel(), "SelectDir");
-  wxCommandEvent click(wxEVT_BUTTON, select->GetId());
-  click.SetEventObject(select);
-  select->GetEventHandler()->ProcessEvent(click);
+  windowtest::Press(select);
   EXPECT_EQ(titles, std::vector<std::string>{"Select your directory"});
   EXPECT_EQ(page.txtPPTdirectory, "/home/user/decks");
   EXPECT_EQ(view->Directory()->GetValue(), "/home/user/decks");

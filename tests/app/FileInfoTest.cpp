@@ -49,6 +49,29 @@ TEST_F(FileInfoTest, PathPartsAndRecordFromDisk) {
   EXPECT_FALSE(CFileInfo().Create(Folder() + "missing", 0));
 }
 
+TEST(FileInfoPathParts, TitleAndExtensionSplitAtTheNamesLastDot) {
+  struct Case {
+    const char* path;
+    const char* dir;
+    const char* title;
+    const char* ext;
+  } cases[] = {
+      {"/a/deck.final.swf", "/a/", "deck.final", ".swf"},
+      {"/a.d/readme", "/a.d/", "readme", ""},
+      {"/a/.hidden", "/a/", ".hidden", ""},
+      {"/a/.hidden.xml", "/a/", ".hidden", ".xml"},
+      {"/a/trailing.", "/a/", "trailing", "."},
+      {"bare.txt", "", "bare", ".txt"},
+  };
+  for (const Case& c : cases) {
+    CFileInfo info;
+    info.path = c.path;
+    EXPECT_EQ(info.GetFileDir(), c.dir) << c.path;
+    EXPECT_EQ(info.GetFileTitle(), c.title) << c.path;
+    EXPECT_EQ(info.GetFileExt(), c.ext) << c.path;
+  }
+}
+
 struct DigestCase {
   std::string bytes;
   std::uint32_t checksum;

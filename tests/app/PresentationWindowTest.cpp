@@ -20,20 +20,13 @@
 
 namespace fs = std::filesystem;
 using windowtest::CountColour;
+using windowtest::Click;
 using windowtest::RunUntil;
 
 namespace {
 
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "presentation_window";
 constexpr std::chrono::seconds kPatience(180);
-
-void Click(wxWindow* window, int id) {
-  wxWindow* button = window->FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
 
 CCustomPresentationFrame* OpenEditingDialog() {
   for (wxWindow* window : wxTopLevelWindows)

@@ -2,6 +2,7 @@
 // the screen, and waiting for the program's own state.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/utils.h>
@@ -65,6 +66,21 @@ bool RunUntil(F done, std::chrono::seconds patience) {
     wxMilliSleep(50);
   }
   return done();
+}
+
+// A press of a button as the user's click makes it; returns when its handler has (after a modal
+// dialog it opened has ended).
+inline void Press(wxWindow* button) {
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Presses the button `id` of a window.
+inline void Click(wxWindow* window, int id) {
+  wxWindow* button = window->FindWindow(id);
+  ASSERT_NE(button, nullptr) << id;
+  Press(button);
 }
 
 // What the movie in a preview page has traced so far.
