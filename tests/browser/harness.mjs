@@ -298,6 +298,8 @@ export class BrowserHarness {
       // Flash resolves a movie's relative URLs against the page; the page here lives elsewhere,
       // so point them at the movie's own folder, as a page beside the movie would.
       if (config.base == null) config.base = new URL('.', movieUrl).href;
+      // Font files below the movie's folder become the emulator's device fonts, as on a player's page.
+      if (opts.fonts) config.fontSources = opts.fonts.map((f) => new URL(f, config.base).href);
       const flashVars = Object.fromEntries(Object.entries(opts.flashVars || {}).map(([k, v]) => [k, String(v)]));
       await session.page.evaluate(
         ([runId, u, c, w, h, vars]) => window.tavelo.start(runId, u, c, w, h, vars),
