@@ -163,6 +163,9 @@ for (const deck of decks) {
       }
       const errors = session.snapshot().consoleErrors.filter((t) => !gpuNote(t));
       assert.deepEqual(errors, [], `${name}: no errors in the console`);
+      // without its faces the emulator draws no text at all, and the scores only drop
+      const fetched = session.snapshot().requests.filter((q) => q.status === 200).map((q) => q.path);
+      assert.deepEqual(fonts.filter((f) => !fetched.includes(f)), [], `${name}: the emulator fetched every face`);
     } finally {
       await session.close();
     }
