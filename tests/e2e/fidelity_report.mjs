@@ -21,7 +21,8 @@ const USAGE = `usage: fidelity_report [options] [DECKS_FOLDER | DECK...]
   --out OUT        where report.txt, slides.tsv and side/DECK/slideNNN.png go
                    (default: build/fidelity/NAME, NAME the decks folder's name)
   --work DIR       conversions, Ruffle's and LibreOffice's pictures (default: OUT/work)
-  --only PATTERN   only the decks whose file name matches this regular expression (case ignored)
+  --only PATTERN   only the decks whose file name matches this regular expression (case ignored),
+                   e.g. --only 'aptia|GeomLec'
   --reuse          play the earlier conversions of the work folder again with the player just built
                    (main.swf, index.html, fonts); convert only the decks that have none
   --jobs N         conversions and LibreOffice exports at once (default 4)
@@ -79,6 +80,7 @@ const sourceName = path.basename(fs.statSync(opts.inputs[0]).isDirectory() ? opt
 opts.out ??= path.join(buildDir, 'fidelity', sourceName);
 opts.work ??= path.join(opts.out, 'work');
 const PATIENCE_MS = opts.patience * 1000;
+const PART = 30; // at most so many slides played in a row in one page
 const started = Date.now();
 
 // A folder name of a deck's own.
@@ -109,16 +111,20 @@ const endChildren = () => { for (const c of children) { try { process.kill(-c.pi
 process.on('exit', endChildren);
 for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => { endChildren(); process.exit(130); });
 
-// Slots for jobs that run programs: each has a number, which names its private office profile.
+// Numbered slots for jobs (a slot's number names its private office profile, or its browser); a
+// waiting job of higher weight goes first, so that the longest come first and none is left to the end.
 function pool(size) {
   const free = Array.from({ length: size }, (_, i) => i);
   const waiting = [];
-  return async (job) => {
-    const slot = free.length ? free.pop() : await new Promise((resolve) => waiting.push(resolve));
+  return async (job, weight = 0) => {
+    const slot = free.length ? free.pop() : await new Promise((resolve) => {
+      const at = waiting.findIndex((w) => w.weight < weight);
+      waiting.splice(at < 0 ? waiting.length : at, 0, { weight, resolve });
+    });
     try {
       return await job(slot);
     } finally {
-      if (waiting.length) waiting.shift()(slot); else free.push(slot);
+      if (waiting.length) waiting.shift().resolve(slot); else free.push(slot);
     }
   };
 }
@@ -238,11 +244,10 @@ function slideMovie(folder, n, cache) {
 
 // ---- playing a deck ----
 
-async function playDeck(harness, d) {
-  const { folder, width, height, pictures } = d;
-  const shots = path.join(d.dir, 'ruffle');
-  fs.rmSync(shots, { recursive: true, force: true });
-  fs.mkdirSync(shots, { recursive: true });
+// Plays slides from to to (or to the last) of a converted deck in one page: returns what it saw of
+// each slide (the pictures of it first shown and after all its clicks, its words, its notes).
+async function playSlides(harness, d, from, to) {
+  const { folder, width, height, shots } = d;
   const settle = settler(shots);
   const shot = (name) => settle(session, () => true, name, 8000, { steady: true });
   const slides = [];
@@ -254,18 +259,21 @@ async function playDeck(harness, d) {
     session = await openConverted(harness, folder, { title: d.name, width, height, slide: n });
     mark = 0;
   };
-  let total = 0;
+  const SHOWN = /^tavelo: slide (\d+) of (\d+)$/;
   try {
-    await open(1);
-    const r = await session.waitFor({ untilTrace: /^tavelo: slide 1 of \d+$/, timeoutMs: PATIENCE_MS });
+    await open(from);
+    const r = await session.waitFor({ untilTrace: SHOWN, timeoutMs: PATIENCE_MS });
     if (r.timedOut) {
-      d.error = `the player shows no slide: ${JSON.stringify(r.traces.slice(-3))}`;
+      if (from === 1) d.error = `the player shows no slide: ${JSON.stringify(r.traces.slice(-3))}`;
       return slides;
     }
-    total = Number(/of (\d+)$/.exec(r.traces.find((t) => /^tavelo: slide 1 of \d+$/.test(t)))[1]);
+    const [, first, count] = SHOWN.exec(r.traces.find((t) => SHOWN.test(t))).map(Number);
+    const total = count;
     d.movieSlides = total;
+    // a movie of fewer slides than LibreOffice's export starts on its last one
+    if (first !== from) return slides;
     const cache = new Map();
-    for (let n = 1; n <= total; n++) {
+    for (let n = from; n <= Math.min(to, total); n++) {
       const begin = `tavelo: slide ${n} of ${total}`;
       const slide = { n, notes: [] };
       slides.push(slide);
@@ -287,7 +295,7 @@ async function playDeck(harness, d) {
         if (!after(`tavelo: slide ${n} drawn`)) {
           slide.notes.push(`never drawn within ${opts.patience} s`);
           slide.neverDrawn = true;
-          if (n < total) await open(n + 1);
+          if (n < Math.min(to, total)) await open(n + 1);
           continue;
         }
         slide.notes.push(`drawn, not complete within ${opts.patience} s`);
@@ -312,7 +320,8 @@ async function playDeck(harness, d) {
       }
     }
   } catch (e) {
-    d.error = `the player stopped: ${e.message.split('\n')[0]}`;
+    const why = `the player stopped: ${e.message.split('\n')[0]}`;
+    if (slides.length) slides.at(-1).notes.push(why); else d.error = why;
   } finally {
     await session?.close();
   }
@@ -352,12 +361,13 @@ const scoring = scorers(Math.max(1, Math.min(4, Math.floor(os.cpus().length / 2)
 
 async function score(d, played) {
   const pages = d.office.pages;
-  const total = Math.max(pages, played.length, d.movieSlides || 0);
+  const total = Math.max(pages, d.movieSlides || 0);
+  const byNumber = new Map(played.map((s) => [s.n, s]));
   // for comparison with a looser count: the words of every movie of the deck
   const inDeck = new Set(played.flatMap((s) => [...(s.found || [])]));
   return Promise.all(Array.from({ length: total }, async (_, i) => {
     const n = i + 1;
-    const s = played[i] || { n, notes: [] };
+    const s = byNumber.get(n) || { n, notes: [] };
     const row = { deck: d.name, slide: n, notes: [...s.notes], animations: s.animations || 0 };
     if (n > pages) {
       row.notes.push('not in LibreOffice\'s export');
@@ -447,22 +457,24 @@ async function main() {
       d.width ??= office.width;
       d.height ??= office.height;
       d.pictures = await officePictures(path.join(d.dir, 'office'), office.pages, d.width, d.height);
-      const ready = Date.now();
-      const played = d.folder ? await pages(async (slot) => {
+      d.readySeconds = (Date.now() - started) / 1000;
+      d.shots = path.join(d.dir, 'ruffle');
+      fs.rmSync(d.shots, { recursive: true, force: true });
+      fs.mkdirSync(d.shots, { recursive: true });
+      // a long deck is played in parts on several pages at once (each part costs a start of the player)
+      const parts = [];
+      const part = Math.ceil(office.pages / Math.ceil(office.pages / PART));
+      for (let from = 1; from <= Math.max(1, office.pages); from += part) parts.push([from, from + part > office.pages ? Infinity : from + part - 1]);
+      const played = d.folder ? (await Promise.all(parts.map(([from, to]) => pages(async (slot) => {
         browsers[slot] ??= startBrowser();
-        const harness = await browsers[slot];
-        const t = Date.now();
-        d.waited = (t - ready) / 1000;
-        const p = await playDeck(harness, d);
-        d.playSeconds = (Date.now() - t) / 1000;
-        return p;
-      }) : [];
-      d.readySeconds = (ready - started) / 1000;
+        return playSlides(await browsers[slot], d, from, to);
+      }, Math.min(to, office.pages) - from + 1)))).flat() : [];
+      d.playedSeconds = (Date.now() - started) / 1000;
       d.rows = await score(d, played);
       const s = summary(d.rows);
       const secs = (v) => `${Math.round(v)} s`;
-      console.log(`  ${d.name}: ${s.slides} slides, SSIM mean ${f3(s.mean)}${d.error ? ` (${d.error})` : ''}; ready at `
-        + `${secs(d.readySeconds)}${d.playSeconds !== undefined ? `, played in ${secs(d.playSeconds)} after waiting ${secs(d.waited)}` : ''}`);
+      console.log(`  ${d.name}: ${s.slides} slides, SSIM mean ${f3(s.mean)}${d.error ? ` (${d.error})` : ''}; converted at `
+        + `${secs(d.readySeconds)}, played by ${secs(d.playedSeconds)}`);
     }));
   } finally {
     await Promise.all(browsers.map(async (b) => (await b).close()));
