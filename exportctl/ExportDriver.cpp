@@ -78,7 +78,20 @@ void CExportMembers::RenderPictures(office::Shapes shapes, const std::string& pa
     LetMessagesRun();
     office::Shape shape = shapes.Item(i);
     if (shape.Type() != office::msoPicture) continue;
-    const ScratchSize size = ScratchSlideSize(shape.Width(), shape.Height());
+    // The picture covers the shape's drawing, turned as it is; one that lets what lies below show
+    // through is kept as a PNG.
+    float width = shape.Width(), height = shape.Height();
+    bool png = false;
+    try {
+      width = shape.BoundWidth();
+      height = shape.BoundHeight();
+    } catch (...) {
+    }
+    try {
+      png = shape.PictureFormat().TransparentBackground() == office::msoTrue;
+    } catch (...) {
+    }
+    const ScratchSize size = ScratchSlideSize(width, height);
     const int H = size.height, W = size.width;
     office::Presentation scratch = pptApplication.Presentations().Add(office::msoFalse);
     try {
@@ -94,8 +107,9 @@ void CExportMembers::RenderPictures(office::Shapes shapes, const std::string& pa
       pasted.SetHeight(static_cast<float>(H));
       pasted.SetWidth(static_cast<float>(W));
       ++renderCounter_;
-      const std::string path = exportFolder + ef::kImagesFolder + "/" + ef::RenderedPictureFileName(renderCounter_);
-      slide.Export(path, "jpg");
+      const std::string path =
+          exportFolder + ef::kImagesFolder + "/" + ef::RenderedPictureFileName(renderCounter_, png ? "png" : "jpg");
+      slide.Export(path, png ? "png" : "jpg");
       scratch.SetSaved(1);
       scratch.Close();
       const std::string picturePath = ImagesPath(CorvaneFileName(path));

@@ -33,11 +33,11 @@ std::string Numbered(const char* stem, int n, std::string_view ext) {
 }
 }  // namespace
 
-std::string RenderedPictureFileName(int n) { return Numbered("imag", n, "jpg"); }
+std::string RenderedPictureFileName(int n, std::string_view extension) { return Numbered("imag", n, extension); }
 std::string TemplatePictureFileName(int slide) { return Numbered("template", slide, "jpg"); }
 std::string TemplateScratchFileName(int n) { return Numbered("imagTmp", n, "jpg"); }
 std::string PictureFillFileName(int n) { return Numbered("image", n, "jpg"); }
-std::string ShapePictureFileName(int n) { return Numbered("master", n, "jpg"); }
+std::string ShapePictureFileName(int n, std::string_view extension) { return Numbered("master", n, extension); }
 std::string SoundFileName(int n, std::string_view extension) { return Numbered("sound", n, extension); }
 std::string MovieFileName(int n, std::string_view extension) { return Numbered("Video", n, extension); }
 std::string MoviePageFileName(int n) { return Numbered("Video", n, "htm"); }

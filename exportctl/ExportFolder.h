@@ -27,11 +27,12 @@ std::string PresentationBaseName(std::string_view presentationPath);
 std::string ExportFolderPath(std::string_view destination, std::string_view presentationPath);
 
 // File names in Images.
-std::string RenderedPictureFileName(int n);   // imag<N>.jpg
+// Pictures that let what lies below show through are PNG files (extension "png"), the rest JPEG.
+std::string RenderedPictureFileName(int n, std::string_view extension = "jpg");  // imag<N>.jpg
 std::string TemplatePictureFileName(int slide);  // template<s>.jpg
 std::string TemplateScratchFileName(int n);   // imagTmp<N>.jpg
 std::string PictureFillFileName(int n);       // image<N>.jpg
-std::string ShapePictureFileName(int n);      // master<N>.jpg
+std::string ShapePictureFileName(int n, std::string_view extension = "jpg");  // master<N>.jpg
 // In Sounds and Video.
 std::string SoundFileName(int n, std::string_view extension);  // sound<N>.<ext>
 std::string MovieFileName(int n, std::string_view extension);  // Video<N>.<ext>

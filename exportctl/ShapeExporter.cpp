@@ -119,7 +119,9 @@ class ShapeExport {
   void Operation(const char* text, int i) { c_.currentOperation = text + std::to_string(i); }
 
   void Animation(pugi::xml_node object, office::Shape shape);
-  void RenderedObject(pugi::xml_node object, office::Shape shape);
+  void RenderedObject(pugi::xml_node object, office::Shape shape, bool withoutText = false);
+  bool DrawnAsPicture(office::Shape shape);
+  bool GroupAsPicture(office::Shape group);
   void AutoShapePath(pugi::xml_node object, office::Shape shape, int i);
   void Connector(pugi::xml_node object, office::Shape shape, const std::string& name, const std::string& adjustments);
   void LineStep(pugi::xml_node object, office::Shape shape, int i);
@@ -132,7 +134,8 @@ class ShapeExport {
   // scriptText is already in the script encoding; other texts go through StringReplace.
   void WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText = false);
   void ReadGeometry(office::Shape shape);
-  std::optional<std::string> Render(office::Shape shape);
+  void ReadBounds(office::Shape shape);
+  std::optional<std::string> Render(office::Shape shape, bool png, bool withoutText);
   std::string PageKey() const;
   office::ColorScheme PageColorScheme() const;
 
@@ -140,6 +143,8 @@ class ShapeExport {
   const std::string& exportPath_;
   bool silent_ = false;
   bool wrapperMode_ = false;
+  // The shape being exported came as a picture: its auto shape draws neither fill nor line.
+  bool drawnAsPicture_ = false;
   std::string placeholderKind_;
   // Word variables: a value without a word keeps the previous shape's (or paragraph's).
   std::string textLevelWord_, entryWord_, afterWord_, advanceWord_;
@@ -178,8 +183,18 @@ void ShapeExport::Run(pugi::xml_node parentElement, const ShapeCollection& shape
     };
 
     if (Test([&] { return shape.AnimationSettings().Animate() != office::msoFalse; })) Animation(object, shape);
-    if (typeIs({office::msoEmbeddedOLEObject, office::msoDiagram})) RenderedObject(object, shape);
-    if (typeIs({office::msoGroup, office::msoTable})) {
+    drawnAsPicture_ = false;
+    if (typeIs({office::msoEmbeddedOLEObject, office::msoDiagram})) {
+      RenderedObject(object, shape);
+    } else if (DrawnAsPicture(shape)) {
+      // What the player cannot draw as the slide shows it, the office draws: its picture, like an
+      // embedded object's, without the text, which stays text.
+      RenderedObject(object, shape, true);
+      drawnAsPicture_ = true;
+    }
+    if (typeIs({office::msoGroup}) && GroupAsPicture(shape)) {
+      RenderedObject(object, shape);
+    } else if (typeIs({office::msoGroup, office::msoTable})) {
       Operation("CreateObject type=group CurrentShape=", i);
       office::GroupItems items;
       Step([&] { items = shape.GroupItems(); });
@@ -236,6 +251,94 @@ void ShapeExport::ReadGeometry(office::Shape shape) {
   Step([&] { y_ = Round16(shape.Top()); });
 }
 
+// Where a picture of the shape lies: its drawing's bounds, which the frame gives where they are
+// unknown.
+void ShapeExport::ReadBounds(office::Shape shape) {
+  ReadGeometry(shape);
+  int x = x_, y = y_, w = width_, h = height_;
+  if (Step([&] {
+        x = Round16(shape.BoundLeft());
+        y = Round16(shape.BoundTop());
+        w = Round16(shape.BoundWidth());
+        h = Round16(shape.BoundHeight());
+      })) {
+    x_ = x;
+    y_ = y;
+    width_ = w;
+    height_ = h;
+  }
+}
+
+namespace {
+// The kinds the player draws exactly as the slide shows them, whatever file they came from; the
+// others' adjustments mean different things in the two file formats, or their outlines are more
+// than the player draws.
+bool PlayerDrawsKind(int kind) {
+  switch (kind) {
+    case office::msoShapeRectangle:
+    case office::msoShapeRoundedRectangle:
+    case office::msoShapeOval:
+    case office::msoShapeDiamond:
+    case office::msoShapeIsoscelesTriangle:
+    case office::msoShapeRightTriangle:
+    case office::msoShapeFlowchartProcess:
+    case office::msoShapeFlowchartDecision:
+    case office::msoShapeFlowchartConnector:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+// Freeforms, kinds the player has no exact outline for, and connectors other than straight ones.
+bool ShapeExport::DrawnAsPicture(office::Shape shape) {
+  int type = 0, kind = 0;
+  if (!Step([&] { type = shape.Type(); }) || !Step([&] { kind = shape.AutoShapeType(); })) return false;
+  if (type == office::msoFreeform) return true;
+  if (kind == office::msoShapeMixed) {
+    int connector = 0, connectorType = office::msoConnectorStraight;
+    Step([&] { connector = shape.Connector(); });
+    if (connector == office::msoFalse) return false;
+    Step([&] { connectorType = shape.ConnectorFormat().Type(); });
+    return connectorType == office::msoConnectorElbow || connectorType == office::msoConnectorCurve;
+  }
+  if (type != office::msoAutoShape && type != office::msoCallout && type != office::msoTextBox &&
+      type != office::msoPlaceholder)
+    return false;
+  return !PlayerDrawsKind(kind);
+}
+
+// A group without text whose drawing the office makes (a clip art of freeforms): one picture of
+// the whole group, instead of one per member.
+bool ShapeExport::GroupAsPicture(office::Shape group) {
+  bool needsPicture = false;
+  std::function<bool(office::Shape)> plain = [&](office::Shape shape) {
+    int type = 0;
+    if (!Step([&] { type = shape.Type(); })) return false;
+    if (type == office::msoGroup) {
+      office::GroupItems items;
+      int n = 0;
+      if (!Step([&] { items = shape.GroupItems(); }) || !Step([&] { n = items.Count(); })) return false;
+      for (int k = 1; k <= n; ++k) {
+        office::Shape member;
+        if (!Step([&] { member = items.Item(k); }) || !plain(member)) return false;
+      }
+      return true;
+    }
+    if (type == office::msoMedia || type == office::msoTable || type == office::msoEmbeddedOLEObject) return false;
+    int animated = office::msoTrue, text = office::msoTrue;
+    Step([&] { animated = shape.AnimationSettings().Animate(); });
+    if (animated != office::msoFalse) return false;
+    if (!Step([&] { text = shape.HasTextFrame() != 0 ? shape.TextFrame().HasText() : office::msoFalse; }) ||
+        text != office::msoFalse)
+      return false;
+    if (DrawnAsPicture(shape)) needsPicture = true;
+    return true;
+  };
+  return plain(group) && needsPicture;
+}
+
 std::string ShapeExport::PageKey() const {
   if (c_.exportingSlideMaster) return "SlideMaster";
   if (c_.exportingTitleMaster) return "TitleMaster";
@@ -248,10 +351,11 @@ office::ColorScheme ShapeExport::PageColorScheme() const {
   return c_.openedCopy.Slides().Item(c_.slideNumber).ColorScheme();
 }
 
-// The shape drawn alone on a scratch slide of its size, as Images/master<N>.jpg. The shape itself
-// is copied, members of groups and tables included, so nothing else on the clipboard is drawn.
-// A render that fails writes no picture: it is logged and answers nothing.
-std::optional<std::string> ShapeExport::Render(office::Shape shape) {
+// The shape drawn alone on a scratch slide the size of its drawing, as Images/master<N>.jpg, or
+// .png where what it leaves uncovered stays transparent. The shape itself is copied, members of
+// groups and tables included, so nothing else on the clipboard is drawn; withoutText takes the
+// copy's text away. A render that fails writes no picture: it is logged and answers nothing.
+std::optional<std::string> ShapeExport::Render(office::Shape shape, bool png, bool withoutText) {
   office::Presentation scratch;
   std::string name;
   bool ok = true;
@@ -260,7 +364,13 @@ std::optional<std::string> ShapeExport::Render(office::Shape shape) {
     office::PageSetup page = scratch.PageSetup();
     page.SetSlideSize(office::ppSlideSizeCustom);
     // A shape under 72 points either way is drawn enlarged, as the slide cannot be that small.
-    const ScratchSize size = ScratchSlideSize(shape.Width(), shape.Height());
+    float width = shape.Width(), height = shape.Height();
+    try {
+      width = shape.BoundWidth();
+      height = shape.BoundHeight();
+    } catch (...) {
+    }
+    const ScratchSize size = ScratchSlideSize(width, height);
     page.SetSlideHeight(static_cast<float>(size.height));
     page.SetSlideWidth(static_cast<float>(size.width));
     office::Slide slide = scratch.Slides().Add(1, office::ppLayoutBlank);
@@ -270,9 +380,11 @@ std::optional<std::string> ShapeExport::Render(office::Shape shape) {
     pasted.SetTop(0);
     pasted.SetHeight(static_cast<float>(size.height));
     pasted.SetWidth(static_cast<float>(size.width));
-    const std::string path =
-        c_.exportFolder + ef::kImagesFolder + "/" + ef::ShapePictureFileName(++c_.pictureFillCounter);
-    slide.Export(path, "jpg", 0, 0);
+    if (withoutText && pasted.HasTextFrame() != 0 && pasted.TextFrame().HasText() != 0)
+      pasted.TextFrame().TextRange().SetText("");
+    const std::string path = c_.exportFolder + ef::kImagesFolder + "/" +
+                             ef::ShapePictureFileName(++c_.pictureFillCounter, png ? "png" : "jpg");
+    slide.Export(path, png ? "png" : "jpg", 0, 0);
     name = c_.CorvaneFileName(path);
     if (name.empty()) throw std::runtime_error("the picture has no name");
   } catch (...) {
@@ -292,10 +404,11 @@ std::optional<std::string> ShapeExport::Render(office::Shape shape) {
   return std::string(ef::kImagesFolder) + "\\" + name;
 }
 
-void ShapeExport::RenderedObject(pugi::xml_node object, office::Shape shape) {
+// Rendered objects keep their surroundings transparent, so they never hide what lies below.
+void ShapeExport::RenderedObject(pugi::xml_node object, office::Shape shape, bool withoutText) {
   const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
-  ReadGeometry(shape);
-  std::optional<std::string> src = Render(shape);
+  ReadBounds(shape);
+  std::optional<std::string> src = Render(shape, true, withoutText);
   Step([&] { sv::StructureDocument::AppendObject(object, c_.objectCounter); });
   if (src) Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
 }
@@ -303,7 +416,7 @@ void ShapeExport::RenderedObject(pugi::xml_node object, office::Shape shape) {
 void ShapeExport::PictureStep(pugi::xml_node object, office::Shape shape, int i) {
   Operation("CreateObject type=Picture CurrentShape=", i);
   const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
-  ReadGeometry(shape);
+  ReadBounds(shape);
   // A picture rendered before the export is the one of this page with this shape's id.
   std::optional<std::string> src;
   int id = 0;
@@ -317,7 +430,11 @@ void ShapeExport::PictureStep(pugi::xml_node object, office::Shape shape, int i)
       if (use.picturePath == row.picturePath) use.used = -1;
     break;
   }
-  if (!src) src = Render(shape);
+  if (!src) {
+    bool png = false;
+    Step([&] { png = shape.PictureFormat().TransparentBackground() == office::msoTrue; });
+    src = Render(shape, png, false);
+  }
   if (src) Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
 }
 
@@ -438,6 +555,10 @@ void ShapeExport::AutoShapePath(pugi::xml_node object, office::Shape shape, int 
     const int kind = shape.AutoShapeType();
     typeWord_ = sv::WordOrNumber(sv::AutoShapeTypeWord(kind), kind);
   });
+  if (drawnAsPicture_) {
+    v.FillVisible = std::string("false");
+    v.LineVisible = std::string("false");
+  }
   v.Tickness = dashWord_;
   v.Type = typeWord_;
   v.Adjustments = adjustments;
@@ -447,7 +568,7 @@ void ShapeExport::AutoShapePath(pugi::xml_node object, office::Shape shape, int 
   v.Height = height_;
 
   if (typeWord_ == "Mixed" && Test([&] { return shape.Connector() != office::msoFalse; })) {
-    Connector(object, shape, name, adjustments);
+    if (!drawnAsPicture_) Connector(object, shape, name, adjustments);
     return;
   }
   pugi::xml_node parent = object;

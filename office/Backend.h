@@ -13,15 +13,19 @@
 namespace tavelo::office {
 
 
+// The kinds of picture file a slide is exported as: a PNG keeps what the slide leaves uncovered
+// transparent.
+enum class ImageType { Jpeg, Png };
+
 // The calls that produce files. Each writes its file before it returns, or throws (any exception;
 // the object model reports it as the failure of the member that asked).
 class Renderer {
  public:
   virtual ~Renderer();
-  // Slide.Export: the slide as a JPEG picture of widthPx x heightPx pixels, with its background and,
+  // Slide.Export: the slide as a picture of widthPx x heightPx pixels, with its background and,
   // when it shows them, its master's shapes.
   virtual void RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
-                           int widthPx, int heightPx) = 0;
+                           int widthPx, int heightPx, ImageType type) = 0;
   // Shape.Export: one shape alone (or a background range's fill) as a JPEG picture.
   virtual void RenderShape(const DeckData& deck, const ShapeData& shape, const std::string& path,
                            int widthPx, int heightPx) = 0;

@@ -169,6 +169,11 @@ struct SoundData {
 struct PictureData {
   std::string file;                 // the picture's file, where the backend has one
   OleColor color = RGB(128, 128, 128);  // the in-memory renderer paints the picture in this colour
+  bool transparent = false;             // parts of it let what lies below show through
+};
+
+struct BoundsData {
+  float left = 0, top = 0, width = 0, height = 0;
 };
 
 struct ShapeData {
@@ -177,6 +182,8 @@ struct ShapeData {
   int type = msoAutoShape;
   float left = 0, top = 0, width = 0, height = 0;
   float rotation = 0;
+  // Where the drawing lies, as the backend draws it; unset, the frame turned by its rotation.
+  std::optional<BoundsData> bounds;
   int horizontalFlip = msoFalse;
   int verticalFlip = msoFalse;
   std::vector<float> adjustments;

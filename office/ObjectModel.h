@@ -33,6 +33,7 @@ class Adjustments;
 class ConnectorFormat;
 class PlaceholderFormat;
 class LinkFormat;
+class PictureFormat;
 class Fill;
 class ColorFormat;
 class Line;
@@ -173,7 +174,8 @@ class Slide {
   office::Master Master() const;
   office::NotesPage NotesPage() const;
   office::ColorScheme ColorScheme() const;
-  // filterName "jpg" (any case, or "jpeg"); scale 0 takes the slide's size at 96 pixels an inch.
+  // filterName "jpg" (any case, or "jpeg"), or "png", which keeps what the slide leaves uncovered
+  // transparent; scale 0 takes the slide's size at 96 pixels an inch.
   void Export(const std::string& fileName, const std::string& filterName, int scaleWidth = 0,
               int scaleHeight = 0);
   void Delete();
@@ -253,6 +255,13 @@ class Shape {
   int MediaType() const;                    // media shapes only
   office::LinkFormat LinkFormat() const;    // linked objects only
   office::PlaceholderFormat PlaceholderFormat() const;  // placeholders only
+  office::PictureFormat PictureFormat() const;          // pictures only
+  // Where the shape's drawing lies on the slide, the area a picture of it covers: its frame turned
+  // by its rotation, with its line and shadow where the program reports them.
+  float BoundLeft() const;
+  float BoundTop() const;
+  float BoundWidth() const;
+  float BoundHeight() const;
   // The shape (or a background range's fill) as a picture; filter ppShapeFormatJPG.
   void Export(const std::string& fileName, int filter, int scaleWidth = 0, int scaleHeight = 0);
 };
@@ -276,6 +285,12 @@ class PlaceholderFormat {
 class LinkFormat {
   TAVELO_OFFICE_HANDLE(LinkFormat)
   std::string SourceFullName() const;
+};
+
+class PictureFormat {
+  TAVELO_OFFICE_HANDLE(PictureFormat)
+  // msoTrue when parts of the picture let what lies below show through.
+  int TransparentBackground() const;
 };
 
 class Fill {

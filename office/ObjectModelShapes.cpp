@@ -3,6 +3,7 @@
 #include "ObjectModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ModelMembers.h"
 
@@ -96,14 +97,23 @@ namespace {
 bool IsGroup(const ShapeData& shape) { return shape.type == msoGroup || shape.type == msoTable; }
 
 // Moving or sizing a group moves and scales its members with it.
+void MoveBounds(ShapeData& shape, float dx, float dy) {
+  if (shape.bounds) {
+    shape.bounds->left += dx;
+    shape.bounds->top += dy;
+  }
+}
 void MoveMembers(ShapeData& shape, float dx, float dy) {
   for (auto& member : shape.groupItems) {
     member->left += dx;
     member->top += dy;
+    MoveBounds(*member, dx, dy);
     MoveMembers(*member, dx, dy);
   }
 }
+// A resized shape's drawing is no longer where the backend last saw it.
 void ScaleMembers(ShapeData& shape, float originX, float originY, float sx, float sy) {
+  shape.bounds.reset();
   for (auto& member : shape.groupItems) {
     member->left = originX + (member->left - originX) * sx;
     member->top = originY + (member->top - originY) * sy;
@@ -146,6 +156,7 @@ void Shape::SetLeft(float value) {
   Enter(h_, "Shape.Left");
   CheckPosition("Shape.Left", value);
   MoveMembers(*h_.shape, value - h_.shape->left, 0);
+  MoveBounds(*h_.shape, value - h_.shape->left, 0);
   h_.shape->left = value;
 }
 float Shape::Top() const {
@@ -156,6 +167,7 @@ void Shape::SetTop(float value) {
   Enter(h_, "Shape.Top");
   CheckPosition("Shape.Top", value);
   MoveMembers(*h_.shape, 0, value - h_.shape->top);
+  MoveBounds(*h_.shape, 0, value - h_.shape->top);
   h_.shape->top = value;
 }
 float Shape::Width() const {
@@ -166,6 +178,7 @@ void Shape::SetWidth(float value) {
   Enter(h_, "Shape.Width");
   CheckSize("Shape.Width", value);
   if (h_.shape->width > 0) ScaleMembers(*h_.shape, h_.shape->left, h_.shape->top, value / h_.shape->width, 1);
+  h_.shape->bounds.reset();
   h_.shape->width = value;
 }
 float Shape::Height() const {
@@ -176,6 +189,7 @@ void Shape::SetHeight(float value) {
   Enter(h_, "Shape.Height");
   CheckSize("Shape.Height", value);
   if (h_.shape->height > 0) ScaleMembers(*h_.shape, h_.shape->left, h_.shape->top, 1, value / h_.shape->height);
+  h_.shape->bounds.reset();
   h_.shape->height = value;
 }
 float Shape::Rotation() const {
@@ -276,6 +290,42 @@ office::PlaceholderFormat Shape::PlaceholderFormat() const {
   Enter(h_, "Shape.PlaceholderFormat");
   if (!h_.shape->placeholderType) Fail("Shape.PlaceholderFormat", "the shape is not a placeholder");
   return Make<office::PlaceholderFormat>(Part(h_));
+}
+office::PictureFormat Shape::PictureFormat() const {
+  Enter(h_, "Shape.PictureFormat");
+  if (h_.shape->type != msoPicture) Fail("Shape.PictureFormat", "the shape is not a picture");
+  return Make<office::PictureFormat>(Part(h_));
+}
+namespace {
+BoundsData BoundsOf(const ShapeData& shape) {
+  if (shape.bounds) return *shape.bounds;
+  // The frame turned about its centre.
+  const double a = shape.rotation * 3.14159265358979323846 / 180.0;
+  const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const double w = shape.width * c + shape.height * s, h = shape.width * s + shape.height * c;
+  const double cx = shape.left + shape.width / 2.0, cy = shape.top + shape.height / 2.0;
+  return {static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w), static_cast<float>(h)};
+}
+}  // namespace
+float Shape::BoundLeft() const {
+  Enter(h_, "Shape.BoundLeft");
+  return BoundsOf(*h_.shape).left;
+}
+float Shape::BoundTop() const {
+  Enter(h_, "Shape.BoundTop");
+  return BoundsOf(*h_.shape).top;
+}
+float Shape::BoundWidth() const {
+  Enter(h_, "Shape.BoundWidth");
+  return BoundsOf(*h_.shape).width;
+}
+float Shape::BoundHeight() const {
+  Enter(h_, "Shape.BoundHeight");
+  return BoundsOf(*h_.shape).height;
+}
+int PictureFormat::TransparentBackground() const {
+  Enter(h_, "PictureFormat.TransparentBackground");
+  return h_.shape->picture.transparent ? msoTrue : msoFalse;
 }
 void Shape::Export(const std::string& fileName, int filter, int scaleWidth, int scaleHeight) {
   Enter(h_, "Shape.Export");

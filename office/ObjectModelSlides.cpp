@@ -219,13 +219,14 @@ void Slide::Export(const std::string& fileName, const std::string& filterName, i
   Enter(h_, "Slide.Export");
   CheckSlide(h_, "Slide.Export");
   std::string filter = Lower(filterName);
-  if (filter != "jpg" && filter != "jpeg") Fail("Slide.Export", "the filter is not installed");
+  if (filter != "jpg" && filter != "jpeg" && filter != "png") Fail("Slide.Export", "the filter is not installed");
+  const ImageType type = filter == "png" ? ImageType::Png : ImageType::Jpeg;
   if (fileName.empty()) Fail("Slide.Export", "no file name");
   const PageSetupData& page = Deck(h_).pageSetup;
   const auto size = PictureSize(page.slideWidth, page.slideHeight, scaleWidth, scaleHeight);
   CheckPictureSize("Slide.Export", size);
   const int w = size.first, h = size.second;
-  Produce("Slide.Export", [&] { h_.session->backend->GetRenderer().RenderSlide(Deck(h_), *h_.slide, fileName, w, h); });
+  Produce("Slide.Export", [&] { h_.session->backend->GetRenderer().RenderSlide(Deck(h_), *h_.slide, fileName, w, h, type); });
 }
 void Slide::Delete() {
   Enter(h_, "Slide.Delete");

@@ -54,6 +54,9 @@ inline constexpr int msoShapeIsoscelesTriangle = 7;
 inline constexpr int msoShapeRightTriangle = 8;
 inline constexpr int msoShapeOval = 9;
 inline constexpr int msoShapeRightArrow = 33;
+inline constexpr int msoShapeFlowchartProcess = 61;
+inline constexpr int msoShapeFlowchartDecision = 63;
+inline constexpr int msoShapeFlowchartConnector = 73;
 inline constexpr int msoShapeBalloon = 137;
 inline constexpr int msoShapeNotPrimitive = 138;
 

@@ -612,6 +612,195 @@ struct Context {
     CharWidth charWidth;
 };
 
+// A table's grid: where its rows and columns begin, in 1/100 mm from the table's corner. The office
+// keeps each row's least height and grows a row whose text needs more when it lays the table out;
+// the shape's height is the laid-out total, so the growth the rows' own heights do not account for
+// goes to the rows whose text overflows them.
+struct TableGrid {
+    std::vector<double> rowTop, columnLeft;  // one more entry than rows (columns): the far edge
+};
+
+TableGrid tableGrid(const WireNode& t, double tableHeight, const std::vector<double>& needed) {
+    TableGrid g;
+    std::vector<double> heights;
+    for (const WireNode* r : t.all("row")) heights.push_back(static_cast<double>(std::max<std::int64_t>(r->integer("height"), 0)));
+    double sum = 0, short_ = 0;
+    for (std::size_t r = 0; r < heights.size(); ++r) {
+        sum += heights[r];
+        if (r < needed.size()) short_ += std::max(needed[r] - heights[r], 0.0);
+    }
+    const double extra = tableHeight - sum;
+    if (extra > 0 && !heights.empty()) {
+        for (std::size_t r = 0; r < heights.size(); ++r) {
+            const double lack = r < needed.size() ? std::max(needed[r] - heights[r], 0.0) : 0.0;
+            heights[r] += short_ > 0 ? extra * lack / short_ : extra / static_cast<double>(heights.size());
+        }
+    }
+    g.rowTop.push_back(0);
+    for (double h : heights) g.rowTop.push_back(g.rowTop.back() + h);
+    g.columnLeft.push_back(0);
+    for (const WireNode* c : t.all("column"))
+        g.columnLeft.push_back(g.columnLeft.back() + static_cast<double>(std::max<std::int64_t>(c->integer("width"), 0)));
+    return g;
+}
+
+// One border segment of the grid: the line between two grid points, with the weight and colour
+// of the stronger of the two cells that share it.
+struct BorderSegment {
+    std::int64_t width = 0;
+    std::int64_t color = 0;
+};
+
+std::shared_ptr<ShapeData> borderLine(double x, double y, double w, double h, const BorderSegment& b, int id,
+                                      const std::string& tableName) {
+    auto s = std::make_shared<ShapeData>();
+    s->id = id;
+    s->name = tableName + " border " + std::to_string(id);
+    s->type = msoLine;
+    s->autoShapeType = msoShapeMixed;
+    s->left = PointsFrom100thMm(x);
+    s->top = PointsFrom100thMm(y);
+    s->width = PointsFrom100thMm(w);
+    s->height = PointsFrom100thMm(h);
+    s->fill.visible = msoFalse;
+    s->line.visible = msoTrue;
+    s->line.weight = PointsFrom100thMm(static_cast<double>(b.width));
+    s->line.foreColor = OleColorFrom(b.color);
+    return s;
+}
+
+// The table as the program's tables are: a group of its cells (each a rectangle with the cell's
+// fill and text frame), with its borders as lines above them.
+void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& ctx) {
+    const double x0 = static_cast<double>(n.integer("x")), y0 = static_cast<double>(n.integer("y"));
+    const auto rowNodes = t.all("row");
+    const auto columnNodes = t.all("column");
+    const int rows = static_cast<int>(rowNodes.size()), columns = static_cast<int>(columnNodes.size());
+    if (rows == 0 || columns == 0) return;
+    const int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
+
+    struct Cell {
+        const WireNode* node = nullptr;
+        int rowSpan = 1, columnSpan = 1;
+        std::optional<TextFrameData> text;
+    };
+    std::vector<Cell> grid(static_cast<std::size_t>(rows * columns));
+    auto at = [&](int r, int c) -> Cell& { return grid[static_cast<std::size_t>(r * columns + c)]; };
+    for (const WireNode* c : t.all("cell")) {
+        const std::int64_t r = c->integer("row", -1), col = c->integer("column", -1);
+        if (r < 0 || r >= rows || col < 0 || col >= columns) continue;
+        Cell& cell = at(static_cast<int>(r), static_cast<int>(col));
+        cell.node = c;
+        if (c->flag("merged")) continue;
+        cell.rowSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("rowSpan", 1), 1, rows - r));
+        cell.columnSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("columnSpan", 1), 1, columns - col));
+        if (const WireNode* text = c->first("text")) cell.text = mapText(*text, slideNumber);
+    }
+
+    // How high each row's text needs it to be (cells of one row only; spanning cells stretch anyway).
+    std::vector<double> columnWidth;
+    for (const WireNode* c : columnNodes) columnWidth.push_back(static_cast<double>(std::max<std::int64_t>(c->integer("width"), 0)));
+    std::vector<double> needed(static_cast<std::size_t>(rows), 0.0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            Cell& cell = at(r, c);
+            if (!cell.node || cell.node->flag("merged") || !cell.text || cell.rowSpan != 1) continue;
+            double w = 0;
+            for (int k = c; k < c + cell.columnSpan; ++k) w += columnWidth[static_cast<std::size_t>(k)];
+            estimateBounds(*cell.text, PointsFrom100thMm(w), ctx.charWidth);
+            const double mm = (cell.text->boundHeight.value_or(0) + cell.text->marginTop + cell.text->marginBottom) *
+                              2540.0 / 72.0;
+            needed[static_cast<std::size_t>(r)] = std::max(needed[static_cast<std::size_t>(r)], mm);
+        }
+    const TableGrid g = tableGrid(t, static_cast<double>(n.integer("height")), needed);
+
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            Cell& cell = at(r, c);
+            if (!cell.node || cell.node->flag("merged")) continue;
+            auto s = std::make_shared<ShapeData>();
+            s->id = ctx.nextId++;
+            s->name = table.name + " cell " + std::to_string(r + 1) + "." + std::to_string(c + 1);
+            s->type = msoAutoShape;
+            s->autoShapeType = msoShapeRectangle;
+            const double left = g.columnLeft[static_cast<std::size_t>(c)], top = g.rowTop[static_cast<std::size_t>(r)];
+            const double right = g.columnLeft[static_cast<std::size_t>(c + cell.columnSpan)];
+            const double bottom = g.rowTop[static_cast<std::size_t>(r + cell.rowSpan)];
+            s->left = PointsFrom100thMm(x0 + left);
+            s->top = PointsFrom100thMm(y0 + top);
+            s->width = PointsFrom100thMm(right - left);
+            s->height = PointsFrom100thMm(bottom - top);
+            mapFill(*cell.node, s->fill);
+            s->line.visible = msoFalse;
+            s->textFrame = cell.text ? *cell.text : TextFrameData{};
+            if (s->textFrame->paragraphs.empty()) s->textFrame->paragraphs.emplace_back().runs.emplace_back();
+            estimateBounds(*s->textFrame, s->width, ctx.charWidth);
+            table.groupItems.push_back(s);
+        }
+
+    // Borders: a horizontal edge above each row (and below the last), a vertical one left of each
+    // column (and right of the last), each segment taking the stronger side of the two cells it
+    // parts; an edge inside a merged cell is no border. Runs of equal segments become one line.
+    auto owner = [&](int r, int c) -> const Cell* {
+        if (r < 0 || r >= rows || c < 0 || c >= columns) return nullptr;
+        for (int rr = r; rr >= 0; --rr)
+            for (int cc = c; cc >= 0; --cc) {
+                const Cell& k = at(rr, cc);
+                if (k.node && !k.node->flag("merged") && rr + k.rowSpan > r && cc + k.columnSpan > c) return &k;
+            }
+        return nullptr;
+    };
+    auto side = [](const Cell* cell, const char* key) {
+        BorderSegment b;
+        if (!cell) return b;
+        b.width = cell->node->integer(std::string(key) + "Width");
+        b.color = cell->node->integer(std::string(key) + "Color");
+        return b;
+    };
+    auto stronger = [](const BorderSegment& a, const BorderSegment& b) { return b.width > a.width ? b : a; };
+    int lineId = 0;
+    auto emitRuns = [&](const std::vector<BorderSegment>& segments, const std::vector<double>& stops, bool horizontal,
+                        double at0) {
+        std::size_t k = 0;
+        while (k < segments.size()) {
+            const BorderSegment& b = segments[k];
+            std::size_t end = k + 1;
+            while (end < segments.size() && segments[end].width == b.width && segments[end].color == b.color) ++end;
+            if (b.width > 0) {
+                const double from = stops[k], to = stops[end];
+                if (horizontal) table.groupItems.push_back(borderLine(x0 + from, y0 + at0, to - from, 0, b, ++lineId, table.name));
+                else table.groupItems.push_back(borderLine(x0 + at0, y0 + from, 0, to - from, b, ++lineId, table.name));
+            }
+            k = end;
+        }
+    };
+    for (int r = 0; r <= rows; ++r) {
+        std::vector<BorderSegment> segments;
+        for (int c = 0; c < columns; ++c) {
+            const Cell* above = owner(r - 1, c);
+            const Cell* below = owner(r, c);
+            if (above && above == below) segments.emplace_back();
+            else segments.push_back(stronger(side(above, "bottom"), side(below, "top")));
+        }
+        emitRuns(segments, g.columnLeft, true, g.rowTop[static_cast<std::size_t>(r)]);
+    }
+    for (int c = 0; c <= columns; ++c) {
+        std::vector<BorderSegment> segments;
+        for (int r = 0; r < rows; ++r) {
+            const Cell* left = owner(r, c - 1);
+            const Cell* right = owner(r, c);
+            if (left && left == right) segments.emplace_back();
+            else segments.push_back(stronger(side(left, "right"), side(right, "left")));
+        }
+        emitRuns(segments, g.rowTop, false, g.columnLeft[static_cast<std::size_t>(c)]);
+    }
+    table.type = msoTable;
+    table.autoShapeType = msoShapeMixed;
+    table.fill.visible = msoFalse;
+    table.line.visible = msoFalse;
+    table.textFrame.reset();
+}
+
 std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     auto s = std::make_shared<ShapeData>();
     std::string id = n.text("id");
@@ -643,6 +832,12 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     s->width = PointsFrom100thMm(w);
     s->height = PointsFrom100thMm(h);
     s->rotation = RotationFrom(angle);
+    if (n.find("boundWidth"))
+        s->bounds = BoundsData{PointsFrom100thMm(static_cast<double>(n.integer("boundX"))),
+                               PointsFrom100thMm(static_cast<double>(n.integer("boundY"))),
+                               PointsFrom100thMm(static_cast<double>(n.integer("boundWidth"))),
+                               PointsFrom100thMm(static_cast<double>(n.integer("boundHeight")))};
+    s->picture.transparent = n.flag("pictureTransparent");
     if (n.find("mirroredX")) {
         s->horizontalFlip = n.flag("mirroredX") ? msoTrue : msoFalse;
         s->verticalFlip = n.flag("mirroredY") ? msoTrue : msoFalse;
@@ -692,6 +887,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
         estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
+    if (const WireNode* t = n.first("table")) mapTable(n, *t, *s, ctx);
     for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));
     s->backendKey = MakeObjectKey({ctx.pageKind, ctx.pageIndex, id, ctx.file});
     ctx.byId[id] = s;

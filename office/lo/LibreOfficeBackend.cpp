@@ -116,7 +116,7 @@ std::optional<LibreOfficeBackend::FileStamp> LibreOfficeBackend::StampOf(const s
 }
 
 void LibreOfficeBackend::Render(const std::string& keyText, const std::string& path, int widthPx, int heightPx,
-                                const char* member, std::int64_t backgroundColor) {
+                                const char* member, const RenderOptions& options) {
     auto key = ParseObjectKey(keyText);
     if (!key) throw OfficeError(member, "the object does not come from a presentation file");
     EnsureOpen(key->file, member);
@@ -124,7 +124,9 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     req.set("page", key->pageKind).set("index", key->pageIndex);
     // A background range gives its picture, or its page where it is no picture.
     req.set("shape", key->shapePath);
-    if (backgroundColor >= 0) req.set("backgroundColor", backgroundColor);
+    if (options.backgroundColor >= 0) req.set("backgroundColor", options.backgroundColor);
+    if (options.type == ImageType::Png) req.set("format", "png");
+    if (options.withoutText) req.set("withoutText", true);
     std::error_code ec;
     fs::path target = fs::absolute(path, ec);
     req.set("path", target.lexically_normal().string());
@@ -141,23 +143,30 @@ static std::int64_t OwnSolidBackground(const SlideData& slide) {
 }
 
 void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
-                                     int widthPx, int heightPx) {
+                                     int widthPx, int heightPx, ImageType type) {
     std::lock_guard lock(mutex_);
-    if (!slide.backendKey.empty()) return Render(slide.backendKey, path, widthPx, heightPx, "Slide.Export");
-    // A slide made here: a scratch slide holding a pasted shape is drawn as that shape; an added
-    // slide without shapes (a template picture) as its master.
+    RenderOptions options;
+    options.type = type;
+    if (!slide.backendKey.empty()) return Render(slide.backendKey, path, widthPx, heightPx, "Slide.Export", options);
+    // A slide made here: a scratch slide holding a pasted shape is drawn as that shape (without its
+    // text where the paste's text was taken away); an added slide without shapes (a template
+    // picture) as its master.
     for (const auto& shape : slide.shapes)
-        if (!shape->backendKey.empty()) return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export");
+        if (!shape->backendKey.empty()) {
+            options.withoutText = shape->textFrame && FrameText(*shape->textFrame).empty();
+            return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export", options);
+        }
     const auto& master = MasterOf(deck, slide);
+    options.backgroundColor = OwnSolidBackground(slide);
     if (slide.shapes.empty() && master && !master->backendKey.empty())
-        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export", OwnSolidBackground(slide));
+        return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export", options);
     throw OfficeError("Slide.Export", "the slide holds nothing from a presentation file");
 }
 
 void LibreOfficeBackend::RenderShape(const DeckData&, const ShapeData& shape, const std::string& path, int widthPx,
                                      int heightPx) {
     std::lock_guard lock(mutex_);
-    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export");
+    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export", {});
 }
 
 void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& path) {

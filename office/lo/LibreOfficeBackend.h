@@ -55,7 +55,7 @@ public:
 
 private:
     void RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path, int widthPx,
-                     int heightPx) override;
+                     int heightPx, ImageType type) override;
     void RenderShape(const DeckData& deck, const ShapeData& shape, const std::string& path, int widthPx,
                      int heightPx) override;
     void ExportSound(const SoundData& sound, const std::string& path) override;
@@ -64,9 +64,13 @@ private:
     // The reply of a call, remembering why the office was lost when it was.
     WorkerReply Call(const WireNode& request, int timeoutMs);
     void EnsureOpen(const std::string& file, const char* member);
-    // backgroundColor (0xRRGGBB, -1 for none) draws a page with a solid background of its own.
+    struct RenderOptions {
+        std::int64_t backgroundColor = -1;  // 0xRRGGBB: a page drawn with a solid background of its own
+        ImageType type = ImageType::Jpeg;
+        bool withoutText = false;  // a shape's drawing alone, its text left out
+    };
     void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member,
-                std::int64_t backgroundColor = -1);
+                const RenderOptions& options);
 
     LibreOfficeOptions options_;
     WorkerClient worker_;

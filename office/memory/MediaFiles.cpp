@@ -1,4 +1,4 @@
-// The JPEG and WAV files the in-memory renderer writes.
+// The JPEG, PNG and WAV files the in-memory renderer writes.
 #include <algorithm>
 #include <csetjmp>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "MemoryBackend.h"
 
@@ -91,6 +92,47 @@ void WriteJpeg(const std::string& path, int width, int height, const std::vector
     throw;
   }
   std::free(buffer);
+}
+
+namespace {
+void PutBig32(std::string& out, unsigned long value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+void PngChunk(std::string& out, const char* type, const std::string& body) {
+  PutBig32(out, body.size());
+  const std::string typed = std::string(type, 4) + body;
+  out += typed;
+  PutBig32(out, crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+}
+}  // namespace
+
+void WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+  if (width < 1 || height < 1 || width > 65500 || height > 65500 ||
+      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    throw std::invalid_argument("picture size does not match its pixels");
+  // Each row behind its filter byte (0: none).
+  std::string raw;
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  raw.reserve((row + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';
+    raw.append(reinterpret_cast<const char*>(rgb.data()) + row * static_cast<std::size_t>(y), row);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                static_cast<uLong>(raw.size()), 6) != Z_OK)
+    throw std::runtime_error("the picture could not be compressed");
+  packed.resize(packedSize);
+  std::string header;
+  PutBig32(header, static_cast<unsigned long>(width));
+  PutBig32(header, static_cast<unsigned long>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, no interlace
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  PngChunk(out, "IHDR", header);
+  PngChunk(out, "IDAT", packed);
+  PngChunk(out, "IEND", std::string());
+  WriteFile(path, out.data(), out.size());
 }
 
 void WriteToneWav(const std::string& path, double seconds, double toneHz, int sampleRate) {

@@ -121,7 +121,7 @@ void Draw(Canvas& canvas, const ShapeData& shape, int depth = 0) {
 class MemoryRenderer : public Renderer {
  public:
   void RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path, int widthPx,
-                   int heightPx) override {
+                   int heightPx, ImageType type) override {
     const PageSetupData& page = deck.pageSetup;
     Canvas canvas(widthPx, heightPx, 0, 0, widthPx / std::max(page.slideWidth, 1.0f),
                   heightPx / std::max(page.slideHeight, 1.0f));
@@ -132,7 +132,8 @@ class MemoryRenderer : public Renderer {
     if (slide.displayMasterShapes == msoTrue && master)
       for (const auto& shape : master->shapes) Draw(canvas, *shape);
     for (const auto& shape : slide.shapes) Draw(canvas, *shape);
-    WriteJpeg(path, widthPx, heightPx, canvas.Pixels());
+    if (type == ImageType::Png) WritePng(path, widthPx, heightPx, canvas.Pixels());
+    else WriteJpeg(path, widthPx, heightPx, canvas.Pixels());
   }
 
   void RenderShape(const DeckData&, const ShapeData& shape, const std::string& path, int widthPx,

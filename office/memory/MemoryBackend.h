@@ -75,6 +75,8 @@ class UseMemoryBackend {
 // A baseline JPEG of width x height pixels from RGB rows (3 bytes a pixel); throws on failure.
 void WriteJpeg(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
                int quality = 85);
+// An opaque PNG of width x height pixels from RGB rows; throws on failure.
+void WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
 // A 16-bit mono PCM WAV holding a sine tone.
 void WriteToneWav(const std::string& path, double seconds, double toneHz, int sampleRate);
 

@@ -119,6 +119,8 @@ function tvShapePaths(type, w, h, adj) {
     var a;
     var d;
     var pts;
+    // A line's or connector's own element draws it; a shape of no primitive kind comes as a picture.
+    if (t == "Mixed" || t == "NotPrimitive") return P;
     if (t == "Rectangle" || t == "FlowchartProcess" || t == "ActionButtonCustom") {
         P.push(tvRect(0, 0, w, h));
     } else if (t == "RoundedRectangle" || t == "FlowchartAlternateProcess") {

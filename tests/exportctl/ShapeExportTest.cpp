@@ -336,9 +336,9 @@ TEST_F(ShapeExport, GroupMembersAreRenderedFromThemselves) {
   deck.Add(s, Group("Group", {ObjectShape("Red object", msoEmbeddedOLEObject, 200, 200, 100, 100, RGB(255, 0, 0)),
                               AutoShape("Box", 400, 400, 10, 10)}));
   Export(deck.Build());
-  ASSERT_TRUE(fs::exists(exportFolder + "Images/master3.jpg"));
-  EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/master3.jpg", 50, 50), 255, 0, 0))
-      << PixelOf(exportFolder + "Images/master3.jpg", 50, 50);
+  ASSERT_TRUE(fs::exists(exportFolder + "Images/master3.png"));
+  EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/master3.png", 50, 50), 255, 0, 0))
+      << PixelOf(exportFolder + "Images/master3.png", 50, 50);
   EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/imag1.jpg", 50, 50), 0, 0, 255));
 }
 
@@ -354,7 +354,7 @@ TEST_F(ShapeExport, AFailedRenderWritesNoImage) {
   EXPECT_EQ(xml.find("<Image"), std::string::npos) << xml;
   EXPECT_NE(xml.find("autoshape3"), std::string::npos) << xml;
   EXPECT_EQ(control.logs, (std::vector<std::string>{"CreateObject CurrentShape=1"}));
-  EXPECT_FALSE(fs::exists(exportFolder + "Images/master3.jpg"));
+  EXPECT_FALSE(fs::exists(exportFolder + "Images/master3.png"));
 }
 
 // A shape whose reads fail keeps the values read before, and logs only until the first auto shape.

@@ -126,6 +126,8 @@ TEST(ExportFolder, NamesAndPaths) {
   EXPECT_EQ(ef::TemplateScratchFileName(1), "imagTmp1.jpg");
   EXPECT_EQ(ef::PictureFillFileName(4), "image4.jpg");
   EXPECT_EQ(ef::ShapePictureFileName(5), "master5.jpg");
+  EXPECT_EQ(ef::ShapePictureFileName(6, "png"), "master6.png");
+  EXPECT_EQ(ef::RenderedPictureFileName(7, "png"), "imag7.png");
   EXPECT_EQ(ef::SoundFileName(1, "wav"), "sound1.wav");
   EXPECT_EQ(ef::MovieFileName(2, "avi"), "Video2.avi");
   EXPECT_EQ(ef::MoviePageFileName(2), "Video2.htm");

@@ -136,7 +136,7 @@ TEST_F(OfficeTest, EverySharedDeckLoadsWithItsSlidesAndRenders) {
             // 4:3 decks here: 720 x 540 points (or 10 x 7.5 inches of the binary format's default).
             EXPECT_NEAR(deck->pageSetup.slideWidth / deck->pageSetup.slideHeight, 4.0 / 3.0, 0.02);
             fs::path jpg = out / (std::string(f.file) + ".jpg");
-            backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 320, 240);
+            backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 320, 240, ImageType::Jpeg);
             EXPECT_TRUE(isJpeg(jpg));
         }
     }
@@ -233,13 +233,13 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     auto slide = std::make_shared<SlideData>();
     slide->shapes.push_back(CopyShape(*picture));
     scratch->slides.push_back(slide);
-    backend.GetRenderer().RenderSlide(*scratch, *slide, (out / "pasted.jpg").string(), 100, 100);
+    backend.GetRenderer().RenderSlide(*scratch, *slide, (out / "pasted.jpg").string(), 100, 100, ImageType::Jpeg);
     EXPECT_TRUE(isJpeg(out / "pasted.jpg"));
     // A slide added to an opened deck, without shapes, is drawn as its master (a template picture).
     auto added = std::make_shared<SlideData>();
-    backend.GetRenderer().RenderSlide(*pictures, *added, (out / "template.jpg").string(), 160, 120);
+    backend.GetRenderer().RenderSlide(*pictures, *added, (out / "template.jpg").string(), 160, 120, ImageType::Jpeg);
     EXPECT_TRUE(isJpeg(out / "template.jpg"));
-    EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10),
+    EXPECT_THROW(backend.GetRenderer().RenderSlide(*scratch, *added, (out / "nothing.jpg").string(), 10, 10, ImageType::Jpeg),
                  OfficeError);
 }
 
@@ -264,20 +264,20 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     auto deck = backend.Load((decksFolder() / "sld-background.pptx").string());
     auto added = std::make_shared<SlideData>();
     added->background = std::make_shared<ShapeData>();
-    backend.GetRenderer().RenderSlide(*deck, *added, (out / "plain.jpg").string(), 320, 240);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "plain.jpg").string(), 320, 240, ImageType::Jpeg);
     auto plain = pictureStats(out / "plain.jpg");
     ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
     EXPECT_LT(plain[3], 0.01) << "the master's placeholder prompts were drawn";
     added->followMasterBackground = msoFalse;
     added->background->fill.foreColor = RGB(255, 0, 0);
-    backend.GetRenderer().RenderSlide(*deck, *added, (out / "red.jpg").string(), 320, 240);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "red.jpg").string(), 320, 240, ImageType::Jpeg);
     auto red = pictureStats(out / "red.jpg");
     EXPECT_GT(red[0], 0.95);
     EXPECT_LT(red[1], 0.05);
     EXPECT_LT(red[2], 0.05);
     // The master itself is unchanged for later pictures.
     added->followMasterBackground = msoTrue;
-    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240, ImageType::Jpeg);
     auto again = pictureStats(out / "again.jpg");
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
 }
@@ -291,7 +291,7 @@ TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     const ShapeData* picture = findShape(deck->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
     EXPECT_THROW(backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], (small.Path() / "slide.jpg").string(),
-                                                   2000, 1500),
+                                                   2000, 1500, ImageType::Jpeg),
                  OfficeError);
     EXPECT_THROW(backend.GetRenderer().RenderShape(*deck, *picture, (small.Path() / "picture.jpg").string(), 2000,
                                                    1500),
@@ -313,7 +313,7 @@ TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
     EXPECT_EQ(slide.background->fill.type, msoFillPicture);
     backend.GetRenderer().RenderShape(*deck, *slide.background, (out / "background.jpg").string(), 320, 240);
     EXPECT_EQ(jpegSize(out / "background.jpg"), std::make_pair(64, 48));
-    backend.GetRenderer().RenderSlide(*deck, slide, (out / "slide.jpg").string(), 320, 180);
+    backend.GetRenderer().RenderSlide(*deck, slide, (out / "slide.jpg").string(), 320, 180, ImageType::Jpeg);
     EXPECT_EQ(jpegSize(out / "slide.jpg"), std::make_pair(320, 180));
     // The master's plain background is drawn with its page.
     const auto& master = deck->designs.at(0).slideMaster;
@@ -346,12 +346,12 @@ TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
     EXPECT_EQ(deck->fullName, odd.string());
     EXPECT_EQ(deck->slides.size(), 2u);
     fs::path jpg = dir / "slide \xc3\xa9 'one'.jpg";
-    backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 200, 150);
+    backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], jpg.string(), 200, 150, ImageType::Jpeg);
     EXPECT_TRUE(isJpeg(jpg));
     auto many = backend.Load(big.string());
     ASSERT_EQ(many->slides.size(), 500u);
     EXPECT_EQ(FrameText(*many->slides[499]->shapes.at(0)->textFrame), "Slide 500 of 500");
-    backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150);
+    backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150, ImageType::Jpeg);
     EXPECT_TRUE(isJpeg(jpg));
 }
 

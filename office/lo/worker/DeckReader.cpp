@@ -9,11 +9,15 @@
 #include <com/sun/star/animations/XIterateContainer.hpp>
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/Gradient.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/graphic/GraphicType.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/drawing/ConnectorType.hpp>
 #include <com/sun/star/drawing/DashStyle.hpp>
 #include <com/sun/star/drawing/EnhancedCustomShapeAdjustmentValue.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
@@ -33,6 +37,11 @@
 #include <com/sun/star/presentation/ParagraphTarget.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XMergeableCell.hpp>
+#include <com/sun/star/table/XTable.hpp>
 #include <com/sun/star/style/TabStop.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -226,7 +235,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
     }
 }
 
-void readText(const Reference<drawing::XShape>& shape, const Props& p, WireNode& n) {
+void readText(const Reference<uno::XInterface>& shape, const Props& p, WireNode& n) {
     Reference<text::XText> text(shape, UNO_QUERY);
     if (!text.is()) return;
     WireNode& t = n.add(WireNode("text"));
@@ -250,6 +259,61 @@ void readText(const Reference<drawing::XShape>& shape, const Props& p, WireNode&
         Reference<uno::XInterface> para(paras->nextElement(), UNO_QUERY);
         if (para.is()) readParagraph(para, t);
     }
+}
+
+void readBorder(const Props& cell, const char* name, const char* key, WireNode& n) {
+    table::BorderLine2 line;
+    if (!cell.get(name, line)) return;
+    // A border the office does not draw (no width, or the style "none") is no border.
+    const std::int64_t width = line.LineWidth > 0 ? line.LineWidth : line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
+    if (width <= 0 || line.LineStyle == 0x7FFF) return;
+    n.set(std::string(key) + "Width", width);
+    n.set(std::string(key) + "Color", static_cast<std::int64_t>(line.Color));
+}
+
+// A table's grid and cells: each cell's span, fill, borders and text, so that the table can be
+// drawn cell by cell instead of as one picture.
+void readTable(const Props& shape, WireNode& n) {
+    Reference<table::XTable> model;
+    if (!shape.get("Model", model) || !model.is()) return;
+    Reference<table::XColumnRowRange> range(model, UNO_QUERY);
+    Reference<table::XCellRange> cells(model, UNO_QUERY);
+    if (!range.is() || !cells.is()) return;
+    Reference<container::XIndexAccess> rows(range->getRows(), UNO_QUERY);
+    Reference<container::XIndexAccess> columns(range->getColumns(), UNO_QUERY);
+    if (!rows.is() || !columns.is()) return;
+    WireNode t("table");
+    const sal_Int32 rowCount = rows->getCount(), columnCount = columns->getCount();
+    for (sal_Int32 r = 0; r < rowCount; ++r) {
+        Props row(Reference<uno::XInterface>(rows->getByIndex(r), UNO_QUERY));
+        t.add(WireNode("row")).set("height", static_cast<std::int64_t>(row.value<sal_Int32>("Height", 0)));
+    }
+    for (sal_Int32 c = 0; c < columnCount; ++c) {
+        Props column(Reference<uno::XInterface>(columns->getByIndex(c), UNO_QUERY));
+        t.add(WireNode("column")).set("width", static_cast<std::int64_t>(column.value<sal_Int32>("Width", 0)));
+    }
+    for (sal_Int32 r = 0; r < rowCount; ++r) {
+        for (sal_Int32 c = 0; c < columnCount; ++c) {
+            Reference<uno::XInterface> cell(cells->getCellByPosition(c, r), UNO_QUERY);
+            Reference<table::XMergeableCell> mergeable(cell, UNO_QUERY);
+            if (!cell.is()) continue;
+            WireNode& out = t.add(WireNode("cell"));
+            out.set("row", static_cast<int>(r)).set("column", static_cast<int>(c));
+            if (mergeable.is()) {
+                out.set("merged", static_cast<bool>(mergeable->isMerged()));
+                out.set("rowSpan", static_cast<int>(mergeable->getRowSpan()));
+                out.set("columnSpan", static_cast<int>(mergeable->getColumnSpan()));
+            }
+            Props p(cell);
+            readFill(p, out);
+            readBorder(p, "TopBorder", "top", out);
+            readBorder(p, "BottomBorder", "bottom", out);
+            readBorder(p, "LeftBorder", "left", out);
+            readBorder(p, "RightBorder", "right", out);
+            if (!out.flag("merged")) readText(cell, p, out);
+        }
+    }
+    n.add(std::move(t));
 }
 
 void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, WireNode& parent, int depth);
@@ -284,6 +348,20 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("m21", m.Line2.Column1).set("m22", m.Line2.Column2).set("m23", m.Line2.Column3);
     }
     n.set("rotateAngle", static_cast<std::int64_t>(p.value<sal_Int32>("RotateAngle", 0)));
+    // Where the shape's drawing lies: its turned frame with its line's and shadow's overhang, the
+    // area a picture of it covers.
+    awt::Rectangle bound;
+    if (p.get("BoundRect", bound)) {
+        n.set("boundX", static_cast<std::int64_t>(bound.X)).set("boundY", static_cast<std::int64_t>(bound.Y));
+        n.set("boundWidth", static_cast<std::int64_t>(bound.Width)).set("boundHeight", static_cast<std::int64_t>(bound.Height));
+    }
+    // A picture that lets what lies below show through: a drawing, or pixels with transparency.
+    Reference<graphic::XGraphic> graphic;
+    if (type == "com.sun.star.drawing.GraphicObjectShape" && p.get("Graphic", graphic) && graphic.is()) {
+        Props g(graphic);
+        const bool drawing = g.value<sal_Int8>("GraphicType", graphic::GraphicType::PIXEL) == graphic::GraphicType::VECTOR;
+        n.set("pictureTransparent", drawing || g.value<sal_Bool>("Transparent", false) || g.value<sal_Bool>("Alpha", false));
+    }
     n.set("presentationObject", static_cast<bool>(p.value<sal_Bool>("IsPresentationObject", false)));
     n.set("emptyPresentationObject", static_cast<bool>(p.value<sal_Bool>("IsEmptyPresentationObject", false)));
 
@@ -318,7 +396,10 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
             .set("y2", static_cast<std::int64_t>(pts[pts.getLength() - 1].Y));
     }
     if (type == "com.sun.star.drawing.ConnectorShape") {
-        n.set("edgeKind", static_cast<int>(p.value<sal_Int32>("EdgeKind", 0)));
+        // An enumeration: read as a number it would always answer the default.
+        drawing::ConnectorType kind = drawing::ConnectorType_STANDARD;
+        p.get("EdgeKind", kind);
+        n.set("edgeKind", static_cast<int>(kind));
         awt::Point sp, ep;
         if (p.get("StartPosition", sp) && p.get("EndPosition", ep)) {
             n.set("x1", static_cast<std::int64_t>(sp.X)).set("y1", static_cast<std::int64_t>(sp.Y));
@@ -335,6 +416,8 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
     }
     if (type == "com.sun.star.drawing.GroupShape") {
         if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, n, depth + 1);
+    } else if (type == "com.sun.star.drawing.TableShape" || type == "com.sun.star.presentation.TableShape") {
+        readTable(p, n);
     } else {
         readText(shape, p, n);
     }

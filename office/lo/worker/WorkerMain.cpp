@@ -8,6 +8,7 @@
 
 #include <LibreOfficeKit/LibreOfficeKit.h>
 
+#include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
@@ -26,6 +27,7 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/task/PasswordRequest.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
@@ -359,6 +361,62 @@ private:
     Reference<drawing::XShape> cover_;
 };
 
+// A shape drawn without its text, for a picture of its drawing alone where the text travels as
+// text: a shape of the same kind beside it with its geometry, fill, line and shadow, but no text.
+// Removed when it goes out of scope; nothing is made for a shape without text.
+class TextlessCopy {
+public:
+    TextlessCopy(Worker& w, const Reference<uno::XInterface>& shapePath, const Reference<drawing::XShapes>& parent)
+        : parent_(parent) {
+        try {
+            Reference<drawing::XShape> shape(shapePath, UNO_QUERY);
+            Reference<text::XTextRange> text(shapePath, UNO_QUERY);
+            Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
+            if (!shape.is() || !text.is() || text->getString().isEmpty() || !factory.is() || !parent_.is()) return;
+            OUString kind = shape->getShapeType();
+            if (!kind.startsWith("com.sun.star.drawing.")) return;
+            Reference<drawing::XShape> copy(factory->createInstance(kind), UNO_QUERY);
+            Reference<beans::XPropertySet> from(shape, UNO_QUERY), to(copy, UNO_QUERY);
+            if (!copy.is() || !from.is() || !to.is()) return;
+            parent_->add(copy);
+            copy_ = copy;
+            const auto copied = [](const OUString& name) {
+                for (const char* prefix : {"Fill", "Line", "Shadow", "Glow", "SoftEdge", "Circle"})
+                    if (name.startsWithIgnoreAsciiCase(OUString::createFromAscii(prefix))) return true;
+                return name == "CustomShapeGeometry" || name == "PolyPolygon" || name == "PolyPolygonBezier" ||
+                       name == "Geometry" || name == "CornerRadius";
+            };
+            for (const auto& property : from->getPropertySetInfo()->getProperties()) {
+                if ((property.Attributes & beans::PropertyAttribute::READONLY) || !copied(property.Name)) continue;
+                try {
+                    to->setPropertyValue(property.Name, from->getPropertyValue(property.Name));
+                } catch (const uno::Exception&) {
+                }
+            }
+            // Placed last: the geometry set above may have moved it.
+            to->setPropertyValue("Transformation", from->getPropertyValue("Transformation"));
+        } catch (const uno::Exception&) {
+        }
+    }
+    ~TextlessCopy() {
+        try {
+            if (copy_.is()) parent_->remove(copy_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    TextlessCopy(const TextlessCopy&) = delete;
+    TextlessCopy& operator=(const TextlessCopy&) = delete;
+    // What to draw: the copy where one was made.
+    Reference<lang::XComponent> source(const Reference<lang::XComponent>& original) const {
+        Reference<lang::XComponent> c(copy_, UNO_QUERY);
+        return c.is() ? c : original;
+    }
+
+private:
+    Reference<drawing::XShapes> parent_;
+    Reference<drawing::XShape> copy_;
+};
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -385,17 +443,33 @@ WireNode doRender(Worker& w, const WireNode& req) {
     std::optional<MasterAsSlide> asSlide;
     if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
         asSlide.emplace(w, obj, req.integer("backgroundColor", -1));
+    std::optional<TextlessCopy> textless;
+    if (req.flag("withoutText") && !shapePath.empty()) {
+        const std::size_t dot = shapePath.rfind('.');
+        std::string parentError;
+        Reference<drawing::XShapes> parent(
+            findPageObject(w.doc, req.text("page", "slide"), static_cast<int>(req.integer("index", -1)),
+                           dot == std::string::npos ? std::string() : shapePath.substr(0, dot), parentError),
+            UNO_QUERY);
+        textless.emplace(w, obj, parent);
+        source = textless->source(source);
+    }
+    // A PNG keeps what the shape leaves uncovered transparent; a JPEG is opaque.
+    const bool png = req.text("format") == "png";
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
-    Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
+    Sequence<beans::PropertyValue> data =
+        png ? props({prop("Translucent", uno::Any(sal_Int32(1)))}) : props({prop("Quality", uno::Any(sal_Int32(90)))});
     std::int64_t pw = req.integer("pixelWidth", 0), ph = req.integer("pixelHeight", 0);
     if (pw > 0 && ph > 0 && pw <= 10000 && ph <= 10000) {
         data.realloc(3);
         data.getArray()[1] = prop("PixelWidth", uno::Any(sal_Int32(pw)));
         data.getArray()[2] = prop("PixelHeight", uno::Any(sal_Int32(ph)));
     }
-    Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
-                                                prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
+    Sequence<beans::PropertyValue> args =
+        props({prop("MediaType", uno::Any(OUString::createFromAscii(png ? "image/png" : "image/jpeg"))),
+               prop("URL", uno::Any(url)),
+               prop("FilterData", uno::Any(data))});
     if (!filter->filter(args)) return failure("render", "the office did not draw the picture");
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
