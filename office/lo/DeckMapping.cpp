@@ -697,7 +697,8 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
         if (const WireNode* text = c->first("text")) cell.text = mapText(*text, slideNumber);
     }
 
-    // How high each row's text needs it to be (cells of one row only; spanning cells stretch anyway).
+    // How high each row's text needs it to be (cells of one row only; spanning cells stretch anyway):
+    // as the office laid the cell's text out where it measured it, else estimated.
     std::vector<double> columnWidth;
     for (const WireNode* c : columnNodes) columnWidth.push_back(static_cast<double>(std::max<std::int64_t>(c->integer("width"), 0)));
     std::vector<double> needed(static_cast<std::size_t>(rows), 0.0);
@@ -705,6 +706,11 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
         for (int c = 0; c < columns; ++c) {
             Cell& cell = at(r, c);
             if (!cell.node || cell.node->flag("merged") || !cell.text || cell.rowSpan != 1) continue;
+            if (cell.node->find("textHeight")) {
+                needed[static_cast<std::size_t>(r)] = std::max(needed[static_cast<std::size_t>(r)],
+                                                               static_cast<double>(cell.node->integer("textHeight")));
+                continue;
+            }
             double w = 0;
             for (int k = c; k < c + cell.columnSpan; ++k) w += columnWidth[static_cast<std::size_t>(k)];
             estimateBounds(*cell.text, PointsFrom100thMm(w), ctx.charWidth);

@@ -548,3 +548,62 @@ TEST(Mapping, TextBoundsMeasureCharactersInTheirFont) {
     EXPECT_EQ(characters.size(), words.size() + 2);
     EXPECT_EQ(fonts.front(), "Mono");
 }
+
+// A table comes as a group of its cells with the borders above them. Its rows stand where the
+// office lays them out: each row as high as its tallest cell's text where that text needs more than
+// the row's least height (the office reports only the least heights and the table's laid-out total).
+TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
+    WireNode deck("deck");
+    WireNode& slide = OneSlide(deck);
+    WireNode& shape = AddShape(slide, "0", "com.sun.star.drawing.TableShape");
+    shape.set("x", std::int64_t{0}).set("y", std::int64_t{0});
+    shape.set("width", std::int64_t{4000}).set("height", std::int64_t{6000});
+    WireNode& table = shape.add(WireNode("table"));
+    for (int r = 0; r < 3; ++r) table.add(WireNode("row")).set("height", std::int64_t{1000});
+    for (int c = 0; c < 2; ++c) table.add(WireNode("column")).set("width", std::int64_t{2000});
+    struct Cell {
+        int row, column;
+        std::optional<std::int64_t> textHeight;
+    } cells[] = {
+        {0, 0, 500},           // less than the row's least height: the row keeps it
+        {0, 1, std::nullopt},  // empty
+        {1, 0, 1500},
+        {1, 1, 3000},          // the tallest of its row decides
+        {2, 0, std::nullopt},
+        {2, 1, 2000},
+    };
+    for (const Cell& c : cells) {
+        WireNode& cell = table.add(WireNode("cell"));
+        cell.set("row", c.row).set("column", c.column).set("rowSpan", 1).set("columnSpan", 1);
+        cell.set("bottomWidth", std::int64_t{50}).set("bottomColor", std::int64_t{0x112233});
+        cell.set("leftWidth", std::int64_t{50}).set("leftColor", std::int64_t{0x112233});
+        if (!c.textHeight) continue;
+        cell.set("textHeight", *c.textHeight);
+        cell.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "cell").set("size", 10.0);
+    }
+    auto d = MapDeck(deck, "/decks/x.pptx");
+    const ShapeData& group = *d->slides.at(0)->shapes.at(0);
+    EXPECT_EQ(group.type, msoTable);
+    std::vector<const ShapeData*> rects, lines;
+    for (const auto& item : group.groupItems) (item->type == msoLine ? lines : rects).push_back(item.get());
+    ASSERT_EQ(rects.size(), 6u);
+    const double top[] = {0, 1000, 4000}, height[] = {1000, 3000, 2000};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_NEAR(rects[i]->top, PointsFrom100thMm(top[i / 2]), 0.01) << "cell " << i;
+        EXPECT_NEAR(rects[i]->height, PointsFrom100thMm(height[i / 2]), 0.01) << "cell " << i;
+        EXPECT_NEAR(rects[i]->left, PointsFrom100thMm(i % 2 ? 2000 : 0), 0.01) << "cell " << i;
+    }
+    // below each row one rule as wide as the table, left of each column one as high as the table
+    int horizontal = 0, vertical = 0;
+    for (const ShapeData* l : lines) {
+        if (l->height == 0) {
+            ++horizontal;
+            EXPECT_NEAR(l->width, PointsFrom100thMm(4000), 0.01);
+        } else {
+            ++vertical;
+            EXPECT_NEAR(l->height, PointsFrom100thMm(6000), 0.01);
+        }
+    }
+    EXPECT_EQ(horizontal, 3);
+    EXPECT_EQ(vertical, 2);
+}

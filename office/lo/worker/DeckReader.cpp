@@ -33,7 +33,9 @@
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/presentation/ParagraphTarget.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
@@ -44,12 +46,15 @@
 #include <com/sun/star/table/XTable.hpp>
 #include <com/sun/star/style/TabStop.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCopy.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tavelo::office::lo::worker {
@@ -63,6 +68,12 @@ namespace {
 
 // Shapes by identity, so that animation targets can name the shape they animate.
 using ShapeIds = std::map<uno::XInterface*, std::string>;
+
+// Where the reader may lay text out for a moment: the document's factory and the page being read.
+struct Scratch {
+    Reference<lang::XMultiServiceFactory> factory;
+    Reference<drawing::XShapes> page;
+};
 
 uno::XInterface* identity(const Reference<uno::XInterface>& any) {
     Reference<uno::XInterface> id(any, UNO_QUERY);
@@ -271,9 +282,45 @@ void readBorder(const Props& cell, const char* name, const char* key, WireNode& 
     n.set(std::string(key) + "Color", static_cast<std::int64_t>(line.Color));
 }
 
+// How high the office lays a cell's text out at the given width, margins included. The office
+// grows each row to its tallest cell's text when it draws the table but reports only the rows'
+// least heights; a scratch text frame that grows with a copy of the cell's text measures it exactly.
+std::optional<sal_Int32> cellTextHeight(const Scratch& scratch, const Reference<uno::XInterface>& cell, const Props& p,
+                                        sal_Int32 width) {
+    Reference<text::XTextCopy> source(cell, UNO_QUERY);
+    Reference<text::XText> text(cell, UNO_QUERY);
+    if (!scratch.factory.is() || !scratch.page.is() || !source.is() || !text.is() || text->getString().isEmpty())
+        return std::nullopt;
+    Reference<drawing::XShape> frame;
+    std::optional<sal_Int32> height;
+    try {
+        frame.set(scratch.factory->createInstance("com.sun.star.drawing.TextShape"), UNO_QUERY);
+        Reference<beans::XPropertySet> set(frame, UNO_QUERY);
+        Reference<text::XTextCopy> target(frame, UNO_QUERY);
+        if (!set.is() || !target.is()) return std::nullopt;
+        scratch.page->add(frame);
+        set->setPropertyValue("TextAutoGrowHeight", uno::Any(true));
+        set->setPropertyValue("TextAutoGrowWidth", uno::Any(false));
+        set->setPropertyValue("TextWordWrap", uno::Any(true));
+        for (const char* margin : {"TextLeftDistance", "TextRightDistance", "TextUpperDistance", "TextLowerDistance"})
+            set->setPropertyValue(OUString::createFromAscii(margin), uno::Any(p.value<sal_Int32>(margin, 0)));
+        frame->setSize(awt::Size(width, 100));
+        target->copyText(source);
+        frame->setSize(awt::Size(width, 100));
+        height = frame->getSize().Height;
+    } catch (...) {
+        height.reset();
+    }
+    try {
+        if (frame.is()) scratch.page->remove(frame);
+    } catch (...) {
+    }
+    return height;
+}
+
 // A table's grid and cells: each cell's span, fill, borders and text, so that the table can be
 // drawn cell by cell instead of as one picture.
-void readTable(const Props& shape, WireNode& n) {
+void readTable(const Props& shape, const Scratch& scratch, WireNode& n) {
     Reference<table::XTable> model;
     if (!shape.get("Model", model) || !model.is()) return;
     Reference<table::XColumnRowRange> range(model, UNO_QUERY);
@@ -288,9 +335,11 @@ void readTable(const Props& shape, WireNode& n) {
         Props row(Reference<uno::XInterface>(rows->getByIndex(r), UNO_QUERY));
         t.add(WireNode("row")).set("height", static_cast<std::int64_t>(row.value<sal_Int32>("Height", 0)));
     }
+    std::vector<sal_Int32> columnWidth;
     for (sal_Int32 c = 0; c < columnCount; ++c) {
         Props column(Reference<uno::XInterface>(columns->getByIndex(c), UNO_QUERY));
-        t.add(WireNode("column")).set("width", static_cast<std::int64_t>(column.value<sal_Int32>("Width", 0)));
+        columnWidth.push_back(column.value<sal_Int32>("Width", 0));
+        t.add(WireNode("column")).set("width", static_cast<std::int64_t>(columnWidth.back()));
     }
     for (sal_Int32 r = 0; r < rowCount; ++r) {
         for (sal_Int32 c = 0; c < columnCount; ++c) {
@@ -310,27 +359,35 @@ void readTable(const Props& shape, WireNode& n) {
             readBorder(p, "BottomBorder", "bottom", out);
             readBorder(p, "LeftBorder", "left", out);
             readBorder(p, "RightBorder", "right", out);
-            if (!out.flag("merged")) readText(cell, p, out);
+            if (out.flag("merged")) continue;
+            readText(cell, p, out);
+            if (mergeable.is() && mergeable->getRowSpan() == 1) {
+                sal_Int32 width = 0;
+                for (sal_Int32 k = c; k < std::min(columnCount, c + std::max<sal_Int32>(mergeable->getColumnSpan(), 1)); ++k)
+                    width += columnWidth[static_cast<std::size_t>(k)];
+                if (auto h = cellTextHeight(scratch, cell, p, width)) out.set("textHeight", static_cast<std::int64_t>(*h));
+            }
         }
     }
     n.add(std::move(t));
 }
 
-void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, WireNode& parent, int depth);
+void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, const Scratch& scratch,
+               WireNode& parent, int depth);
 
-void readShapes(const Reference<drawing::XShapes>& shapes, const std::string& prefix, ShapeIds& ids, WireNode& parent,
-                int depth) {
+void readShapes(const Reference<drawing::XShapes>& shapes, const std::string& prefix, ShapeIds& ids,
+                const Scratch& scratch, WireNode& parent, int depth) {
     if (!shapes.is()) return;
     sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<drawing::XShape> s(shapes->getByIndex(i), UNO_QUERY);
         if (!s.is()) continue;
-        readShape(s, prefix.empty() ? std::to_string(i) : prefix + "." + std::to_string(i), ids, parent, depth);
+        readShape(s, prefix.empty() ? std::to_string(i) : prefix + "." + std::to_string(i), ids, scratch, parent, depth);
     }
 }
 
-void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, WireNode& parent,
-               int depth) {
+void readShape(const Reference<drawing::XShape>& shape, const std::string& id, ShapeIds& ids, const Scratch& scratch,
+               WireNode& parent, int depth) {
     ids[identity(shape)] = id;
     Props p(shape);
     WireNode& n = parent.add(WireNode("shape"));
@@ -415,9 +472,9 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("loop", static_cast<bool>(p.value<sal_Bool>("Loop", false)));
     }
     if (type == "com.sun.star.drawing.GroupShape") {
-        if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, n, depth + 1);
+        if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, scratch, n, depth + 1);
     } else if (type == "com.sun.star.drawing.TableShape" || type == "com.sun.star.presentation.TableShape") {
-        readTable(p, n);
+        readTable(p, scratch, n);
     } else {
         readText(shape, p, n);
     }
@@ -541,6 +598,7 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
     if (!ps.is() || !ms.is()) throw std::runtime_error("the document has no slides");
     Reference<drawing::XDrawPages> slides = ps->getDrawPages();
     Reference<drawing::XDrawPages> masters = ms->getMasterPages();
+    Reference<lang::XMultiServiceFactory> factory(doc, UNO_QUERY);
 
     // Page size from the first master: a deck without slides still has one.
     Reference<uno::XInterface> sizePage;
@@ -557,7 +615,8 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         m.set("name", named.is() ? utf8(named->getName()) : std::string());
         readBackground(page, m);
         ShapeIds ids;
-        readShapes(Reference<drawing::XShapes>(page, UNO_QUERY), {}, ids, m, 0);
+        const Scratch scratch{factory, Reference<drawing::XShapes>(page, UNO_QUERY)};
+        readShapes(scratch.page, {}, ids, scratch, m, 0);
     }
     for (sal_Int32 i = 0; i < slides->getCount(); ++i) {
         Reference<drawing::XDrawPage> page(slides->getByIndex(i), UNO_QUERY);
@@ -578,7 +637,8 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         s.set("soundOn", static_cast<bool>(p.value<sal_Bool>("SoundOn", false)));
         readBackground(page, s);
         ShapeIds ids;
-        readShapes(Reference<drawing::XShapes>(page, UNO_QUERY), {}, ids, s, 0);
+        const Scratch scratch{factory, Reference<drawing::XShapes>(page, UNO_QUERY)};
+        readShapes(scratch.page, {}, ids, scratch, s, 0);
         readNotes(page, s);
         readAnimations(page, ids, s);
     }
