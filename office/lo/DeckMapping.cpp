@@ -695,6 +695,17 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
         cell.rowSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("rowSpan", 1), 1, rows - r));
         cell.columnSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("columnSpan", 1), 1, columns - col));
         if (const WireNode* text = c->first("text")) cell.text = mapText(*text, slideNumber);
+        // The office spaces a cell's lines by their font's own line height, not by its size as in
+        // other frames: the two measured heights give the spacing the player's lines need.
+        if (cell.text && c->find("textHeight") && c->find("textHeightFontIndependent")) {
+            const double margins = (cell.text->marginTop + cell.text->marginBottom) * 2540.0 / 72.0;
+            const double own = static_cast<double>(c->integer("textHeight")) - margins;
+            const double independent = static_cast<double>(c->integer("textHeightFontIndependent")) - margins;
+            if (own > 0 && independent > 0) {
+                const float scale = static_cast<float>(std::clamp(own / independent, 0.7, 1.3));
+                for (ParagraphData& para : cell.text->paragraphs) para.format.spaceWithin *= scale;
+            }
+        }
     }
 
     // How high each row's text needs it to be (cells of one row only; spanning cells stretch anyway):

@@ -552,6 +552,8 @@ TEST(Mapping, TextBoundsMeasureCharactersInTheirFont) {
 // A table comes as a group of its cells with the borders above them. Its rows stand where the
 // office lays them out: each row as high as its tallest cell's text where that text needs more than
 // the row's least height (the office reports only the least heights and the table's laid-out total).
+// A cell's lines are spaced by their font's line height: where the cell's text is lower laid out as
+// other frames' text is, its lines are closer than the spacing it names.
 TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
     WireNode deck("deck");
     WireNode& slide = OneSlide(deck);
@@ -564,13 +566,15 @@ TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
     struct Cell {
         int row, column;
         std::optional<std::int64_t> textHeight;
+        std::int64_t fontIndependent;
+        float spaceWithin;
     } cells[] = {
-        {0, 0, 500},           // less than the row's least height: the row keeps it
-        {0, 1, std::nullopt},  // empty
-        {1, 0, 1500},
-        {1, 1, 3000},          // the tallest of its row decides
-        {2, 0, std::nullopt},
-        {2, 1, 2000},
+        {0, 0, 500, 500, 1},              // less than the row's least height: the row keeps it
+        {0, 1, std::nullopt, 0, 1},       // empty
+        {1, 0, 1500, 1500, 1},
+        {1, 1, 3000, 3200, 1.5f * 2800 / 3000},  // the tallest of its row decides
+        {2, 0, std::nullopt, 0, 1},
+        {2, 1, 2000, 2000, 1},
     };
     for (const Cell& c : cells) {
         WireNode& cell = table.add(WireNode("cell"));
@@ -578,8 +582,12 @@ TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
         cell.set("bottomWidth", std::int64_t{50}).set("bottomColor", std::int64_t{0x112233});
         cell.set("leftWidth", std::int64_t{50}).set("leftColor", std::int64_t{0x112233});
         if (!c.textHeight) continue;
-        cell.set("textHeight", *c.textHeight);
-        cell.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "cell").set("size", 10.0);
+        cell.set("textHeight", *c.textHeight).set("textHeightFontIndependent", c.fontIndependent);
+        WireNode& text = cell.add(WireNode("text"));
+        text.set("top", std::int64_t{100}).set("bottom", std::int64_t{100});
+        WireNode& para = text.add(WireNode("para"));
+        para.set("lineSpacingMode", std::int64_t{0}).set("lineSpacingHeight", std::int64_t{c.row == 1 && c.column == 1 ? 150 : 100});
+        para.add(WireNode("run")).set("text", "cell").set("size", 10.0);
     }
     auto d = MapDeck(deck, "/decks/x.pptx");
     const ShapeData& group = *d->slides.at(0)->shapes.at(0);
@@ -592,6 +600,7 @@ TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
         EXPECT_NEAR(rects[i]->top, PointsFrom100thMm(top[i / 2]), 0.01) << "cell " << i;
         EXPECT_NEAR(rects[i]->height, PointsFrom100thMm(height[i / 2]), 0.01) << "cell " << i;
         EXPECT_NEAR(rects[i]->left, PointsFrom100thMm(i % 2 ? 2000 : 0), 0.01) << "cell " << i;
+        EXPECT_NEAR(rects[i]->textFrame->paragraphs.at(0).format.spaceWithin, cells[i].spaceWithin, 1e-4) << "cell " << i;
     }
     // below each row one rule as wide as the table, left of each column one as high as the table
     int horizontal = 0, vertical = 0;

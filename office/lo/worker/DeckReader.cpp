@@ -285,14 +285,20 @@ void readBorder(const Props& cell, const char* name, const char* key, WireNode& 
 // How high the office lays a cell's text out at the given width, margins included. The office
 // grows each row to its tallest cell's text when it draws the table but reports only the rows'
 // least heights; a scratch text frame that grows with a copy of the cell's text measures it exactly.
-std::optional<sal_Int32> cellTextHeight(const Scratch& scratch, const Reference<uno::XInterface>& cell, const Props& p,
-                                        sal_Int32 width) {
+// A cell's lines are as high as their font's own line, where other frames' lines follow the font's
+// size alone: the second height, laid out as other frames are, tells the two apart.
+struct CellTextHeight {
+    sal_Int32 height = 0, fontIndependent = 0;
+};
+
+std::optional<CellTextHeight> cellTextHeight(const Scratch& scratch, const Reference<uno::XInterface>& cell,
+                                             const Props& p, sal_Int32 width) {
     Reference<text::XTextCopy> source(cell, UNO_QUERY);
     Reference<text::XText> text(cell, UNO_QUERY);
     if (!scratch.factory.is() || !scratch.page.is() || !source.is() || !text.is() || text->getString().isEmpty())
         return std::nullopt;
     Reference<drawing::XShape> frame;
-    std::optional<sal_Int32> height;
+    std::optional<CellTextHeight> height;
     try {
         frame.set(scratch.factory->createInstance("com.sun.star.drawing.TextShape"), UNO_QUERY);
         Reference<beans::XPropertySet> set(frame, UNO_QUERY);
@@ -307,7 +313,12 @@ std::optional<sal_Int32> cellTextHeight(const Scratch& scratch, const Reference<
         frame->setSize(awt::Size(width, 100));
         target->copyText(source);
         frame->setSize(awt::Size(width, 100));
-        height = frame->getSize().Height;
+        CellTextHeight measured;
+        measured.height = frame->getSize().Height;
+        set->setPropertyValue("FontIndependentLineSpacing", uno::Any(true));
+        frame->setSize(awt::Size(width, 100));
+        measured.fontIndependent = frame->getSize().Height;
+        height = measured;
     } catch (...) {
         height.reset();
     }
@@ -365,7 +376,10 @@ void readTable(const Props& shape, const Scratch& scratch, WireNode& n) {
                 sal_Int32 width = 0;
                 for (sal_Int32 k = c; k < std::min(columnCount, c + std::max<sal_Int32>(mergeable->getColumnSpan(), 1)); ++k)
                     width += columnWidth[static_cast<std::size_t>(k)];
-                if (auto h = cellTextHeight(scratch, cell, p, width)) out.set("textHeight", static_cast<std::int64_t>(*h));
+                if (auto h = cellTextHeight(scratch, cell, p, width)) {
+                    out.set("textHeight", static_cast<std::int64_t>(h->height));
+                    out.set("textHeightFontIndependent", static_cast<std::int64_t>(h->fontIndependent));
+                }
             }
         }
     }
