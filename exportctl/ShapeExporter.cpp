@@ -291,7 +291,8 @@ bool PlayerDrawsKind(int kind) {
 }
 }  // namespace
 
-// Freeforms, kinds the player has no exact outline for, and connectors other than straight ones.
+// Freeforms, kinds the player has no exact outline for, connectors other than straight ones, and
+// shapes that cast a shadow.
 bool ShapeExport::DrawnAsPicture(office::Shape shape) {
   int type = 0, kind = 0;
   if (!Step([&] { type = shape.Type(); }) || !Step([&] { kind = shape.AutoShapeType(); })) return false;
@@ -306,7 +307,17 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
   if (type != office::msoAutoShape && type != office::msoCallout && type != office::msoTextBox &&
       type != office::msoPlaceholder)
     return false;
-  return !PlayerDrawsKind(kind);
+  if (!PlayerDrawsKind(kind)) return true;
+  // The player draws no shadows: a shape that casts a sharp one from its fill or outline, the
+  // office draws (its pictures of a shape leave a blurred shadow out, so those gain nothing).
+  int shadow = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;
+  float blur = 1;
+  Step([&] { shadow = shape.Shadow().Visible(); });
+  Step([&] { blur = shape.Shadow().Blur(); });
+  if (shadow != office::msoTrue || blur > 0) return false;
+  Step([&] { fill = shape.Fill().Visible(); });
+  Step([&] { line = shape.Line().Visible(); });
+  return fill != office::msoFalse || line != office::msoFalse;
 }
 
 // A group without text whose drawing the office makes (a clip art of freeforms): one picture of

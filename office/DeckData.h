@@ -47,6 +47,12 @@ struct LineData {
   int endArrowheadWidth = msoArrowheadWidthMedium;
 };
 
+// The shadow a shape casts (ShadowFormat).
+struct ShadowData {
+  int visible = msoFalse;
+  float blur = 0;  // points
+};
+
 struct FontData {
   std::string name = "Arial";
   float size = 18;
@@ -193,6 +199,7 @@ struct ShapeData {
   std::optional<int> placeholderType;        // set on placeholders (type msoPlaceholder)
   FillData fill;
   LineData line;
+  ShadowData shadow;
   std::optional<TextFrameData> textFrame;  // HasTextFrame
   AnimationData animation;
   int mediaType = ppMediaTypeOther;         // read only on media shapes

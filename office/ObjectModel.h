@@ -37,6 +37,7 @@ class PictureFormat;
 class Fill;
 class ColorFormat;
 class Line;
+class ShadowFormat;
 class TextFrame;
 class TextRange;
 class ParagraphFormat;
@@ -250,6 +251,7 @@ class Shape {
   office::TextFrame TextFrame() const;  // fails without a text frame
   office::Fill Fill() const;
   office::Line Line() const;
+  office::ShadowFormat Shadow() const;
   office::AnimationSettings AnimationSettings() const;
   office::SoundFormat SoundFormat() const;  // media shapes holding a sound only
   int MediaType() const;                    // media shapes only
@@ -335,6 +337,12 @@ class Line {
   int EndArrowheadLength() const;
   int EndArrowheadStyle() const;
   int EndArrowheadWidth() const;
+};
+
+class ShadowFormat {
+  TAVELO_OFFICE_HANDLE(ShadowFormat)
+  int Visible() const;
+  float Blur() const;  // points
 };
 
 class TextFrame {

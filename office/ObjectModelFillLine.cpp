@@ -200,4 +200,15 @@ int Line::EndArrowheadWidth() const {
   return h_.shape->line.endArrowheadWidth;
 }
 
+// ---- Shadow ----
+
+int ShadowFormat::Visible() const {
+  Enter(h_, "ShadowFormat.Visible");
+  return h_.shape->shadow.visible;
+}
+float ShadowFormat::Blur() const {
+  Enter(h_, "ShadowFormat.Blur");
+  return h_.shape->shadow.blur;
+}
+
 }  // namespace tavelo::office

@@ -267,6 +267,10 @@ office::Line Shape::Line() const {
   Enter(h_, "Shape.Line");
   return Make<office::Line>(Part(h_));
 }
+office::ShadowFormat Shape::Shadow() const {
+  Enter(h_, "Shape.Shadow");
+  return Make<office::ShadowFormat>(Part(h_));
+}
 office::AnimationSettings Shape::AnimationSettings() const {
   Enter(h_, "Shape.AnimationSettings");
   return Make<office::AnimationSettings>(Part(h_));

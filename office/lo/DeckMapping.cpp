@@ -886,6 +886,10 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     mapFill(n, s->fill);
     mapLine(n, s->line);
     if (s->type == msoLine || s->connector == msoTrue) s->fill.visible = msoFalse;
+    if (n.flag("shadow")) {
+        s->shadow.visible = msoTrue;
+        s->shadow.blur = PointsFrom100thMm(static_cast<double>(std::max<std::int64_t>(n.integer("shadowBlur"), 0)));
+    }
 
     bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
                   s->type == msoFreeform || s->type == msoCallout;

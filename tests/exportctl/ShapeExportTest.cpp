@@ -224,7 +224,9 @@ const GoldenCase kCases[] = {
        deck.Add(s, text);
        return deck.Build();
      }},
-    // Adjustments, flips, rotation, and a kind without a word written as its number.
+    // Adjustments, flips, rotation, and a kind without a word written as its number; a shape that
+    // casts a sharp shadow comes as the office's picture with its text above it; one whose shadow
+    // has nothing to fall from (no fill, no line) or is blurred, as the player draws it.
     {"adjustments",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");
@@ -242,6 +244,11 @@ const GoldenCase kCases[] = {
        dashed.line.weight = 2.5f;
        dashed.fill.visible = msoFalse;
        dashed.line.visible = msoFalse;
+       dashed.shadow.visible = msoTrue;
+       deck.Add(s, AutoShape("Shadowed", 600, 10, 100, 50)).shadow.visible = msoTrue;
+       ShapeData& blurred = deck.Add(s, AutoShape("Blurred", 600, 100, 100, 50));
+       blurred.shadow.visible = msoTrue;
+       blurred.shadow.blur = 4;
        return deck.Build();
      }},
     // Connectors with their ends, lines with arrowheads and dashes, an invisible line.

@@ -479,6 +479,11 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
     }
     readFill(p, n);
     readLine(p, n);
+    // A shadow drawn fully transparent is none.
+    if (p.value<sal_Bool>("Shadow", false) && p.value<sal_Int16>("ShadowTransparence", 0) < 100) {
+        n.set("shadow", true);
+        n.set("shadowBlur", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowBlur", 0)));
+    }
     if (p.has("MediaURL")) {
         n.set("mediaURL", p.text("MediaURL"));
         n.set("mediaMimeType", p.text("MediaMimeType"));
