@@ -27,7 +27,8 @@ def connect(profile):
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     resolver = uno.getComponentContext().ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", uno.getComponentContext())
-    for _ in range(600):
+    # a first start makes its profile and starts again: a minute or more on a busy machine
+    for _ in range(3000):
         try:
             ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             return office, ctx

@@ -1,8 +1,9 @@
-// Every shared presentation (and the bundled samples) end to end: tavelo-convert DECK DEST through
-// LibreOffice, the export's structure checked against the element tree, every slide played in
-// Ruffle, and each slide as Ruffle draws it compared by SSIM with LibreOffice's own picture of it.
-// Every slide must play; the SSIM goal (a mean of 0.90 per deck) is reported, not required.
-// Pictures stay in decks/<deck>/ of this build folder (office/slideN.jpg, ruffle/slideN.png).
+// Every presentation of the folders TAVELO_DECK_FOLDERS names (separated by ":") end to end:
+// tavelo-convert DECK DEST through LibreOffice, the export's structure checked against the element
+// tree, every slide played in Ruffle, and each slide as Ruffle draws it compared by SSIM with
+// LibreOffice's own picture of it. Every slide must play; the SSIM goal (a mean of 0.90 per deck) is
+// reported, not required. Pictures stay in <TAVELO_DECKS_WORK>/<deck>/ of this build folder
+// (office/slideN.jpg, ruffle/slideN.png).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -10,10 +11,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
-import { INTERFACE, PATIENCE_MS, settler, gpuNote, showSlide } from '../player/probe.mjs';
+import { INTERFACE, patience, settler, gpuNote, showSlide } from '../player/probe.mjs';
 
 const env = process.env;
-const work = path.join(env.TAVELO_TEST_TMP || '/tmp', 'decks');
+const work = path.join(env.TAVELO_TEST_TMP || '/tmp', env.TAVELO_DECKS_WORK || 'decks');
 const SSIM_GOAL = 0.9;
 // How index.html sets up the emulator's device fonts.
 const PAGE_FONTS = { deviceFontRenderer: 'embedded',
@@ -21,8 +22,8 @@ const PAGE_FONTS = { deviceFontRenderer: 'embedded',
 
 const deckFiles = (dir) => (dir && fs.existsSync(dir)
   ? fs.readdirSync(dir).filter((f) => /\.(pptx?|odp)$/i.test(f)).sort().map((f) => path.join(dir, f)) : []);
-const shared = deckFiles(env.TAVELO_DECKS_DIR);
-const decks = [...deckFiles(env.TAVELO_SAMPLES_DIR), ...shared];
+const folders = (env.TAVELO_DECK_FOLDERS || '').split(':').filter((f) => f);
+const decks = folders.flatMap(deckFiles);
 
 fs.mkdirSync(work, { recursive: true });
 
@@ -89,8 +90,9 @@ after(async () => {
   }
 });
 
-test('the shared presentations are there', { skip: shared.length === 0 && `no decks in ${env.TAVELO_DECKS_DIR}` }, () => {
-  assert.ok(shared.length > 0);
+test('the presentations are there', () => {
+  for (const folder of folders) assert.ok(deckFiles(folder).length > 0, `presentations in ${folder}`);
+  assert.ok(folders.length > 0, 'TAVELO_DECK_FOLDERS names the folders');
 });
 
 for (const deck of decks) {
@@ -100,7 +102,7 @@ for (const deck of decks) {
     const cfg = { ...env, XDG_CONFIG_HOME: path.join(work, 'config') };
     fs.rmSync(dir, { recursive: true, force: true });
     // The conversion as a user runs it.
-    const run = spawnSync(env.TAVELO_CONVERT, ['--yes', deck, path.join(dir, 'out')], { env: cfg, encoding: 'utf8', timeout: 300000 });
+    const run = spawnSync(env.TAVELO_CONVERT, ['--yes', deck, path.join(dir, 'out')], { env: cfg, encoding: 'utf8', timeout: patience() });
     // A file LibreOffice itself cannot load cannot convert: the failure must then be a clear one.
     if (run.status !== 0) {
       const office = spawnSync(env.TAVELO_RENDER_SLIDES, [deck, path.join(dir, 'office'), '720', '540'], { env: cfg, encoding: 'utf8' });
@@ -112,21 +114,21 @@ for (const deck of decks) {
         return;
       }
     }
-    assert.equal(run.status, 0, `${name}: tavelo-convert failed:\n${run.stdout}\n${run.stderr}`);
+    assert.equal(run.status, 0, `${name}: tavelo-convert failed${run.error ? ` (${run.error.message})` : ''}:\n${run.stdout}\n${run.stderr}`);
     const folder = path.join(dir, 'out', path.parse(deck).name);
     for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf']) {
       assert.ok(fs.existsSync(path.join(folder, file)), `${name}: the converter wrote ${file}`);
     }
     // The export alone, keeping its structure for the element-tree check.
     const exportedFolder = execFileSync(env.TAVELO_EXPORT_DECK, [deck, path.join(dir, 'export')],
-      { env: cfg, encoding: 'utf8', timeout: 300000 }).trim();
+      { env: cfg, encoding: 'utf8', timeout: patience() }).trim();
     assert.ok(fs.existsSync(path.join(exportedFolder, 'structure.xml')), `${name}: the export wrote structure.xml`);
     exported.push(exportedFolder);
     const [width, height] = slideSize(path.join(exportedFolder, 'structure.xml'));
 
     // LibreOffice's own pictures of the slides.
     const slides = Number(execFileSync(env.TAVELO_RENDER_SLIDES, [deck, path.join(dir, 'office'), String(width),
-      String(height)], { env: cfg, encoding: 'utf8', timeout: 300000 }).trim());
+      String(height)], { env: cfg, encoding: 'utf8', timeout: patience() }).trim());
     assert.ok(slides > 0, `${name}: LibreOffice sees slides`);
 
     // Ruffle's, slide by slide, the slide alone on a stage of its size.
@@ -139,7 +141,7 @@ for (const deck of decks) {
       flashVars: { tvFonts: '1', tvFallback: '1' }, ruffleConfig: PAGE_FONTS });
     const scores = [];
     try {
-      const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
+      const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}` });
       assert.equal(r.timedOut, false, `${name}: the player counts ${slides} slides: ${JSON.stringify(r.traces.slice(-5))}`);
       for (let n = 1; n <= slides; n++) {
         await showSlide(session, n, slides, name);
@@ -152,7 +154,7 @@ for (const deck of decks) {
       const soundDir = path.join(folder, 'Sounds');
       const mp3s = fs.existsSync(soundDir) ? fs.readdirSync(soundDir).filter((f) => f.endsWith('.mp3')) : [];
       for (const mp3 of mp3s) {
-        const heard = await session.waitFor({ untilTrace: `tavelo: sound Sounds/${mp3} loaded`, timeoutMs: PATIENCE_MS });
+        const heard = await session.waitFor({ untilTrace: `tavelo: sound Sounds/${mp3} loaded` });
         assert.equal(heard.timedOut, false, `${name}: Ruffle loaded ${mp3}: ${JSON.stringify(heard.traces.slice(-5))}`);
       }
       if (mp3s.length === 1 && slides === 1) {
