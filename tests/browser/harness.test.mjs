@@ -122,28 +122,26 @@ test('the server never answers outside the served folder', () => {
 
 test('the command line prints traces, JSON, and fails on a missed stop condition', () => {
   const cli = path.join(here, 'run-movie.mjs');
+  // Each run starts a browser of its own and waits no longer than this test may.
+  const run = (...args) => spawnSync(process.execPath, [cli, ...args],
+    { encoding: 'utf8', env: { ...process.env, TAVELO_TEST_TIMEOUT: String(Math.floor(patience() / 1000)) } });
   const file = movie('cli.swf', pushString('first'), TRACE, getUrl('FSCommand:show', 'x'), pushString('second'), TRACE);
-  const plain = spawnSync(process.execPath, [cli, file, '--trace-count', '2', '--timeout', String(patience())], { encoding: 'utf8' });
+  const plain = run(file, '--trace-count', '2', '--timeout', String(patience()));
   assert.equal(plain.status, 0, plain.stderr);
   assert.equal(plain.stdout, 'first\nsecond\n');
   assert.match(plain.stderr, /fscommand: show x/);
 
-  const json = spawnSync(process.execPath, [cli, file, '--json', '--trace-count', '2', '--timeout', String(patience())],
-    { encoding: 'utf8' });
+  const json = run(file, '--json', '--trace-count', '2', '--timeout', String(patience()));
   assert.equal(json.status, 0, json.stderr);
   const r = JSON.parse(json.stdout);
   assert.deepEqual(r.traces, ['first', 'second']);
   assert.deepEqual(r.fscommands, [{ command: 'show', args: 'x' }]);
   assert.equal(r.timedOut, false);
 
-  const silent = movie('cli-silent.swf');
-  const missed = spawnSync(process.execPath, [cli, silent, '--json', '--until-trace', 'never', '--timeout', '300'],
-    { encoding: 'utf8' });
+  const missed = run(movie('cli-silent.swf'), '--json', '--until-trace', 'never', '--timeout', '300');
   assert.equal(missed.status, 1, missed.stderr);
   assert.equal(JSON.parse(missed.stdout).timedOut, true);
 
-  const missing = spawnSync(process.execPath, [cli, path.join(work, 'no-such.swf')], { encoding: 'utf8' });
-  assert.equal(missing.status, 2);
-  const usage = spawnSync(process.execPath, [cli, '--timeout', 'soon'], { encoding: 'utf8' });
-  assert.equal(usage.status, 2);
+  assert.equal(run(path.join(work, 'no-such.swf')).status, 2);
+  assert.equal(run('--timeout', 'soon').status, 2);
 });
