@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Bad presentations through tavelo-convert, one table: each ends with a message naming the file and
 # a non-zero exit, leaving nothing in the destination and no office running. Good but awkward ones
-# (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do two at once.
-#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR
+# (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do two at once. The
+# part "large" converts the 500 slides alone; the part "office" loses the office in the middle of an
+# export, or kills the converter.
+#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR [files|large|office]
 set -uo pipefail
-convert=$1 source=$2 work=$3
+convert=$1 source=$2 work=$3 part=${4:-files}
 rm -rf "$work" && mkdir -p "$work/in" "$work/tmp"
 export XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
 fixtures="$source/tests/office_lo/fixtures"
@@ -23,6 +25,7 @@ left() { local l=$((deadline - SECONDS)); echo $((l > 1 ? l : 1)); }
 wait_until() {  # wait_until COMMAND...: polls the condition, false when it never held
   until "$@"; do [ $SECONDS -ge $deadline ] && return 1; sleep 0.05; done
 }
+running() { kill -0 "$1" 2> /dev/null; }
 no_workers() { [ -z "$(workers)" ]; }
 have_workers() { [ -n "$(workers)" ]; }
 
@@ -48,6 +51,7 @@ exports=0
 good=ok
 [ $exports = 1 ] || good=fail
 
+if [ "$part" != office ]; then
 # expect | file
 cases=(
   "fail|$work/in/none.pptx"
@@ -58,9 +62,10 @@ cases=(
   "fail|$work/in/corrupt.ppt"
   "fail|$work/in/protected.odp"
   "fail|$work/in/damaged.pptx"
-  "$good|$work/in/slides500.odp"
   "$good|$odd"
 )
+# the 500 slides take minutes on a loaded machine: a part of their own
+[ "$part" = large ] && cases=("$good|$work/in/slides500.odp")
 n=0
 for c in "${cases[@]}"; do
   expect=${c%%|*} file=${c#*|} n=$((n + 1))
@@ -86,23 +91,43 @@ for c in "${cases[@]}"; do
   echo "$name: exit $rc in $((SECONDS - start)) s"
 done
 
-# The office killed or hung in the middle of an export: a failure naming the file and saying why
-# (for the hung one, the time limit of an office call, set low here), no structure.xml, nothing
-# left behind, no office and no profile left.
+# Two conversions at once: each its own office and profile, both finish.
+if [ $exports = 1 ] && [ "$part" = files ]; then
+"$convert" --yes "$sample" "$work/twice1" > "$work/said-twice1" 2>&1 &
+first=$!
+"$convert" --yes "$source/samples/sample.ppt" "$work/twice2" > "$work/said-twice2" 2>&1
+second=$?
+wait $first; first=$?
+[ $first -eq 0 ] && [ $second -eq 0 ] || fail "two at once: exits $first and $second"
+[ -f "$work/twice1/sample/Slide1.swf" ] && [ -f "$work/twice2/sample/Slide1.swf" ] || fail "two at once: a presentation is missing"
+wait_until no_workers || fail "two at once: an office is still running"
+fi
+fi
+
+if [ "$part" = office ]; then
+# The office killed or hung in the middle of an export: a failure naming the file and saying why,
+# no structure.xml, nothing left behind, no office and no profile left. The hung office is found out
+# by the time limit of an office call, set here to three times what the killed one's export took to
+# its first picture (and ten seconds more), so that no call of a slow machine's own runs past it.
 profiles() { ls -d "$TMPDIR"/tavelo-office-* 2> /dev/null || true; }
-# signal | words of the message | time limit of a call (s)
+took=0
+# signal | words of the message
 office_cases=(
-  "KILL|the office process ended (killed by signal 9)|"
-  "STOP|the office did not answer within 10 s|10"
+  "KILL|the office process ended (killed by signal 9)"
+  "STOP|the office did not answer within"
 )
 if [ $exports = 1 ]; then
 for c in "${office_cases[@]}"; do
-  IFS='|' read -r signal words limit <<< "$c"
+  IFS='|' read -r signal words <<< "$c"
+  limit=
+  [ "$signal" = STOP ] && limit=$((3 * took + 10)) && words="$words $limit s"
   dest="$work/office-$signal" && mkdir -p "$dest"
   start=$SECONDS
   TAVELO_OFFICE_TIMEOUT=$limit timeout "$(left)" "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
   pid=$!
-  if wait_until test -d "$dest/slides500/Images" && wait_until have_workers; then
+  started() { { [ -d "$dest/slides500/Images" ] && have_workers; } || ! running $pid; }
+  if wait_until started && running $pid; then
+    [ "$signal" = KILL ] && took=$((SECONDS - start))
     stopped=$(workers)
     for w in $stopped; do kill -"$signal" "$w"; done
     wait $pid; rc=$?
@@ -114,9 +139,11 @@ for c in "${office_cases[@]}"; do
     for w in $stopped; do [ -d "/proc/$w" ] && { fail "office $signal: the office $w still runs"; kill -KILL "$w"; }; done
     [ -z "$(profiles)" ] || fail "office $signal: profiles left: $(profiles)"
   else
-    fail "office $signal: the export never started"; kill "$pid" 2>/dev/null; wait $pid
+    running $pid && kill "$pid"
+    wait $pid; rc=$?
+    fail "office $signal: the export never reached its first picture (exit $rc): $(head -c 600 "$work/said-$signal")"
   fi
-  echo "office $signal: exit $rc in $((SECONDS - start)) s"
+  echo "office $signal: exit $rc in $((SECONDS - start)) s${limit:+ (time limit of a call: $limit s)}"
 done
 fi
 
@@ -130,17 +157,6 @@ if wait_until have_workers; then
 else
   fail "killed converter: no office started"; kill "$pid" 2>/dev/null; wait $pid
 fi
-
-# Two conversions at once: each its own office and profile, both finish.
-if [ $exports = 1 ]; then
-"$convert" --yes "$sample" "$work/twice1" > "$work/said-twice1" 2>&1 &
-first=$!
-"$convert" --yes "$source/samples/sample.ppt" "$work/twice2" > "$work/said-twice2" 2>&1
-second=$?
-wait $first; first=$?
-[ $first -eq 0 ] && [ $second -eq 0 ] || fail "two at once: exits $first and $second"
-[ -f "$work/twice1/sample/Slide1.swf" ] && [ -f "$work/twice2/sample/Slide1.swf" ] || fail "two at once: a presentation is missing"
-wait_until no_workers || fail "two at once: an office is still running"
 fi
 
 [ $failures -eq 0 ] && echo "all bad inputs handled" || exit 1
