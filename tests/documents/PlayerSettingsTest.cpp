@@ -1,11 +1,11 @@
-#include "app/PlayerSettings.h"
+#include "documents/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TestFiles.h"
-#include "app/XmlText.h"
+#include "documents/XmlText.h"
 
 using namespace tavelo;
 
