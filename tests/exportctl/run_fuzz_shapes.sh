@@ -12,4 +12,4 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3/shapes" "$4" exportctl_sha
   "$src"/platform/CodePage.cpp "$src"/platform/FileSystem.cpp "$src"/office/Backend.cpp "$src"/office/DeckData.cpp "$src"/office/ObjectModel*.cpp \
   "$src"/office/OfficeError.cpp "$src"/office/TextModel.cpp "$src"/office/memory/DeckBuilder.cpp \
   "$src"/office/memory/MediaFiles.cpp "$src"/office/memory/MemoryBackend.cpp \
-  "$src"/tests/exportctl/fuzz_shapes.cpp -lpugixml -ljpeg
+  "$src"/tests/exportctl/fuzz_shapes.cpp -lpugixml -ljpeg -lz
