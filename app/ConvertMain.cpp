@@ -56,9 +56,11 @@ class ConsolePort : public CConversionPort {
   }
   void EnableConvertButtons(bool) override {}
   void OpenPresentation(const std::string& path) override {
-    std::string error;
-    if (!tavelo::player::PlayFinishedPresentation(path, ProgramFolder(), &error))
-      std::cout << "Cannot open the presentation: " << error << "\n";
+    const tavelo::player::PlayResult shown = tavelo::player::PlayFinishedPresentation(path, ProgramFolder());
+    if (!shown.started)
+      std::cout << "Cannot open the presentation: " << shown.error << "\n";
+    else if (!shown.browserOpened)
+      std::cout << "No web browser could be started: open " << shown.url << " in one by hand.\n";
   }
 };
 

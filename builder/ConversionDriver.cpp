@@ -1,6 +1,11 @@
 #include "ConversionDriver.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -32,12 +37,6 @@ std::string FindStructureFile(const std::string& outputFolder, const char* usual
   return found.empty() ? outputFolder + usualName : found;
 }
 
-bool IsPresentationFile(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
-}
-
 // The size of a file, 0 when there is none: where the export control's log stood before a call.
 std::uintmax_t SizeOrZero(const std::string& path) {
   std::error_code ec;
@@ -67,7 +66,25 @@ std::vector<std::string> LinesAddedTo(const std::string& path, std::uintmax_t of
   return lines;
 }
 
+// Why nothing can be written in a folder, as one line; "" when a file can be made there.
+std::string UnwritableFolderCause(const std::string& folder) {
+  std::string probe = WithTrailingSlash(folder) + ".tavelo-write-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+  }
+  return "The destination folder '" + folder + "' cannot be written to: " + std::strerror(errno) + "\n";
+}
+
 }  // namespace
+
+bool IsPresentationFileName(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
+}
 
 std::string ForwardingPageText(const std::string& baseName) {
   const std::string target = tavelo::player::UrlPathEscape(baseName) + "/index.html";
@@ -92,7 +109,7 @@ void CConversionDriver::OnConvert() {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(m_strSourceFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsPresentationFile(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(ec) && IsPresentationFileName(it->path().string())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   m_failedConversions = 0;
@@ -189,11 +206,15 @@ void CConversionDriver::Convert() {
     // What the control logs during its calls says why a presentation could not be converted.
     const std::string logs[] = {m_strDestination + folder::kLogFileName, m_outputFolder + folder::kLogFileName};
     const std::uintmax_t logSizes[] = {SizeOrZero(logs[0]), SizeOrZero(logs[1])};
+    // The real cause comes first, then the fixed text: what the control logged, or, when it could
+    // log nothing, what keeps it from writing in the destination.
     const auto withReason = [&](const std::string& message) {
-      std::string text = message + "\n\nThe presentation '" + m_strSourceFile + "' could not be converted.";
+      std::string cause;
       for (int k = 0; k < 2; ++k)
-        for (const std::string& line : LinesAddedTo(logs[k], logSizes[k])) text += "\n" + line;
-      return text;
+        for (const std::string& line : LinesAddedTo(logs[k], logSizes[k])) cause += line + "\n";
+      if (cause.empty()) cause = UnwritableFolderCause(m_strDestination);
+      return cause + (cause.empty() ? "" : "\n") + message + "\n\nThe presentation '" + m_strSourceFile +
+             "' could not be converted.";
     };
     std::string source = m_strSourceFile;
     std::string destination = m_strDestination;

@@ -116,5 +116,10 @@ class CConversionDriver {
   int m_failedConversions = 0;
 };
 
+// The kinds of presentation a conversion reads (the office opens them), by the extension of the
+// file's name in any letter case; the pattern a file dialog offers them with.
+bool IsPresentationFileName(const std::string& path);
+inline constexpr char kPresentationPatterns[] = "*.ppt;*.pptx;*.odp";
+
 // The forwarding page that lies beside the output folder and sends the browser into it.
 std::string ForwardingPageText(const std::string& baseName);

@@ -38,54 +38,117 @@ std::string Lower(std::string text) {
 std::mutex g_openerMutex;
 std::function<bool(const std::string&)> g_opener;
 
-// Runs argv detached: a grandchild in its own session, so nothing waits for it and no zombie stays.
-bool SpawnDetached(const std::vector<std::string>& args, std::string* error) {
+// What a spawned program came to.
+struct Spawned {
+    bool ok = false;
+    std::string error;
+    pid_t pid = 0;        // the program's process
+    int stdoutFd = -1;    // its standard output, when asked for
+    bool exited = false;  // it ended within the wait
+    int status = 0;       // its exit status then
+};
+
+// One record on the channel from the intermediate child and the program to the caller.
+struct SpawnNote {
+    char kind;  // 'P' the program's pid, 'S' its exit status, 'E' the errno of a failed exec
+    int value;
+};
+
+// Runs argv detached: a grandchild in its own session, reaped by the system, so nothing waits for
+// it and no zombie stays. With `waitMs`, the intermediate child waits that long for it to end and
+// reports how it ended; with `pipeStdout`, the caller reads what it writes.
+Spawned Spawn(const std::vector<std::string>& args, int waitMs = 0, bool pipeStdout = false) {
+    Spawned result;
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        if (error) *error = std::string("pipe: ") + std::strerror(errno);
-        return false;
+    int notes[2];
+    int out[2] = {-1, -1};
+    if (pipe2(notes, O_CLOEXEC) != 0 || (pipeStdout && pipe2(out, O_CLOEXEC) != 0)) {
+        result.error = std::string("pipe: ") + std::strerror(errno);
+        return result;
     }
+    const auto send = [&](char kind, int value) {
+        const SpawnNote note{kind, value};
+        (void)!write(notes[1], &note, sizeof note);
+    };
     pid_t child = fork();
     if (child < 0) {
-        if (error) *error = std::string("fork: ") + std::strerror(errno);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        return false;
+        result.error = std::string("fork: ") + std::strerror(errno);
+        for (int fd : {notes[0], notes[1], out[0], out[1]}) if (fd >= 0) close(fd);
+        return result;
     }
     if (child == 0) {
-        close(pipeFds[0]);
+        close(notes[0]);
         setsid();
         pid_t grandchild = fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-        int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
+        if (grandchild == 0) {
+            int devnull = open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                dup2(devnull, 0);
+                dup2(pipeStdout ? out[1] : devnull, 1);
+                dup2(devnull, 2);
+            }
+            execvp(argv[0], argv.data());
+            send('E', errno);
+            _exit(127);
         }
-        execvp(argv[0], argv.data());
-        int err = errno;
-        (void)!write(pipeFds[1], &err, sizeof err);
-        _exit(127);
+        if (grandchild < 0) _exit(1);
+        send('P', grandchild);
+        for (int waited = 0; waitMs > 0 && waited <= waitMs; waited += 20) {
+            int status = 0;
+            if (waitpid(grandchild, &status, WNOHANG) == grandchild) {
+                send('S', WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+                break;
+            }
+            usleep(20000);
+        }
+        _exit(0);
     }
-    close(pipeFds[1]);
+    close(notes[1]);
+    if (out[1] >= 0) close(out[1]);
     int status = 0;
     waitpid(child, &status, 0);
-    int err = 0;
-    ssize_t n = read(pipeFds[0], &err, sizeof err);
-    close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof err)) {
-        if (error) *error = "cannot run " + args[0] + ": " + std::strerror(err);
-        return false;
+    int execError = 0;
+    SpawnNote note{};
+    while (read(notes[0], &note, sizeof note) == static_cast<ssize_t>(sizeof note)) {
+        if (note.kind == 'P') result.pid = note.value;
+        if (note.kind == 'E') execError = note.value;
+        if (note.kind == 'S') result.exited = true, result.status = note.value;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        if (error) *error = "cannot start " + args[0];
-        return false;
+    close(notes[0]);
+    if (execError != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.pid == 0) {
+        result.error = execError != 0 ? "cannot run " + args[0] + ": " + std::strerror(execError)
+                                      : "cannot start " + args[0];
+        if (out[0] >= 0) close(out[0]);
+        return result;
     }
-    return true;
+    result.ok = true;
+    result.stdoutFd = out[0];
+    return result;
+}
+
+bool SpawnDetached(const std::vector<std::string>& args, std::string* error) {
+    const Spawned spawned = Spawn(args);
+    if (!spawned.ok && error) *error = spawned.error;
+    return spawned.ok;
+}
+
+// The first line a program writes, waiting at most `waitMs`; "" when none came.
+std::string FirstLine(int fd, int waitMs) {
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (line.find('\n') == std::string::npos && line.size() < 4096) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return "";
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return "";
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    return line.substr(0, line.find('\n'));
 }
 
 }  // namespace
@@ -760,7 +823,10 @@ bool OpenInBrowser(const std::string& url) {
         opener = g_opener;
     }
     if (opener) return opener(url);
-    return SpawnDetached({"xdg-open", url}, nullptr);
+    // The opener's exit status says whether it found a browser: it fails at once when there is
+    // none. One still running after a while has started a browser that stays in front of it.
+    const Spawned spawned = Spawn({"xdg-open", url}, 3000);
+    return spawned.ok && (!spawned.exited || spawned.status == 0);
 }
 
 bool LaunchPresentationPlayer(const fs::path& executable, const fs::path& folder, std::string* error) {
@@ -776,12 +842,38 @@ bool LaunchPresentationPlayer(const fs::path& executable, const fs::path& folder
     return SpawnDetached({executable.string(), "--", folder.string()}, error);
 }
 
-bool PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder,
-                              std::string* error) {
-    // Browsers load the player only over http, so the executable player serves the folder.
-    const std::filesystem::path player =
-        target.filename() == "TaveloPresentation" ? target : programFolder / "TaveloPresentation";
-    return LaunchPresentationPlayer(player, target.parent_path(), error);
+PlayResult PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder) {
+    PlayResult result;
+    // Browsers load the player only over http, so the executable player serves the folder. It
+    // tells its address, and the browser is started here, so that a missing one can be told.
+    const fs::path player = target.filename() == "TaveloPresentation" ? target : programFolder / "TaveloPresentation";
+    const fs::path folder = target.parent_path();
+    std::error_code ec;
+    if (!fs::is_regular_file(player, ec)) {
+        result.error = "no executable player at " + player.string();
+        return result;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        result.error = "not a folder: " + folder.string();
+        return result;
+    }
+    // Time enough to open the address by hand when no browser comes.
+    Spawned spawned = Spawn({player.string(), "--no-open", "--idle-exit", "600", "--", folder.string()}, 0, true);
+    if (!spawned.ok) {
+        result.error = spawned.error;
+        return result;
+    }
+    result.pid = spawned.pid;
+    result.url = FirstLine(spawned.stdoutFd, 20000);
+    close(spawned.stdoutFd);
+    if (result.url.rfind("http://", 0) != 0) {
+        result.error = "the player " + player.string() + " did not start serving " + folder.string();
+        result.url.clear();
+        return result;
+    }
+    result.started = true;
+    result.browserOpened = OpenInBrowser(result.url);
+    return result;
 }
 
 }  // namespace tavelo::player

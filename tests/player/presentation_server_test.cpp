@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -381,6 +382,64 @@ TEST(OpenInBrowser, GoesThroughTheReplaceableOpener) {
     EXPECT_TRUE(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"));
     EXPECT_EQ(opened, "http://127.0.0.1:1/index.html");
     tavelo::player::SetBrowserOpener(nullptr);
+}
+
+// The desktop's opener tells a browser started from none: its exit status says so. A fake opener
+// first on the path stands for the desktop's: one that fails at once, one that succeeds, and one
+// that stays in front (a browser started in the foreground) counts as started.
+TEST(OpenInBrowser, TheOpenersExitStatusTellsWhetherABrowserCame) {
+    Folder folder;
+    const fs::path bin = folder.show().parent_path() / "bin";
+    fs::create_directories(bin);
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    struct Case {
+        const char* script;
+        bool opened;
+    } cases[] = {{"exit 3", false}, {"exit 0", true}, {"sleep 5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        {
+            std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        EXPECT_EQ(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"), c.opened);
+    }
+    fs::remove(bin / "xdg-open");
+    setenv("PATH", bin.c_str(), 1);  // no opener at all
+    EXPECT_FALSE(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"));
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
+// A finished presentation is served by the executable player, which answers its address; without
+// a browser the caller learns it and can give the address to the user.
+TEST(PlayFinishedPresentation, ServesAndSaysWhetherABrowserCame) {
+    Folder folder;
+    std::vector<std::string> opened;
+    tavelo::player::SetBrowserOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    const tavelo::player::PlayResult shown =
+        tavelo::player::PlayFinishedPresentation(folder.show() / "index.html", TAVELO_PROGRAM_DIR);
+    tavelo::player::SetBrowserOpener(nullptr);
+    ASSERT_TRUE(shown.started) << shown.error;
+    EXPECT_FALSE(shown.browserOpened);
+    ASSERT_GT(shown.pid, 0);
+    EXPECT_EQ(opened, std::vector<std::string>{shown.url});
+    const int port = std::stoi(shown.url.substr(shown.url.rfind(':') + 1));
+    EXPECT_EQ(shown.url, "http://127.0.0.1:" + std::to_string(port) + "/index.html");
+    httplib::Client client("127.0.0.1", port);
+    const auto page = client.Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, "<html>player</html>");
+    ::kill(shown.pid, SIGTERM);
+
+    const tavelo::player::PlayResult missing =
+        tavelo::player::PlayFinishedPresentation(folder.show() / "index.html", folder.show());
+    EXPECT_FALSE(missing.started);
+    EXPECT_NE(missing.error.find("no executable player"), std::string::npos);
 }
 
 TEST(LaunchPresentationPlayer, ReportsWhatIsMissing) {
