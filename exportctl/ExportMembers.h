@@ -154,6 +154,15 @@ class CExportMembers {
   // text), truth values "True"/"False", texts unchanged. Throws to the caller's handler.
   std::string formatXmlValue(XmlValue& value);
   std::string RGBToHex(double tag_color);
+  // The replacement routine whose search text is empty: there is nothing to find, so the text
+  // comes back as it was (a scan for the empty text would match before every character forever).
+  std::string replaceWithCarriageReturn(std::string& text);
+
+  // The extension of the file a picture shape becomes in an HTML export ("png"), found through a
+  // scratch presentation without a window: the shape pasted alone on a blank slide, and the first
+  // image data of that slide's page. "" when the page names no file with an extension, or when a
+  // step failed (logged).
+  std::string exportPictureViaHtml(tavelo::office::Shape shape);
 
   // Element writers. Each appends its element as the last child of the element it is given and
   // answers it (an empty node when it failed before appending); a failure logs the writer's text

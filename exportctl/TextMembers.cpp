@@ -34,6 +34,8 @@ std::string CExportMembers::pReplace(std::string& strExpression, const std::stri
                        [&](const std::string& t) { return sv::pReplace(t, strFind, strReplace); });
 }
 
+std::string CExportMembers::replaceWithCarriageReturn(std::string& text) { return pReplace(text, "", "\r"); }
+
 std::string CExportMembers::StringReplace(std::string& str) {
   return RunTextHelper(*this, str, "StringReplace str=" + str,
                        [](const std::string& t) { return sv::StringReplace(t); });

@@ -168,6 +168,7 @@ struct SoundData {
 // What a picture shape (or a rendered object) shows.
 struct PictureData {
   std::string file;                 // the picture's file, where the backend has one
+  std::string format;               // its own format as a file extension ("png", "jpg"), where known
   OleColor color = RGB(128, 128, 128);  // the in-memory renderer paints the picture in this colour
 };
 

@@ -578,6 +578,17 @@ std::string extensionOf(const std::string& path) {
     return ext;
 }
 
+// The file extension of a picture's MIME type; "" for a type without one of its own.
+std::string PictureFormat(const std::string& mime) {
+    static const std::pair<const char*, const char*> kFormats[] = {
+        {"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/gif", "gif"},     {"image/bmp", "bmp"},
+        {"image/tiff", "tif"}, {"image/svg+xml", "svg"}, {"image/x-emf", "emf"}, {"image/x-wmf", "wmf"},
+        {"image/webp", "webp"}};
+    for (const auto& [type, extension] : kFormats)
+        if (mime == type) return extension;
+    return {};
+}
+
 void mapMedia(const WireNode& n, ShapeData& s) {
     std::string file = systemPath(n.text("mediaTempFile"));
     if (file.empty()) file = systemPath(n.text("mediaURL"));
@@ -692,6 +703,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
         estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
+    if (s->type == msoPicture) s->picture.format = PictureFormat(n.text("graphicMimeType"));
     for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));
     s->backendKey = MakeObjectKey({ctx.pageKind, ctx.pageIndex, id, ctx.file});
     ctx.byId[id] = s;

@@ -221,6 +221,8 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
+    // The picture's own format, from the office's graphic: the deck holds it as a PNG.
+    EXPECT_EQ(picture->picture.format, "png");
     // The office writes its picture as a new file too.
     fs::create_symlink(out / "victim", out / "picture.jpg");
     backend.GetRenderer().RenderShape(*pictures, *picture, (out / "picture.jpg").string(), 0, 0);

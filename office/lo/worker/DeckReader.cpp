@@ -29,6 +29,7 @@
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/ParagraphTarget.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
@@ -327,6 +328,12 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
     }
     readFill(p, n);
     readLine(p, n);
+    // A picture's own format, which an HTML export names its file after.
+    if (type == "com.sun.star.drawing.GraphicObjectShape") {
+        Reference<graphic::XGraphic> graphic;
+        if (p.get("Graphic", graphic) && graphic.is())
+            n.set("graphicMimeType", Props(Reference<uno::XInterface>(graphic, UNO_QUERY)).text("MimeType"));
+    }
     if (p.has("MediaURL")) {
         n.set("mediaURL", p.text("MediaURL"));
         n.set("mediaMimeType", p.text("MediaMimeType"));
