@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 #include "app/LsUpdateDlg.h"
 
 namespace fs = std::filesystem;
