@@ -1,23 +1,12 @@
 #include "LsUpdateDlg.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "documents/XmlText.h"
 #include "platform/FileSystem.h"
 #include "player/PresentationServer.h"
 
 namespace {
 
 constexpr char kListName[] = "update.xml";
-
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return !in.bad();
-}
 
 // The address of a confined name inside the server folder, each segment escaped so that no name
 // can reach another path or a query.
@@ -45,7 +34,7 @@ void CLsUpdateDlg::Show(const std::string& status) {
 std::string CLsUpdateDlg::DownloadServerList(std::string& text) {
   const std::string error = DownloadInto(m_server, m_strServerFolder + kListName, m_strLocalFolder, {kListName});
   if (!error.empty()) return error;
-  if (!ReadWhole(m_strLocalFolder + kListName, text)) return "the downloaded list cannot be read";
+  if (!tavelo::ReadFileBytes(m_strLocalFolder + kListName, text)) return "the downloaded list cannot be read";
   return "";
 }
 
@@ -58,7 +47,7 @@ void CLsUpdateDlg::OnShowWindow() {
   if (!error.empty()) return Show(std::string(kNoConnectionStatus) + "\n" + error);
   std::string installed;
   // Without an installed list nothing is known to be current: everything may be updated.
-  const bool haveInstalled = ReadWhole(m_strProgramFolder + kListName, installed);
+  const bool haveInstalled = tavelo::ReadFileBytes(m_strProgramFolder + kListName, installed);
   if (haveInstalled && installed == server) return Show(kLatestMessage);
   Show(kNotLatestStatus);
   m_view.EnableControl(updatedlg::kStartUpdating, true);
@@ -74,7 +63,7 @@ void CLsUpdateDlg::OnStartUpdating() {
   std::string error = DownloadServerList(server);
   if (!error.empty()) m_failures.push_back(std::string(kListName) + ": " + error);
   std::string installed;
-  ReadWhole(m_strProgramFolder + kListName, installed);
+  tavelo::ReadFileBytes(m_strProgramFolder + kListName, installed);
   for (const UpdateEntry& entry : error.empty() ? ReadUpdateEntries(server) : std::vector<UpdateEntry>{}) {
     const std::optional<std::string> current = InstalledVersionOf(installed, entry.name);
     if (current && *current == entry.version) continue;
