@@ -10,7 +10,6 @@
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,7 +43,7 @@ class CustomPlayerWindow : public ::testing::Test {
 void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->GetTitle(), "Customize the player interface");
-  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsMovieReady(); }, std::chrono::seconds(180)))
+  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsMovieReady(); }))
       << "the preview's movie never said it was ready";
   const wxRect preview = dialog->Preview()->GetScreenRect();
   const long area = static_cast<long>(preview.width) * preview.height;
@@ -59,8 +58,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
         white = CountColour(shot, preview, 255, 255, 255, 8);
         menu = CountColour(shot, preview, 0x47, 0x54, 0x63, 8);
         return black > area / 50 && white > area / 4 && menu > area / 20;
-      },
-      std::chrono::seconds(180)))
+      }))
       << "the preview never drew the page on its black background in the menu colour: black " << black
       << ", white " << white << ", menu " << menu << " of " << area;
 
@@ -74,7 +72,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
     wxString asleep;
     return web->RunScript("String(pace.sleeping)", &asleep) && asleep == "true";
   };
-  ASSERT_TRUE(RunUntil(sleeping, std::chrono::seconds(120))) << "the still preview never went to sleep";
+  ASSERT_TRUE(RunUntil(sleeping)) << "the still preview never went to sleep";
   const long asleep = frames();
   EXPECT_GT(asleep, 0);
   // A while of the page's own (a timer it sets), whatever its length, brings no frame.
@@ -83,8 +81,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         wxString nap;
         return web->RunScript("String(window.taveloNap)", &nap) && nap == "true";
-      },
-      std::chrono::seconds(60)));
+      }));
   EXPECT_EQ(frames(), asleep) << "frames were drawn while nothing changed";
   EXPECT_TRUE(sleeping());
 
@@ -98,8 +95,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         red = CountColour(Screenshot("background_red"), preview, 255, 0, 0);
         return red > area / 50;
-      },
-      std::chrono::seconds(60)))
+      }))
       << "the preview's background did not turn red: " << red << " of " << area;
   EXPECT_GT(frames(), asleep) << "the change woke the preview";
 
@@ -111,8 +107,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         green = CountColour(Screenshot("menu_green"), preview, 0, 255, 0);
         return green > greenBefore + area / 50;
-      },
-      std::chrono::seconds(60)))
+      }))
       << "the preview's menu did not turn green: " << green << " of " << area;
 }
 
@@ -160,21 +155,21 @@ TEST_F(CustomPlayerWindow, AMouseClickOnATrackBarReachesTheDialog) {
   auto* slider = Find<wxSlider>(dialog, customdlg::kSlider1_R);
   auto* hex = Find<wxTextCtrl>(dialog, customdlg::kMenuHex);
   ASSERT_TRUE(slider && hex);
-  ASSERT_TRUE(RunUntil([&] { return slider->IsShownOnScreen() && hex->GetValue() == "475463"; },
-                       std::chrono::seconds(30)));
+  ASSERT_TRUE(RunUntil([&] { return slider->IsShownOnScreen() && hex->GetValue() == "475463"; }))
+      << "the dialog never showed its slider with the menu colour 475463: " << hex->GetValue();
   wxUIActionSimulator input;
   const wxRect bar = slider->GetScreenRect();
   input.MouseMove(bar.x + bar.width * 3 / 4, bar.y + bar.height / 2);
   input.MouseClick();
-  EXPECT_TRUE(RunUntil([&] { return hex->GetValue() != "475463"; }, std::chrono::seconds(30)))
-      << "slider at " << slider->GetValue();
+  EXPECT_TRUE(RunUntil([&] { return hex->GetValue() != "475463"; }))
+      << "the click on the slider never changed the menu colour: slider at " << slider->GetValue();
   const int clicked = slider->GetValue();
   EXPECT_GT(clicked, 28);
   EXPECT_EQ(hex->GetValue(), tavelo::PercentagesToHexText(clicked, 33, 39));
   // A keyboard move raises no release: the hex keeps showing the clicked position.
   slider->SetFocus();
   input.Char(WXK_LEFT);
-  EXPECT_TRUE(RunUntil([&] { return slider->GetValue() != clicked; }, std::chrono::seconds(30)));
+  EXPECT_TRUE(RunUntil([&] { return slider->GetValue() != clicked; })) << "the left key never moved the slider";
   // A release would have queued its call by now.
   wxTheApp->Yield(true);
   wxTheApp->ProcessPendingEvents();

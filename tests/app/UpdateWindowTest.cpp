@@ -7,7 +7,6 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -52,7 +51,7 @@ TEST_F(UpdateWindow, ShowsTheComparisonAndDownloadsTheChangedFiles) {
   ASSERT_TRUE(status && start);
   EXPECT_EQ(dialog->GetTitle(), "Update Tavelo");
   EXPECT_EQ(start->GetLabel(), "Start Updating");
-  EXPECT_TRUE(RunUntil([&] { return start->IsEnabled(); }, std::chrono::seconds(60))) << status->GetValue();
+  EXPECT_TRUE(RunUntil([&] { return start->IsEnabled(); })) << status->GetValue();
   EXPECT_EQ(status->GetValue(), kNotLatestStatus);
   windowtest::SettledScreenshot(kOutput / "update_dialog.png", dialog->GetScreenRect());
 
