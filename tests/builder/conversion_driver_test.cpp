@@ -231,10 +231,10 @@ TEST_F(Driver, FailedExportSaysWhyFromTheControlsLogAndLeavesNothing) {
   EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
   ASSERT_EQ(port.messages.size(), 1u);
   const std::string& m = port.messages[0];
-  EXPECT_EQ(m.substr(0, 9), "XML file ");
-  const std::string tail = "\n\nThe presentation '" + driver.m_strSourceFile +
-                           "' could not be converted.\nopenPresentation strFilename=talk.ppt - it is damaged\n"
-                           "exportXML strFilename=talk.ppt";
+  // The cause the control logged comes first, then the fixed text.
+  const std::string cause = "openPresentation strFilename=talk.ppt - it is damaged\nexportXML strFilename=talk.ppt\n\nXML file ";
+  EXPECT_EQ(m.substr(0, cause.size()), cause);
+  const std::string tail = "\n\nThe presentation '" + driver.m_strSourceFile + "' could not be converted.";
   ASSERT_GE(m.size(), tail.size());
   EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
   EXPECT_FALSE(fs::exists(Out()));
