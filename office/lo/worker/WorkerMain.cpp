@@ -11,7 +11,9 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/GraphicExportFilter.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -38,6 +40,7 @@
 #include <osl/file.hxx>
 #include <rtl/ref.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
 #include <thread>
@@ -296,12 +299,73 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     return true;
 }
 
+// The fill of a slide's own background on the rectangle that stands for it: a solid colour, a
+// gradient, a picture file, or the fill of another page's background copied whole (a picture as
+// that page stretches or tiles it). False when the request asks for none.
+bool fillCover(Worker& w, const Reference<beans::XPropertySet>& cover, const WireNode& req) {
+    if (std::int64_t colour = req.integer("backgroundColor", -1); colour >= 0 && colour <= 0xFFFFFF) {
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
+        cover->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(colour)));
+        return true;
+    }
+    if (req.find("gradientStyle")) {
+        awt::Gradient g;
+        g.Style = static_cast<awt::GradientStyle>(std::clamp<std::int64_t>(req.integer("gradientStyle"), 0, 5));
+        g.StartColor = static_cast<sal_Int32>(req.integer("gradientStart") & 0xFFFFFF);
+        g.EndColor = static_cast<sal_Int32>(req.integer("gradientEnd") & 0xFFFFFF);
+        g.Angle = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientAngle"), 0, 3599));
+        g.Border = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientBorder"), 0, 100));
+        g.XOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientX", 50), 0, 100));
+        g.YOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientY", 50), 0, 100));
+        g.StartIntensity = g.EndIntensity = 100;
+        g.StepCount = 0;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_GRADIENT));
+        cover->setPropertyValue("FillGradient", uno::Any(g));
+        return true;
+    }
+    if (std::string file = req.text("backgroundPicture"); !file.empty()) {
+        struct stat st {};
+        if (file[0] != '/' || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
+        Reference<graphic::XGraphic> graphic =
+            provider->queryGraphic(props({prop("URL", uno::Any(ustr(fileUrl(file))))}));
+        Reference<awt::XBitmap> bitmap(graphic, UNO_QUERY);
+        if (!bitmap.is()) return false;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_BITMAP));
+        cover->setPropertyValue("FillBitmap", uno::Any(bitmap));
+        cover->setPropertyValue("FillBitmapMode", uno::Any(drawing::BitmapMode_STRETCH));
+        return true;
+    }
+    if (const std::string kind = req.text("backgroundPage"); !kind.empty()) {
+        std::string error;
+        Props source(findPageObject(w.doc, kind, static_cast<int>(req.integer("backgroundIndex", -1)), {}, error));
+        Reference<beans::XPropertySet> bg;
+        if (!source.get("Background", bg) || !bg.is()) return false;
+        Props from(bg);
+        static const char* const kFill[] = {
+            "FillStyle", "FillColor", "FillGradient", "FillHatch", "FillBackground", "FillBitmap",
+            "FillBitmapMode", "FillBitmapLogicalSize", "FillBitmapSizeX", "FillBitmapSizeY",
+            "FillBitmapOffsetX", "FillBitmapOffsetY", "FillBitmapPositionOffsetX", "FillBitmapPositionOffsetY",
+            "FillBitmapRectanglePoint", "FillTransparence", "FillTransparenceGradient"};
+        for (const char* name : kFill) {
+            uno::Any value = from.any(name);
+            if (!value.hasValue()) continue;
+            try {
+                cover->setPropertyValue(OUString::createFromAscii(name), value);
+            } catch (const uno::Exception&) {
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 // A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
-// date, footer, number), and with the slide's own solid background where it has one. Undone when it
-// goes out of scope, so later reads and renders see the master unchanged.
+// date, footer, number), and with the slide's own background where it has one (fillCover). Undone
+// when it goes out of scope, so later reads and renders see the master unchanged.
 class MasterAsSlide {
 public:
-    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, std::int64_t backgroundColor) : page_(page) {
+    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, const WireNode& req) : page_(page) {
         try {
             Reference<drawing::XShapes> shapes(page, UNO_QUERY);
             for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
@@ -317,7 +381,9 @@ public:
             // master's background cannot be put back as it was, so it is left alone.
             Reference<beans::XPropertySet> pageProps(page, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
-            if (backgroundColor >= 0 && backgroundColor <= 0xFFFFFF && pageProps.is() && factory.is() && shapes.is()) {
+            const bool wanted = req.find("backgroundColor") || req.find("gradientStyle") ||
+                                req.find("backgroundPicture") || req.find("backgroundPage");
+            if (wanted && pageProps.is() && factory.is() && shapes.is()) {
                 sal_Int32 width = 0, height = 0;
                 pageProps->getPropertyValue("Width") >>= width;
                 pageProps->getPropertyValue("Height") >>= height;
@@ -328,10 +394,12 @@ public:
                     cover->setPosition(awt::Point(0, 0));
                     cover->setSize(awt::Size(width, height));
                     Reference<beans::XPropertySet> p(cover, UNO_QUERY);
-                    p->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
-                    p->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(backgroundColor)));
                     p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
                     p->setPropertyValue("ZOrder", uno::Any(sal_Int32(0)));
+                    if (!fillCover(w, p, req)) {
+                        shapes->remove(cover);
+                        cover_.clear();
+                    }
                 }
             }
         } catch (const uno::Exception&) {
@@ -384,7 +452,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     }
     std::optional<MasterAsSlide> asSlide;
     if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
-        asSlide.emplace(w, obj, req.integer("backgroundColor", -1));
+        asSlide.emplace(w, obj, req);
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
     Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
