@@ -286,9 +286,9 @@ void mapFill(const WireNode& n, FillData& fill) {
             fill.gradientStyle = msoGradientFromCenter;
             fill.gradientVariant = 1;
         }
-    } else if (style == 3) {
-        fill.type = msoFillPatterned;
-    } else if (style == 4) {
+    } else if (style == 3 || style == 4) {
+        // A hatch is drawn as the office draws it, as a picture like a bitmap's: the movie has no
+        // pattern fills, and the solid colour a pattern would give is not what the slide shows.
         fill.type = msoFillPicture;
     }
 }

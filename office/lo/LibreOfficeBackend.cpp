@@ -185,9 +185,14 @@ void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slid
 void LibreOfficeBackend::RenderShape(const DeckData&, const ShapeData& shape, const std::string& path, int widthPx,
                                      int heightPx) {
     std::lock_guard lock(mutex_);
-    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export");
-    if (auto key = ParseObjectKey(shape.backendKey); key && key->shapePath == "background")
-        writtenBackgrounds_[AbsolutePath(path)] = *key;
+    const auto key = ParseObjectKey(shape.backendKey);
+    const bool background = key && key->shapePath == "background";
+    // A shape is exported for its picture fill, which the player draws inside the shape's outline
+    // with the line and the text over it: the picture is the fill alone.
+    WireNode cover("cover");
+    if (!background) cover.set("fillOnly", true);
+    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export", cover);
+    if (background) writtenBackgrounds_[AbsolutePath(path)] = *key;
 }
 
 void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& path) {

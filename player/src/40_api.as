@@ -106,6 +106,7 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
                   fill.src != undefined && String(fill.src).length > 0;
     if (picture) {
         var pic = tvLoadInto(c, tvUrl(fill.src), ox, oy, w, h, true);
+        pic._alpha = alpha;
         var mask = c.createEmptyMovieClip("shapeMask", tvDepth(c));
         mask.beginFill(0, 100);
         for (var m = 0; m < paths.length; m++) {

@@ -9,6 +9,7 @@
 #include <LibreOfficeKit/LibreOfficeKit.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XChild.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/awt/Gradient.hpp>
@@ -282,7 +283,8 @@ WireNode doRead(Worker& w) {
     return deck;
 }
 
-// A page's background picture as the file it fills with; false when the background is no picture.
+// A page's background picture as the file it fills with; false when the background is no picture
+// or one the page tiles, which is drawn as the page draws it.
 bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, const OUString& url) {
     Props pp(page);
     Reference<beans::XPropertySet> bg;
@@ -291,12 +293,36 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     drawing::FillStyle style = drawing::FillStyle_NONE;
     Reference<graphic::XGraphic> graphic;
     if (!b.get("FillStyle", style) || style != drawing::FillStyle_BITMAP) return false;
+    drawing::BitmapMode mode = drawing::BitmapMode_STRETCH;
+    if (b.get("FillBitmapMode", mode) && mode == drawing::BitmapMode_REPEAT) return false;
     Reference<awt::XBitmap> bitmap;
     if (b.get("FillBitmap", bitmap)) graphic.set(bitmap, UNO_QUERY);
     if (!graphic.is()) return false;
     Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
     provider->storeGraphic(graphic, props({prop("URL", uno::Any(url)), prop("MimeType", uno::Any(OUString("image/jpeg")))}));
     return true;
+}
+
+// Copies a fill from one object to another: its kind, colour, gradient, hatch and picture with how
+// the picture is stretched or tiled, and with withTransparency its transparency too.
+void copyFill(const Props& from, const Reference<beans::XPropertySet>& to, bool withTransparency) {
+    static const char* const kFill[] = {
+        "FillStyle", "FillColor", "FillGradient", "FillHatch", "FillBackground", "FillBitmap",
+        "FillBitmapMode", "FillBitmapLogicalSize", "FillBitmapSizeX", "FillBitmapSizeY",
+        "FillBitmapOffsetX", "FillBitmapOffsetY", "FillBitmapPositionOffsetX", "FillBitmapPositionOffsetY",
+        "FillBitmapRectanglePoint", "FillBitmapStretch", "FillBitmapTile"};
+    static const char* const kTransparency[] = {"FillTransparence", "FillTransparenceGradient"};
+    const auto copy = [&](const char* name) {
+        uno::Any value = from.any(name);
+        if (!value.hasValue()) return;
+        try {
+            to->setPropertyValue(OUString::createFromAscii(name), value);
+        } catch (const uno::Exception&) {
+        }
+    };
+    for (const char* name : kFill) copy(name);
+    if (withTransparency)
+        for (const char* name : kTransparency) copy(name);
 }
 
 // The fill of a slide's own background on the rectangle that stands for it: a solid colour, a
@@ -341,20 +367,7 @@ bool fillCover(Worker& w, const Reference<beans::XPropertySet>& cover, const Wir
         Props source(findPageObject(w.doc, kind, static_cast<int>(req.integer("backgroundIndex", -1)), {}, error));
         Reference<beans::XPropertySet> bg;
         if (!source.get("Background", bg) || !bg.is()) return false;
-        Props from(bg);
-        static const char* const kFill[] = {
-            "FillStyle", "FillColor", "FillGradient", "FillHatch", "FillBackground", "FillBitmap",
-            "FillBitmapMode", "FillBitmapLogicalSize", "FillBitmapSizeX", "FillBitmapSizeY",
-            "FillBitmapOffsetX", "FillBitmapOffsetY", "FillBitmapPositionOffsetX", "FillBitmapPositionOffsetY",
-            "FillBitmapRectanglePoint", "FillTransparence", "FillTransparenceGradient"};
-        for (const char* name : kFill) {
-            uno::Any value = from.any(name);
-            if (!value.hasValue()) continue;
-            try {
-                cover->setPropertyValue(OUString::createFromAscii(name), value);
-            } catch (const uno::Exception&) {
-            }
-        }
+        copyFill(Props(bg), cover, true);
         return true;
     }
     return false;
@@ -427,6 +440,51 @@ private:
     Reference<drawing::XShape> cover_;
 };
 
+// A shape's fill alone, for the picture of a fill that the player draws inside the shape's outline
+// with the line and text over it: a rectangle the size of the shape with the shape's fill but no
+// line, shadow or text, and no transparency (the player applies that). Removed when it goes out of
+// scope; without a parent to put it in, nothing is made and the shape itself is drawn.
+class FillAlone {
+public:
+    FillAlone(Worker& w, const Reference<uno::XInterface>& shape) {
+        try {
+            Reference<drawing::XShape> from(shape, UNO_QUERY);
+            Reference<container::XChild> child(shape, UNO_QUERY);
+            Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
+            if (!from.is() || !child.is() || !factory.is()) return;
+            parent_.set(child->getParent(), UNO_QUERY);
+            Reference<drawing::XShape> rect(factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY);
+            if (!parent_.is() || !rect.is()) return;
+            parent_->add(rect);
+            rect_ = rect;
+            rect->setPosition(from->getPosition());
+            rect->setSize(from->getSize());
+            Reference<beans::XPropertySet> p(rect, UNO_QUERY);
+            copyFill(Props(shape), p, false);
+            p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
+            p->setPropertyValue("Shadow", uno::Any(false));
+        } catch (const uno::Exception&) {
+        }
+    }
+    ~FillAlone() {
+        try {
+            if (rect_.is()) parent_->remove(rect_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    FillAlone(const FillAlone&) = delete;
+    FillAlone& operator=(const FillAlone&) = delete;
+    // What to draw: the rectangle where one was made.
+    Reference<lang::XComponent> source(const Reference<lang::XComponent>& shape) const {
+        Reference<lang::XComponent> r(rect_, UNO_QUERY);
+        return r.is() ? r : shape;
+    }
+
+private:
+    Reference<drawing::XShapes> parent_;
+    Reference<drawing::XShape> rect_;
+};
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -442,7 +500,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
     auto t0 = std::chrono::steady_clock::now();
     ::unlink(path.c_str());
-    // A background picture is its own file; any other background is drawn with its page.
+    // A background picture is its own file; any other background is drawn as its page draws it.
     if (background && storeBackgroundPicture(w, obj, url)) {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
@@ -453,6 +511,11 @@ WireNode doRender(Worker& w, const WireNode& req) {
     std::optional<MasterAsSlide> asSlide;
     if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
         asSlide.emplace(w, obj, req);
+    std::optional<FillAlone> fillAlone;
+    if (req.flag("fillOnly") && !shapePath.empty()) {
+        fillAlone.emplace(w, obj);
+        source = fillAlone->source(source);
+    }
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
     Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
@@ -461,6 +524,10 @@ WireNode doRender(Worker& w, const WireNode& req) {
         data.realloc(3);
         data.getArray()[1] = prop("PixelWidth", uno::Any(sal_Int32(pw)));
         data.getArray()[2] = prop("PixelHeight", uno::Any(sal_Int32(ph)));
+    }
+    if (background) {
+        data.realloc(data.getLength() + 1);
+        data.getArray()[data.getLength() - 1] = prop("ExportOnlyBackground", uno::Any(true));
     }
     Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
                                                 prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
