@@ -357,6 +357,20 @@ TEST(OfficeFills, PicturesOfFillsAreTheFillAsTheOfficeDrawsIt) {
     EXPECT_GT(checks[2], 0.8);
 }
 
+// A template picture shows the slide alone: a master's slide-number field that is no placeholder
+// (a red one in the fixture) is left out like the placeholders' prompts.
+TEST(OfficeMasters, ATemplatePictureLeavesOutTheSlideNumberField) {
+    if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+    fs::path out = testfiles::FreshFolder("office_lo", "number");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
+    auto added = std::make_shared<SlideData>();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240);
+    auto plain = pictureStats(out / "template.jpg");
+    ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_LT(plain[3], 0.05) << "the slide-number field's mark was drawn";
+}
+
 // The application as the export control sees it: LibreOffice has no title master.
 TEST_F(OfficeTest, ThroughTheObjectModel) {
     UseLibreOfficeByDefault(options());
