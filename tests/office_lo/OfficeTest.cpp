@@ -355,6 +355,16 @@ TEST(OfficeFills, PicturesOfFillsAreTheFillAsTheOfficeDrawsIt) {
     auto checks = pictureStats(out / "tiled.jpg");
     EXPECT_NEAR(checks[0], 0.5, 0.15) << "blue and white checks over the page";
     EXPECT_GT(checks[2], 0.8);
+    // A template picture of a slide with that background: the background as its page tiles it.
+    auto added = std::make_shared<SlideData>();
+    added->followMasterBackground = msoFalse;
+    added->background = std::make_shared<ShapeData>();
+    added->background->fill.type = msoFillPicture;
+    added->background->fill.pictureFile = (out / "tiled.jpg").string();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240);
+    auto both = pictureStats(out / "template.jpg");
+    EXPECT_NEAR(both[0], checks[0], 0.05);
+    EXPECT_NEAR(both[2], checks[2], 0.05);
 }
 
 // A template picture shows the slide alone: a master's slide-number field that is no placeholder
