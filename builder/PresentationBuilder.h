@@ -85,7 +85,7 @@ class CPresentationBuilder {
         presetGradientType;
     void Read(pugi::xml_node fill);
     // As object-literal fields: Type and the values its kind uses.
-    std::string Fields(bool withPicture) const;
+    std::string Fields() const;
   };
   void OnDisplayMaster(pugi::xml_node node);
   void OnNotes(pugi::xml_node node);

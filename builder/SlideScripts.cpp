@@ -24,11 +24,11 @@ void CPresentationBuilder::FillValues::Read(pugi::xml_node fill) {
                                   {kPresetGradientType, &presetGradientType}});
 }
 
-std::string CPresentationBuilder::FillValues::Fields(bool withPicture) const {
+std::string CPresentationBuilder::FillValues::Fields() const {
   std::string fields = "Type:'" + EscapeScriptText(type);
   if (type == word::kFillSolid) {
     fields += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
-  } else if (type == word::kFillPicture && withPicture) {
+  } else if (type == word::kFillPicture) {
     // The export control writes picture paths with their backslashes already doubled.
     fields += "',src:'" + MendScriptText(src);
   } else if (type == word::kFillGradient) {
@@ -45,7 +45,7 @@ void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
   values.Read(fill);
   const std::string statement =
       "if(_root.backgroundBack!='') _root.backgroundBack = '';\n else _root.backgroundBack = {" +
-      values.Fields(true) + "};\n";
+      values.Fields() + "};\n";
   (m_bInMaster == 1 ? m_strBackgroundScript : m_strScript) += statement;
 }
 

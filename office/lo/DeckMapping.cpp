@@ -268,6 +268,8 @@ void mapFill(const WireNode& n, FillData& fill) {
         fill.foreColor = OleColorFrom(n.integer("gradientStart"), RGB(255, 255, 255));
         fill.backColor = OleColorFrom(n.integer("gradientEnd"), RGB(0, 0, 0));
         fill.gradientColorType = fill.foreColor == fill.backColor ? msoGradientOneColor : msoGradientTwoColors;
+        // One colour throughout: the degree that leaves the end colour the start colour.
+        if (fill.gradientColorType == msoGradientOneColor) fill.gradientDegree = 0.5f;
         int gstyle = static_cast<int>(n.integer("gradientStyle"));
         int angle = static_cast<int>(((n.integer("gradientAngle") % 3600) + 3600) % 3600);  // tenths of a degree
         if (gstyle == 0 || gstyle == 1) {  // linear, axial
@@ -284,12 +286,61 @@ void mapFill(const WireNode& n, FillData& fill) {
             fill.gradientStyle = msoGradientFromCenter;
             fill.gradientVariant = 1;
         }
-    } else if (style == 3) {
-        fill.type = msoFillPatterned;
-    } else if (style == 4) {
+    } else if (style == 3 || style == 4) {
+        // A hatch is drawn as the office draws it, as a picture like a bitmap's: the movie has no
+        // pattern fills, and the solid colour a pattern would give is not what the slide shows.
         fill.type = msoFillPicture;
     }
 }
+
+// The colour a one-colour gradient ends in: darker below the middle degree, lighter above it.
+OleColor oneColorEnd(OleColor fore, float degree) {
+    int parts[3] = {static_cast<int>(fore & 0xFF), static_cast<int>((fore >> 8) & 0xFF), static_cast<int>((fore >> 16) & 0xFF)};
+    for (int& c : parts) {
+        double v = degree < 0.5f ? c * 2.0 * degree : c + (255 - c) * (degree - 0.5) * 2.0;
+        c = std::clamp(static_cast<int>(std::nearbyint(v)), 0, 255);
+    }
+    return RGB(parts[0], parts[1], parts[2]);
+}
+
+}  // namespace
+
+OfficeGradient OfficeGradientOf(const FillData& fill) {
+    OfficeGradient g;
+    const OleColor end = fill.gradientColorType == msoGradientOneColor ? oneColorEnd(fill.foreColor, fill.gradientDegree)
+                                                                       : fill.backColor;
+    g.startColor = OfficeRgbOf(fill.foreColor);
+    g.endColor = OfficeRgbOf(end);
+    const int variant = fill.gradientVariant;
+    int octant = 0;
+    switch (fill.gradientStyle) {
+        case msoGradientDiagonalUp: octant = 1; break;
+        case msoGradientVertical: octant = 2; break;
+        case msoGradientDiagonalDown: octant = 3; break;
+        case msoGradientFromCenter:
+        case msoGradientFromTitle:
+            g.style = fill.gradientStyle == msoGradientFromTitle ? 5 : 2;
+            if (variant == 2) std::swap(g.startColor, g.endColor);
+            return g;
+        case msoGradientFromCorner:
+            // Each variant starts in another corner: top left, top right, bottom left, bottom right.
+            g.style = 4;
+            g.xOffset = variant == 2 || variant == 4 ? 100 : 0;
+            g.yOffset = variant >= 3 ? 100 : 0;
+            return g;
+        default: break;
+    }
+    if (variant == 3 || variant == 4) {
+        g.style = 1;
+        if (variant == 4) std::swap(g.startColor, g.endColor);
+    } else if (variant == 2) {
+        octant += 4;
+    }
+    g.angle = octant * 450;
+    return g;
+}
+
+namespace {
 
 int dashStyleOf(const WireNode& n) {
     if (n.integer("lineStyle") != 2) return msoLineSolid;

@@ -3,12 +3,14 @@
 // backend's end) ends the worker by its pid, so no office outlives its user.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "DeckMapping.h"
 #include "office/Backend.h"
 #include "swf/builders/FontAdvances.h"
 #include "WorkerClient.h"
@@ -64,9 +66,12 @@ private:
     // The reply of a call, remembering why the office was lost when it was.
     WorkerReply Call(const WireNode& request, int timeoutMs);
     void EnsureOpen(const std::string& file, const char* member);
-    // backgroundColor (0xRRGGBB, -1 for none) draws a page with a solid background of its own.
+    // cover's attributes go with the request: a page drawn with a background of its own.
     void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member,
-                std::int64_t backgroundColor = -1);
+                const WireNode& cover = WireNode());
+    // What an added slide's own background asks of the render of its master (nothing when it
+    // follows the master); file is the master's presentation file.
+    WireNode OwnBackground(const SlideData& slide, const std::string& file) const;
 
     LibreOfficeOptions options_;
     WorkerClient worker_;
@@ -87,6 +92,8 @@ private:
     FontAdvances advances_;  // the fonts measured so far, kept for every later deck
     std::optional<FileStamp> readStamp_;
     std::optional<WireNode> lastRead_;
+    // The background pictures written so far, by the picture's path: where each came from.
+    std::map<std::string, ObjectKey> writtenBackgrounds_;
     std::mutex mutex_;
 };
 

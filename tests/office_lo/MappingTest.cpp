@@ -366,6 +366,44 @@ static WireNode& AddShape(WireNode& page, const char* id, const char* service) {
 
 // A paragraph shows a bullet only where it stands in an outline: the office gives text outside one
 // (a title, a plain text box) no level, even when its style carries numbering rules.
+// A gradient read from the office and drawn by it again (a template's own background) comes back
+// as it was where the model can say it, and as the nearest kind where it cannot.
+TEST(Mapping, GradientsGoBackToTheOfficeAsTheyCame) {
+    const struct {
+        int style, angle, x, y;
+        std::int64_t start, end;
+        int backStyle, backAngle, backX, backY;
+        std::int64_t backStart, backEnd;
+    } cases[] = {
+        {0, 0, 0, 0, 0x0066CC, 0x002F5E, 0, 0, 50, 50, 0x0066CC, 0x002F5E},        // linear, top to bottom
+        {0, 900, 0, 0, 0xFF0000, 0x00FF00, 0, 900, 50, 50, 0xFF0000, 0x00FF00},    // left to right
+        {0, 450, 0, 0, 0xA2C2D0, 0x5193AE, 0, 450, 50, 50, 0xA2C2D0, 0x5193AE},    // diagonal
+        {0, 2700, 0, 0, 0x101010, 0xF0F0F0, 0, 2700, 50, 50, 0x101010, 0xF0F0F0},  // right to left
+        {0, 1000, 0, 0, 0x101010, 0xF0F0F0, 0, 900, 50, 50, 0x101010, 0xF0F0F0},   // to the nearest eighth
+        {1, 0, 0, 0, 0x000000, 0xFFFFFF, 1, 0, 50, 50, 0x000000, 0xFFFFFF},        // axial
+        {2, 0, 50, 50, 0x918D81, 0xFBF5DD, 2, 0, 50, 50, 0x918D81, 0xFBF5DD},      // radial from the centre
+        {2, 900, 82, 1, 0x000000, 0xB4B4B4, 2, 0, 50, 50, 0x000000, 0xB4B4B4},     // off centre: centred
+        {0, 0, 0, 0, 0x336699, 0x336699, 0, 0, 50, 50, 0x336699, 0x336699},        // one colour throughout
+    };
+    for (const auto& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "M").add(WireNode("background"))
+            .set("fillStyle", 2).set("gradientStyle", c.style).set("gradientAngle", c.angle)
+            .set("gradientStart", c.start).set("gradientEnd", c.end);
+        auto d = MapDeck(deck, "/decks/g.pptx");
+        const OfficeGradient g = OfficeGradientOf(d->designs.at(0).slideMaster->background->fill);
+        const std::string what = std::to_string(c.style) + "/" + std::to_string(c.angle);
+        EXPECT_EQ(g.style, c.backStyle) << what;
+        EXPECT_EQ(g.angle, c.backAngle) << what;
+        if (g.style >= 2) {
+            EXPECT_EQ(g.xOffset, c.backX) << what;
+            EXPECT_EQ(g.yOffset, c.backY) << what;
+        }
+        EXPECT_EQ(g.startColor, c.backStart) << what;
+        EXPECT_EQ(g.endColor, c.backEnd) << what;
+    }
+}
+
 TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
     struct Case {
         const char* what;

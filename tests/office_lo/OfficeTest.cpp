@@ -396,6 +396,66 @@ TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
     EXPECT_EQ(jpegSize(out / "master.jpg"), std::make_pair(160, 90));
 }
 
+// Fills the movie cannot draw come as pictures the office draws: a shape's picture fill alone
+// (without its outline and text, which the player draws over it), a hatch as a picture fill, and a
+// tiled background as its page tiles it rather than as the one tile.
+TEST(OfficeFills, PicturesOfFillsAreTheFillAsTheOfficeDrawsIt) {
+    if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+    fs::path out = testfiles::FreshFolder("office_lo", "fills");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
+    ASSERT_EQ(deck->slides.size(), 2u);
+    const ShapeList& shapes = deck->slides[0]->shapes;
+    ASSERT_EQ(shapes.size(), 2u);
+    for (const auto& shape : shapes) EXPECT_EQ(shape->fill.type, msoFillPicture) << shape->name;
+
+    backend.GetRenderer().RenderShape(*deck, *shapes[0], (out / "picture.jpg").string(), 200, 150);
+    EXPECT_EQ(jpegSize(out / "picture.jpg"), std::make_pair(200, 150));
+    auto picture = pictureStats(out / "picture.jpg");
+    ASSERT_GE(picture[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_GT(picture[0], 0.95) << "red and yellow only: the blue outline or the black text was drawn";
+    EXPECT_NEAR(picture[1], 0.5, 0.1);
+    EXPECT_LT(picture[2], 0.05) << "the blue outline was drawn";
+
+    backend.GetRenderer().RenderShape(*deck, *shapes[1], (out / "hatch.jpg").string(), 200, 150);
+    auto hatch = pictureStats(out / "hatch.jpg");
+    EXPECT_GT(hatch[3], 0.3) << "the hatch's lines on its white";
+    EXPECT_GT(hatch[1], hatch[0] + 0.05) << "green lines";
+
+    const SlideData& tiled = *deck->slides[1];
+    EXPECT_EQ(tiled.followMasterBackground, msoFalse);
+    EXPECT_EQ(tiled.background->fill.type, msoFillPicture);
+    backend.GetRenderer().RenderShape(*deck, *tiled.background, (out / "tiled.jpg").string(), 320, 240);
+    EXPECT_EQ(jpegSize(out / "tiled.jpg"), std::make_pair(320, 240));
+    auto checks = pictureStats(out / "tiled.jpg");
+    EXPECT_NEAR(checks[0], 0.5, 0.15) << "blue and white checks over the page";
+    EXPECT_GT(checks[2], 0.8);
+    // A template picture of a slide with that background: the background as its page tiles it.
+    auto added = std::make_shared<SlideData>();
+    added->followMasterBackground = msoFalse;
+    added->background = std::make_shared<ShapeData>();
+    added->background->fill.type = msoFillPicture;
+    added->background->fill.pictureFile = (out / "tiled.jpg").string();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240);
+    auto both = pictureStats(out / "template.jpg");
+    EXPECT_NEAR(both[0], checks[0], 0.05);
+    EXPECT_NEAR(both[2], checks[2], 0.05);
+}
+
+// A template picture shows the slide alone: a master's slide-number field that is no placeholder
+// (a red one in the fixture) is left out like the placeholders' prompts.
+TEST(OfficeMasters, ATemplatePictureLeavesOutTheSlideNumberField) {
+    if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+    fs::path out = testfiles::FreshFolder("office_lo", "number");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
+    auto added = std::make_shared<SlideData>();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240);
+    auto plain = pictureStats(out / "template.jpg");
+    ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_LT(plain[3], 0.05) << "the slide-number field's mark was drawn";
+}
+
 // The application as the export control sees it: LibreOffice has no title master.
 TEST_F(OfficeTest, ThroughTheObjectModel) {
     UseLibreOfficeByDefault(options());

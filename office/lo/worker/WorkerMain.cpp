@@ -9,9 +9,14 @@
 #include <LibreOfficeKit/LibreOfficeKit.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XChild.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/GraphicExportFilter.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -27,6 +32,8 @@
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/task/PasswordRequest.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/ucb/SimpleFileAccess.hpp>
@@ -38,6 +45,7 @@
 #include <osl/file.hxx>
 #include <rtl/ref.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
 #include <thread>
@@ -279,7 +287,8 @@ WireNode doRead(Worker& w) {
     return deck;
 }
 
-// A page's background picture as the file it fills with; false when the background is no picture.
+// A page's background picture as the file it fills with; false when the background is no picture
+// or one the page tiles, which is drawn as the page draws it.
 bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, const OUString& url) {
     Props pp(page);
     Reference<beans::XPropertySet> bg;
@@ -288,6 +297,8 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     drawing::FillStyle style = drawing::FillStyle_NONE;
     Reference<graphic::XGraphic> graphic;
     if (!b.get("FillStyle", style) || style != drawing::FillStyle_BITMAP) return false;
+    drawing::BitmapMode mode = drawing::BitmapMode_STRETCH;
+    if (b.get("FillBitmapMode", mode) && mode == drawing::BitmapMode_REPEAT) return false;
     Reference<awt::XBitmap> bitmap;
     if (b.get("FillBitmap", bitmap)) graphic.set(bitmap, UNO_QUERY);
     if (!graphic.is()) return false;
@@ -296,19 +307,118 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     return true;
 }
 
+// Copies a fill from one object to another: its kind, colour, gradient, hatch and picture with how
+// the picture is stretched or tiled, and with withTransparency its transparency too.
+void copyFill(const Props& from, const Reference<beans::XPropertySet>& to, bool withTransparency) {
+    static const char* const kFill[] = {
+        "FillStyle", "FillColor", "FillGradient", "FillHatch", "FillBackground", "FillBitmap",
+        "FillBitmapMode", "FillBitmapLogicalSize", "FillBitmapSizeX", "FillBitmapSizeY",
+        "FillBitmapOffsetX", "FillBitmapOffsetY", "FillBitmapPositionOffsetX", "FillBitmapPositionOffsetY",
+        "FillBitmapRectanglePoint", "FillBitmapStretch", "FillBitmapTile"};
+    static const char* const kTransparency[] = {"FillTransparence", "FillTransparenceGradient"};
+    const auto copy = [&](const char* name) {
+        uno::Any value = from.any(name);
+        if (!value.hasValue()) return;
+        try {
+            to->setPropertyValue(OUString::createFromAscii(name), value);
+        } catch (const uno::Exception&) {
+        }
+    };
+    for (const char* name : kFill) copy(name);
+    if (withTransparency)
+        for (const char* name : kTransparency) copy(name);
+}
+
+// The fill of a slide's own background on the rectangle that stands for it: a solid colour, a
+// gradient, a picture file, or the fill of another page's background copied whole (a picture as
+// that page stretches or tiles it). False when the request asks for none.
+bool fillCover(Worker& w, const Reference<beans::XPropertySet>& cover, const WireNode& req) {
+    if (std::int64_t colour = req.integer("backgroundColor", -1); colour >= 0 && colour <= 0xFFFFFF) {
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
+        cover->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(colour)));
+        return true;
+    }
+    if (req.find("gradientStyle")) {
+        awt::Gradient g;
+        g.Style = static_cast<awt::GradientStyle>(std::clamp<std::int64_t>(req.integer("gradientStyle"), 0, 5));
+        g.StartColor = static_cast<sal_Int32>(req.integer("gradientStart") & 0xFFFFFF);
+        g.EndColor = static_cast<sal_Int32>(req.integer("gradientEnd") & 0xFFFFFF);
+        g.Angle = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientAngle"), 0, 3599));
+        g.Border = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientBorder"), 0, 100));
+        g.XOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientX", 50), 0, 100));
+        g.YOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientY", 50), 0, 100));
+        g.StartIntensity = g.EndIntensity = 100;
+        g.StepCount = 0;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_GRADIENT));
+        cover->setPropertyValue("FillGradient", uno::Any(g));
+        return true;
+    }
+    if (std::string file = req.text("backgroundPicture"); !file.empty()) {
+        struct stat st {};
+        if (file[0] != '/' || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
+        Reference<graphic::XGraphic> graphic =
+            provider->queryGraphic(props({prop("URL", uno::Any(ustr(fileUrl(file))))}));
+        Reference<awt::XBitmap> bitmap(graphic, UNO_QUERY);
+        if (!bitmap.is()) return false;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_BITMAP));
+        cover->setPropertyValue("FillBitmap", uno::Any(bitmap));
+        cover->setPropertyValue("FillBitmapMode", uno::Any(drawing::BitmapMode_STRETCH));
+        return true;
+    }
+    if (const std::string kind = req.text("backgroundPage"); !kind.empty()) {
+        std::string error;
+        Props source(findPageObject(w.doc, kind, static_cast<int>(req.integer("backgroundIndex", -1)), {}, error));
+        Reference<beans::XPropertySet> bg;
+        if (!source.get("Background", bg) || !bg.is()) return false;
+        copyFill(Props(bg), cover, true);
+        return true;
+    }
+    return false;
+}
+
+// A shape whose text is a slide number alone (blanks aside): the field of a master that is no
+// placeholder, which a master drawn as a slide shows as the field's mark.
+bool onlyASlideNumber(const Reference<uno::XInterface>& shape) {
+    Reference<container::XEnumerationAccess> text(shape, UNO_QUERY);
+    if (!text.is()) return false;
+    bool number = false;
+    Reference<container::XEnumeration> paragraphs = text->createEnumeration();
+    while (paragraphs.is() && paragraphs->hasMoreElements()) {
+        Reference<container::XEnumerationAccess> paragraph(paragraphs->nextElement(), UNO_QUERY);
+        Reference<container::XEnumeration> portions = paragraph.is() ? paragraph->createEnumeration() : nullptr;
+        while (portions.is() && portions->hasMoreElements()) {
+            Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
+            if (!portion.is()) continue;
+            Props rp(portion);
+            Reference<text::XTextField> field;
+            if (rp.text("TextPortionType") == "TextField" && rp.get("TextField", field) && field.is()) {
+                Reference<lang::XServiceInfo> si(field, UNO_QUERY);
+                if (!si.is() || !(si->supportsService("com.sun.star.text.TextField.PageNumber") ||
+                                  si->supportsService("com.sun.star.presentation.TextField.PageNumber")))
+                    return false;
+                number = true;
+            } else if (!portion->getString().trim().isEmpty()) {
+                return false;
+            }
+        }
+    }
+    return number;
+}
+
 // A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
-// date, footer, number), and with the slide's own solid background where it has one. Undone when it
-// goes out of scope, so later reads and renders see the master unchanged.
+// date, footer, number) and the marks of its slide-number fields, and with the slide's own background where it has one (fillCover). Undone
+// when it goes out of scope, so later reads and renders see the master unchanged.
 class MasterAsSlide {
 public:
-    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, std::int64_t backgroundColor) : page_(page) {
+    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, const WireNode& req) : page_(page) {
         try {
             Reference<drawing::XShapes> shapes(page, UNO_QUERY);
             for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
                 Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
                 Props p(shape);
                 bool placeholder = false, visible = true;
-                if (!p.get("IsPresentationObject", placeholder) || !placeholder) continue;
+                if (!(p.get("IsPresentationObject", placeholder) && placeholder) && !onlyASlideNumber(shape)) continue;
                 if (!p.get("Visible", visible) || !visible) continue;
                 shape->setPropertyValue("Visible", uno::Any(false));
                 hidden_.push_back(shape);
@@ -317,7 +427,9 @@ public:
             // master's background cannot be put back as it was, so it is left alone.
             Reference<beans::XPropertySet> pageProps(page, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
-            if (backgroundColor >= 0 && backgroundColor <= 0xFFFFFF && pageProps.is() && factory.is() && shapes.is()) {
+            const bool wanted = req.find("backgroundColor") || req.find("gradientStyle") ||
+                                req.find("backgroundPicture") || req.find("backgroundPage");
+            if (wanted && pageProps.is() && factory.is() && shapes.is()) {
                 sal_Int32 width = 0, height = 0;
                 pageProps->getPropertyValue("Width") >>= width;
                 pageProps->getPropertyValue("Height") >>= height;
@@ -328,10 +440,12 @@ public:
                     cover->setPosition(awt::Point(0, 0));
                     cover->setSize(awt::Size(width, height));
                     Reference<beans::XPropertySet> p(cover, UNO_QUERY);
-                    p->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
-                    p->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(backgroundColor)));
                     p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
                     p->setPropertyValue("ZOrder", uno::Any(sal_Int32(0)));
+                    if (!fillCover(w, p, req)) {
+                        shapes->remove(cover);
+                        cover_.clear();
+                    }
                 }
             }
         } catch (const uno::Exception&) {
@@ -359,6 +473,51 @@ private:
     Reference<drawing::XShape> cover_;
 };
 
+// A shape's fill alone, for the picture of a fill that the player draws inside the shape's outline
+// with the line and text over it: a rectangle the size of the shape with the shape's fill but no
+// line, shadow or text, and no transparency (the player applies that). Removed when it goes out of
+// scope; without a parent to put it in, nothing is made and the shape itself is drawn.
+class FillAlone {
+public:
+    FillAlone(Worker& w, const Reference<uno::XInterface>& shape) {
+        try {
+            Reference<drawing::XShape> from(shape, UNO_QUERY);
+            Reference<container::XChild> child(shape, UNO_QUERY);
+            Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
+            if (!from.is() || !child.is() || !factory.is()) return;
+            parent_.set(child->getParent(), UNO_QUERY);
+            Reference<drawing::XShape> rect(factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY);
+            if (!parent_.is() || !rect.is()) return;
+            parent_->add(rect);
+            rect_ = rect;
+            rect->setPosition(from->getPosition());
+            rect->setSize(from->getSize());
+            Reference<beans::XPropertySet> p(rect, UNO_QUERY);
+            copyFill(Props(shape), p, false);
+            p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
+            p->setPropertyValue("Shadow", uno::Any(false));
+        } catch (const uno::Exception&) {
+        }
+    }
+    ~FillAlone() {
+        try {
+            if (rect_.is()) parent_->remove(rect_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    FillAlone(const FillAlone&) = delete;
+    FillAlone& operator=(const FillAlone&) = delete;
+    // What to draw: the rectangle where one was made.
+    Reference<lang::XComponent> source(const Reference<lang::XComponent>& shape) const {
+        Reference<lang::XComponent> r(rect_, UNO_QUERY);
+        return r.is() ? r : shape;
+    }
+
+private:
+    Reference<drawing::XShapes> parent_;
+    Reference<drawing::XShape> rect_;
+};
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -374,7 +533,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
     auto t0 = std::chrono::steady_clock::now();
     ::unlink(path.c_str());
-    // A background picture is its own file; any other background is drawn with its page.
+    // A background picture is its own file; any other background is drawn as its page draws it.
     if (background && storeBackgroundPicture(w, obj, url)) {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
@@ -384,7 +543,12 @@ WireNode doRender(Worker& w, const WireNode& req) {
     }
     std::optional<MasterAsSlide> asSlide;
     if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
-        asSlide.emplace(w, obj, req.integer("backgroundColor", -1));
+        asSlide.emplace(w, obj, req);
+    std::optional<FillAlone> fillAlone;
+    if (req.flag("fillOnly") && !shapePath.empty()) {
+        fillAlone.emplace(w, obj);
+        source = fillAlone->source(source);
+    }
     Reference<drawing::XGraphicExportFilter> filter = drawing::GraphicExportFilter::create(w.ctx);
     filter->setSourceDocument(source);
     Sequence<beans::PropertyValue> data = props({prop("Quality", uno::Any(sal_Int32(90)))});
@@ -393,6 +557,10 @@ WireNode doRender(Worker& w, const WireNode& req) {
         data.realloc(3);
         data.getArray()[1] = prop("PixelWidth", uno::Any(sal_Int32(pw)));
         data.getArray()[2] = prop("PixelHeight", uno::Any(sal_Int32(ph)));
+    }
+    if (background) {
+        data.realloc(data.getLength() + 1);
+        data.getArray()[data.getLength() - 1] = prop("ExportOnlyBackground", uno::Any(true));
     }
     Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
                                                 prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
