@@ -8,6 +8,8 @@
 #include "ExportMembers.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
+#include "office/OfficeError.h"
+#include "platform/FileSystem.h"
 
 namespace office = tavelo::office;
 namespace sv = tavelo::structure;
@@ -31,6 +33,21 @@ std::string ImagesPath(const std::string& name) { return std::string(ef::kImages
 }  // namespace
 
 CExportMembers::CExportMembers() = default;
+
+std::string CExportMembers::NoteFailure() {
+  std::string cause, said;
+  try {
+    throw;
+  } catch (const office::OfficeError& e) {
+    said = e.what();
+    cause = e.Reason().empty() ? said : e.Reason();  // the member's name tells a user nothing
+  } catch (const std::exception& e) {
+    cause = said = e.what();
+  } catch (...) {
+  }
+  if (failureCause.empty()) failureCause = cause;
+  return said;
+}
 CExportMembers::~CExportMembers() = default;
 
 bool CExportMembers::ProgramAnswers(std::string* reason) {
@@ -136,9 +153,14 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     const std::string folder = ef::ExportFolderPath(strExportPath, strFilename);
     strExportPath = folder;
     exportFolder = folder;
-    CorvaneCreateFolder(folder);
-    for (const char* sub : {ef::kImagesFolder, ef::kSoundsFolder, ef::kVideoFolder})
-      CorvaneCreateFolder(folder + sub + "/");
+    // Real folders, each of them: a link planted at the name would have the office write the
+    // pictures and sounds wherever it points. It is replaced, never followed.
+    for (const std::string& path : {folder, folder + ef::kImagesFolder + "/", folder + ef::kSoundsFolder + "/",
+                                    folder + ef::kVideoFolder + "/"}) {
+      if (const std::string why = MakeRealFolder(path.substr(0, path.size() - 1)); !why.empty())
+        throw std::runtime_error("the folder " + path + " cannot be created: " + why);
+      CorvaneCreateFolder(path);
+    }
     // A structure of an earlier export must not stand for this one when it fails.
     ::unlink((folder + ef::kStructureFileName).c_str());
 
@@ -147,6 +169,7 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     workingCopy = presentations.Open(strFilename, office::msoFalse, office::msoFalse, office::msoFalse);
     const int n = openedCopy.Slides().Count();
     FireOnTotalSlides(static_cast<int16_t>(n));
+    for (const std::string& note : openedCopy.ImportNotes()) exportNotices.push_back(note);
 
     // Groups of the working copy dissolved, so that their pictures are rendered one by one.
     office::Slides workingSlides = workingCopy.Slides();
@@ -303,17 +326,21 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     currentOperation = "exportXML savetofile, strFilename=" + strFilename + " strExportPath=" + folder;
     // A program that died during the last shapes leaves them out: no structure stands for it then.
     if (!ProgramAnswers(&lostReason)) throw LostProgramError(lostReason);
-    if (!doc.Save(exportFolder + ef::kStructureFileName)) writeLog(currentOperation);
+    if (const std::string why = doc.SaveCause(exportFolder + ef::kStructureFileName); !why.empty())
+      throw std::runtime_error(exportFolder + ef::kStructureFileName + " cannot be written: " + why);
   } catch (const LostProgramError& e) {
-    writeLog(currentOperation + " - the presentation program no longer answers (" + e.what() +
-             "); the export was abandoned");
+    const std::string cause = "the presentation program no longer answers (" + std::string(e.what()) + ")";
+    if (failureCause.empty()) failureCause = cause;
+    writeLog(currentOperation + " - " + cause + "; the export was abandoned");
   } catch (...) {
+    NoteFailure();
     std::string reason;
-    if (ProgramAnswers(&reason))
+    if (ProgramAnswers(&reason)) {
       writeLog(currentOperation);
-    else
-      writeLog(currentOperation + " - the presentation program no longer answers (" + reason +
-               "); the export was abandoned");
+    } else {
+      failureCause = "the presentation program no longer answers (" + reason + ")";
+      writeLog(currentOperation + " - " + failureCause + "; the export was abandoned");
+    }
   }
   document = nullptr;
 }

@@ -222,11 +222,19 @@ class CExportMembers {
   int16_t exportingSlideMaster = 0;
   int16_t exportingTitleMaster = 0;
   tavelo::structure::StructureDocument* document = nullptr;  // while exportXML builds it
+  // Why the first failure of a conversion's calls happened, and what the export had to change to
+  // go through (groups nested too deep ...): what the host tells the user.
+  std::string failureCause;
+  std::vector<std::string> exportNotices;
 
  protected:
-  // Appends text and a line end to the file at path, or creates it when the Corvane test finds none;
-  // a link or pipe at the name is not written through. Failures are silent.
+  // Appends text and a line end to the log at path, or creates it when the Corvane test finds none.
+  // Whatever stands at the name but a plain file of one name (a symbolic or hard link, a pipe) is
+  // replaced by a fresh log, never written through. Failures are silent.
   void AppendLine(const std::string& path, const std::string& text);
+  // Called in a handler: keeps the cause of the failure under way when it is the conversion's
+  // first, and answers the failure's whole text for the log ("" when the failure does not tell).
+  std::string NoteFailure();
   // The per-shape exporter: one Object per shape of shapes in parentElement.
   virtual void CreateObject(pugi::xml_node parentElement, tavelo::office::Shapes shapes,
                             const std::string& exportPath, int childOffset);
