@@ -246,6 +246,8 @@ struct DeckData {
   std::vector<DesignData> designs;  // at least one
   std::vector<std::shared_ptr<SlideData>> slides;
   std::string backendKey;
+  // What reading the file had to change to take it in, one sentence each.
+  std::vector<std::string> importNotes;
 };
 
 // Deep copies: the copy shares no node with the original.

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DeckData.h"
 #include "OfficeError.h"
@@ -117,6 +118,9 @@ class Presentation {
   int Saved() const;
   void SetSaved(int saved);
   void Close();  // never saves; the presentation's objects fail afterwards
+  // What opening the file had to change to take it in (groups nested too deep ...), one sentence
+  // each; none for a file taken as it is.
+  std::vector<std::string> ImportNotes() const;
 };
 
 class PageSetup {
