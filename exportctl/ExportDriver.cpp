@@ -338,8 +338,9 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     if (ProgramAnswers(&reason)) {
       writeLog(currentOperation);
     } else {
-      failureCause = "the presentation program no longer answers (" + reason + ")";
-      writeLog(currentOperation + " - " + failureCause + "; the export was abandoned");
+      const std::string cause = "the presentation program no longer answers (" + reason + ")";
+      if (failureCause.empty()) failureCause = cause;
+      writeLog(currentOperation + " - " + cause + "; the export was abandoned");
     }
   }
   document = nullptr;

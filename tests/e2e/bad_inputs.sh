@@ -33,6 +33,29 @@ cp "$fixtures/protected.odp" "$work/in/protected.odp"
 cp "$fixtures/slides500.odp" "$work/in/slides500.odp"
 odd="$work/in/it's a \"quoted\" déck ✓ with spaces.pptx"
 cp "$sample" "$odd"
+# Names that once failed: a leading "--", a backslash, 255 bytes in all.
+cp "$sample" "$work/in/--x.pptx"
+cp "$sample" "$work/in/back\\slash.pptx"
+long="$work/in/$(printf 'n%.0s' $(seq 250)).pptx"
+cp "$sample" "$long"
+# A slide part that inflates to 1 GB of spaces from 1 MB; a pipe and a folder named as decks.
+/usr/bin/python3 - "$sample" "$work/in/bomb.pptx" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as zin, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if item.filename != "ppt/slides/slide1.xml":
+            zout.writestr(item, data)
+            continue
+        head, tail = data.split(b"<p:cSld", 1)
+        with zout.open(item.filename, "w", force_zip64=True) as f:
+            f.write(head)
+            for _ in range(1024):
+                f.write(b" " * (1 << 20))
+            f.write(b"<p:cSld" + tail)
+PY
+mkfifo "$work/in/pipe.pptx"
+mkdir -p "$work/in/folder.pptx"
 
 # Until the export control writes the structure, nothing converts: the good files must then fail
 # as cleanly as the bad ones, and the tests that need a running export are left out.
@@ -52,12 +75,19 @@ cases=(
   "fail|$work/in/corrupt.pptx"
   "fail|$work/in/corrupt.ppt"
   "fail|$work/in/protected.odp"
+  "fail|$work/in/bomb.pptx|too large to open"
+  "fail|$work/in/pipe.pptx|is a pipe, not a presentation file"
+  "fail|$work/in/folder.pptx|is a folder, not a presentation file"
   "$good|$work/in/slides500.odp"
   "$good|$odd"
+  "$good|$work/in/--x.pptx"
+  "$good|$work/in/back\\slash.pptx"
+  "$good|$long"
 )
 n=0
 for c in "${cases[@]}"; do
-  expect=${c%%|*} file=${c#*|} n=$((n + 1))
+  IFS='|' read -r expect file words <<< "$c"
+  n=$((n + 1))
   dest="$work/out$n"
   mkdir -p "$dest"
   start=$SECONDS
@@ -73,6 +103,7 @@ for c in "${cases[@]}"; do
   else
     [ $rc -ne 0 ] || fail "$name: exit 0 on a file that cannot be converted"
     grep -qF -- "$name" "$work/said$n" || fail "$name: the message does not name the file: $(cat "$work/said$n")"
+    [ -z "$words" ] || head -1 "$work/said$n" | grep -qF -- "$words" || fail "$name: the first line does not say \"$words\": $(head -1 "$work/said$n")"
     [ -z "$(ls -A "$dest")" ] || fail "$name: left behind: $(ls -A "$dest")"
   fi
   wait_until 10 no_workers || fail "$name: an office worker is still running: $(workers)"
@@ -135,6 +166,67 @@ wait $first; first=$?
 [ $first -eq 0 ] && [ $second -eq 0 ] || fail "two at once: exits $first and $second"
 [ -f "$work/twice1/sample/Slide1.swf" ] && [ -f "$work/twice2/sample/Slide1.swf" ] || fail "two at once: a presentation is missing"
 wait_until 10 no_workers || fail "two at once: an office is still running"
+fi
+
+# Three runs of one deck into one folder at once: none reports success over an incomplete folder,
+# the refused ones say why, and the folder ends whole.
+if [ $exports = 1 ]; then
+for i in 1 2 3; do "$convert" --yes "$sample" "$work/same" > "$work/said-same$i" 2>&1 & pids[$i]=$!; done
+ok=0
+for i in 1 2 3; do
+  if wait ${pids[$i]}; then ok=$((ok + 1))
+  else grep -q "Another conversion is writing into" "$work/said-same$i" || fail "same folder: run $i failed: $(head -c 300 "$work/said-same$i")"; fi
+done
+[ $ok -ge 1 ] || fail "same folder: no run succeeded"
+for f in Slide1.swf Slide3.swf SlideMaster1.swf slides.xml main.swf index.html; do
+  [ -f "$work/same/sample/$f" ] || fail "same folder: $f is missing after $ok successful runs"
+done
+fi
+
+# Links planted in the destination: at the media folders, at the output folder itself, and a hard
+# link at log.txt. Nothing is written where they point; they are replaced by real folders.
+if [ $exports = 1 ]; then
+victim="$work/victim" && mkdir -p "$victim/Images" "$victim/Sounds" "$victim/Video" "$victim/whole" "$work/planted/sample"
+for d in Images Sounds Video; do ln -s "$victim/$d" "$work/planted/sample/$d"; done
+echo "someone's notes" > "$victim/notes" && ln "$victim/notes" "$work/planted/sample/log.txt"
+mkdir -p "$work/planted2" && ln -s "$victim/whole" "$work/planted2/sample"
+for dest in "$work/planted" "$work/planted2"; do
+  "$convert" --yes "$sample" "$dest" > "$work/said-planted" 2>&1 || fail "planted links: exit $?: $(head -c 300 "$work/said-planted")"
+  [ -L "$dest/sample" ] && fail "planted links: the output folder is still a link"
+  for d in Images Sounds Video; do [ -L "$dest/sample/$d" ] && fail "planted links: $d is still a link"; done
+done
+[ -z "$(find "$victim" -type f ! -name notes)" ] || fail "planted links: written into their target: $(find "$victim" -type f)"
+[ "$(cat "$victim/notes")" = "someone's notes" ] || fail "planted links: log.txt was written through its hard link"
+fi
+
+# Groups nested 40 levels deep: converted, flattened below the 32nd, and said.
+if [ $exports = 1 ]; then
+/usr/bin/python3 - "$work/in/deep.odp" <<'PY'
+import sys, zipfile
+shape = '<draw:rect svg:x="2cm" svg:y="2cm" svg:width="6cm" svg:height="3cm"><text:p>Deep inside</text:p></draw:rect>'
+for _ in range(40):
+    shape = "<draw:g>" + shape + "</draw:g>"
+ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+      'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
+      'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" '
+      'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"')
+content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content ' + ns + '><office:body>'
+           '<office:presentation><draw:page draw:name="p1">' + shape + '</draw:page></office:presentation>'
+           '</office:body></office:document-content>')
+manifest = ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest '
+            'xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">'
+            '<manifest:file-entry manifest:full-path="/" '
+            'manifest:media-type="application/vnd.oasis.opendocument.presentation"/>'
+            '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>')
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.presentation")
+    z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
+    z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
+PY
+"$convert" --yes "$work/in/deep.odp" "$work/deep" > "$work/said-deep" 2>&1 || fail "deep groups: exit $?: $(head -c 300 "$work/said-deep")"
+grep -q "Groups nested more than 32 levels deep were flattened" "$work/said-deep" || fail "deep groups: not said"
+/usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[1], 'rb').read(); sys.exit(b'Deep inside' not in zlib.decompress(d[8:]))" \
+  "$work/deep/deep/Slide1.swf" || fail "deep groups: the innermost text is not on the slide"
 fi
 
 [ $failures -eq 0 ] && echo "all bad inputs handled" || exit 1
