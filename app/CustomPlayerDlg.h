@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/PlayerSettings.h"
+#include "documents/PlayerSettings.h"
 
 // Control identifiers of the customisation dialog.
 namespace customdlg {

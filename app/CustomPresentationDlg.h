@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerSettings.h"
-#include "app/SlideList.h"
+#include "documents/PlayerSettings.h"
+#include "documents/SlideList.h"
 
 // Control identifiers of the presentation editing dialog.
 namespace cpd {

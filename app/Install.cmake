@@ -15,7 +15,7 @@ install(DIRECTORY ${TAVELO_PROGRAM_DIR}/ruffle DESTINATION .)
 
 # The default interface.xml, the very text the builder writes when the file is missing (an installed
 # program folder is usually not writable by its users).
-file(READ ${CMAKE_SOURCE_DIR}/app/PlayerSettings.h settings_header)
+file(READ ${CMAKE_SOURCE_DIR}/documents/PlayerSettings.h settings_header)
 string(REGEX MATCH "kDefaultInterfaceXml =([^;]*);" default_settings "${settings_header}")
 string(REGEX MATCHALL "\"[^\"]*\"" default_parts "${CMAKE_MATCH_1}")
 set(default_text "")

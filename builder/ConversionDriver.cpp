@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 #include "player/PresentationServer.h"
 #include "OutputFiles.h"
-#include "app/PlayerSettings.h"
+#include "documents/PlayerSettings.h"
 #include "exportctl/StructureDocument.h"
 #include "StructureWalk.h"
 #include "WalkerValues.h"

@@ -11,7 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "ScriptText.h"
-#include "app/SlideList.h"
+#include "documents/SlideList.h"
 #include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 #include "platform/XmlNode.h"

@@ -4,7 +4,7 @@
 
 #include "PresentationBuilder.h"
 #include "ScriptText.h"
-#include "app/SlideList.h"
+#include "documents/SlideList.h"
 #include "exportctl/StructureSchema.h"
 #include "WalkerValues.h"
 

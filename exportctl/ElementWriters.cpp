@@ -92,7 +92,7 @@ pugi::xml_node CExportMembers::AddRuller(pugi::xml_node text, std::array<XmlValu
   return Writer("AddRuller", [&](pugi::xml_node& e) {
     e = Append(text, sv::kRuler);
     std::size_t i = 0;
-    for (const sv::ChildSpec& child : sv::RulerMargins()) {
+    for (const sv::ChildRule& child : sv::RulerMargins()) {
       const std::string name(child.name);
       AppendFormatted(e, name.c_str(), margins[i++]);
     }

@@ -33,16 +33,16 @@ pugi::xml_node StructureDocument::AppendValue(pugi::xml_node parent, std::string
 pugi::xml_node StructureDocument::AppendRecord(pugi::xml_node parent, std::string_view name,
                                                std::initializer_list<std::string_view> values,
                                                std::string_view attribute) {
-  const ElementSpec* spec = FindElementSpec(name);
-  if (!spec) throw std::invalid_argument("no record spec for element " + std::string(name));
-  if (values.size() != spec->children.size())
-    throw std::invalid_argument("element " + std::string(name) + " takes " + std::to_string(spec->children.size()) +
+  const ElementRule* rule = FindElementRule(name);
+  if (!rule) throw std::invalid_argument("no record rule for element " + std::string(name));
+  if (values.size() != rule->children.size())
+    throw std::invalid_argument("element " + std::string(name) + " takes " + std::to_string(rule->children.size()) +
                                 " values");
   pugi::xml_node e = AppendElement(parent, name);
-  if (!spec->attribute.empty())
-    e.append_attribute(std::string(spec->attribute).c_str()).set_value(std::string(attribute).c_str());
+  if (!rule->attribute.empty())
+    e.append_attribute(std::string(rule->attribute).c_str()).set_value(std::string(attribute).c_str());
   auto value = values.begin();
-  for (const ChildSpec& child : spec->children) {
+  for (const ChildRule& child : rule->children) {
     if (child.container)
       AppendElement(e, child.name);
     else

@@ -38,10 +38,10 @@ class StructureDocument {
   static pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name);
   // Appends <name>text</name>; an empty text leaves the element without a child.
   static pugi::xml_node AppendValue(pugi::xml_node parent, std::string_view name, std::string_view text);
-  // Appends an element written as one record (FindElementSpec) with its attribute (when it has one)
+  // Appends an element written as one record (FindElementRule) with its attribute (when it has one)
   // and its children in their fixed order; `values` holds one element text per child, "" for a
   // container child, which is created empty. Throws std::invalid_argument when the name has no
-  // record spec or the count of values differs.
+  // record rule or the count of values differs.
   static pugi::xml_node AppendRecord(pugi::xml_node parent, std::string_view name,
                                      std::initializer_list<std::string_view> values,
                                      std::string_view attribute = {});

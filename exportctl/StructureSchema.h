@@ -180,7 +180,7 @@ inline constexpr int kFirstSlideIndexNormal = 3;
 constexpr int FirstSlideIndexTemplate(int templateCount) { return 2 * templateCount + 1; }
 
 // A child that one writer creates along with its element.
-struct ChildSpec {
+struct ChildRule {
   std::string_view name;
   bool container = false;  // created empty; other writers fill it (Content, BackgroundStyle, Background)
 };
@@ -188,21 +188,21 @@ struct ChildSpec {
 // What the one writer of an element appends: its attribute (empty when none) and its children in
 // order. Children appended later by other writers (Ruler and Paragraphs of Text, TabStopLeft and
 // DefaultSpacing of Ruler, Bullet of Paragraph, Objects of Slide) are not in this list.
-struct ElementSpec {
+struct ElementRule {
   std::string_view name;
   std::string_view attribute;
-  std::span<const ChildSpec> children;
+  std::span<const ChildRule> children;
 };
 
 // Every element written as one record, in a fixed order.
-std::span<const ElementSpec> ElementSpecs();
+std::span<const ElementRule> ElementRules();
 
-// The spec of an element written as one record, or nullptr for other names. Covers PageSetup,
+// The rule of an element written as one record, or nullptr for other names. Covers PageSetup,
 // Slide, Text, Ruler, Paragraph, Word, Bullet, Image, Sound, Video, AutoShape, Line, Connector,
 // Animation and PageNumber.
-const ElementSpec* FindElementSpec(std::string_view name);
+const ElementRule* FindElementRule(std::string_view name);
 
 // The ten margins of a Ruler ("FirstMargin1", "LeftMargin1", ... "LeftMargin5").
-std::span<const ChildSpec> RulerMargins();
+std::span<const ChildRule> RulerMargins();
 
 }  // namespace tavelo::structure

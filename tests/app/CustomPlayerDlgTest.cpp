@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "TestFiles.h"
+#include "documents/TestFiles.h"
 #include "app/CustomPlayerDlg.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include "PresentationDlgFake.h"
-#include "TestFiles.h"
+#include "documents/TestFiles.h"
 #include "app/DirDialog.h"
-#include "app/PlayerSettings.h"
-#include "app/SlideList.h"
+#include "documents/PlayerSettings.h"
+#include "documents/SlideList.h"
 
 namespace fs = std::filesystem;
 

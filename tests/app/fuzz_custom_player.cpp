@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/CustomPlayerDlg.h"
-#include "app/XmlText.h"
+#include "documents/XmlText.h"
 #include "platform/FileSystem.h"
 
 namespace {

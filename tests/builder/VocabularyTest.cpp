@@ -76,17 +76,17 @@ std::string WalkOutput(const pugi::xml_document& doc) {
   return out + (r.error ? "error " + r.errorText : "");
 }
 
-// The document with `spec`'s element in its context, each value child holding `value`, except
+// The document with `rule`'s element in its context, each value child holding `value`, except
 // `changed`, which holds `changedValue` or, when that is null, is left out.
-pugi::xml_document Document(const st::ElementSpec& spec, std::string_view changed, const char* changedValue) {
-  const std::string context = Context(spec.name);
+pugi::xml_document Document(const st::ElementRule& rule, std::string_view changed, const char* changedValue) {
+  const std::string context = Context(rule.name);
   pugi::xml_document doc;
   const std::string text = context.substr(0, context.find('@')) + "<Here/>" + context.substr(context.find('@') + 1);
   EXPECT_TRUE(doc.load_string(text.c_str()));
   pugi::xml_node here = doc.select_node("//Here").node();
-  here.set_name(std::string(spec.name).c_str());
-  if (!spec.attribute.empty()) here.append_attribute(std::string(spec.attribute).c_str()) = "Images\\\\a.jpg";
-  for (const st::ChildSpec& child : spec.children) {
+  here.set_name(std::string(rule.name).c_str());
+  if (!rule.attribute.empty()) here.append_attribute(std::string(rule.attribute).c_str()) = "Images\\\\a.jpg";
+  for (const st::ChildRule& child : rule.children) {
     const bool isChanged = child.name == changed;
     if (isChanged && !changedValue) continue;
     pugi::xml_node node = here.append_child(std::string(child.name).c_str());
@@ -99,10 +99,10 @@ pugi::xml_document Document(const st::ElementSpec& spec, std::string_view change
 }
 
 // True when some other value of the child, or its absence, changes what the walk produces.
-bool WalkerReads(const st::ElementSpec& spec, std::string_view child) {
-  const std::string base = WalkOutput(Document(spec, "", nullptr));
+bool WalkerReads(const st::ElementRule& rule, std::string_view child) {
+  const std::string base = WalkOutput(Document(rule, "", nullptr));
   for (const char* other : {static_cast<const char*>(nullptr), "7", "True", "0x654321", st::word::kFillGradient}) {
-    if (WalkOutput(Document(spec, child, other)) != base) return true;
+    if (WalkOutput(Document(rule, child, other)) != base) return true;
   }
   return false;
 }
@@ -111,14 +111,14 @@ bool WalkerReads(const st::ElementSpec& spec, std::string_view child) {
 
 TEST(Vocabulary, EveryWrittenChildIsReadByTheWalkerOrPassedOverOnPurpose) {
   std::set<ChildKey> listed;
-  for (const st::ElementSpec& spec : st::ElementSpecs()) {
-    const bool elementPassedOver = kElementsPassedOver.contains(spec.name);
-    for (const st::ChildSpec& child : spec.children) {
-      const ChildKey key{spec.name, child.name};
+  for (const st::ElementRule& rule : st::ElementRules()) {
+    const bool elementPassedOver = kElementsPassedOver.contains(rule.name);
+    for (const st::ChildRule& child : rule.children) {
+      const ChildKey key{rule.name, child.name};
       const bool passedOver = elementPassedOver || kPassedOver.contains(key);
       if (kPassedOver.contains(key)) listed.insert(key);
-      EXPECT_EQ(WalkerReads(spec, child.name), !passedOver)
-          << spec.name << "/" << child.name
+      EXPECT_EQ(WalkerReads(rule, child.name), !passedOver)
+          << rule.name << "/" << child.name
           << (passedOver ? " is listed as passed over but the walker reads it" : " is written but never read");
     }
   }
@@ -129,12 +129,12 @@ TEST(Vocabulary, EveryWrittenChildIsReadByTheWalkerOrPassedOverOnPurpose) {
 
 TEST(Vocabulary, TheWalkerHandlesEveryWrittenElementItDoesNotPassOver) {
   // An element with a handler makes the walk say something; one without adds nothing at all.
-  for (const st::ElementSpec& spec : st::ElementSpecs()) {
-    pugi::xml_document doc = Document(spec, "", nullptr);
+  for (const st::ElementRule& rule : st::ElementRules()) {
+    pugi::xml_document doc = Document(rule, "", nullptr);
     const std::string with = WalkOutput(doc);
-    pugi::xml_node here = doc.select_node(("//" + std::string(spec.name)).c_str()).node();
+    pugi::xml_node here = doc.select_node(("//" + std::string(rule.name)).c_str()).node();
     here.parent().remove_child(here);
     const bool handled = WalkOutput(doc) != with;
-    EXPECT_EQ(handled, !kElementsPassedOver.contains(spec.name)) << spec.name;
+    EXPECT_EQ(handled, !kElementsPassedOver.contains(rule.name)) << rule.name;
   }
 }

@@ -116,9 +116,9 @@ TEST(StructureDocument, RecordsKeepTheirFixedOrder) {
   for (int i = 0; i < kContentIndex; ++i) content = content.next_sibling();
   EXPECT_STREQ(content.name(), kContent);
   EXPECT_FALSE(content.first_child());
-  const ElementSpec* connector = FindElementSpec(kConnector);
+  const ElementRule* connector = FindElementRule(kConnector);
   ASSERT_NE(connector, nullptr);
   EXPECT_EQ(connector->children.size(), 23u);
-  EXPECT_EQ(FindElementSpec(kLine)->children.size(), 21u);
-  for (std::size_t i = 1; i < 21; ++i) EXPECT_EQ(connector->children[i + 1].name, FindElementSpec(kLine)->children[i].name);
+  EXPECT_EQ(FindElementRule(kLine)->children.size(), 21u);
+  for (std::size_t i = 1; i < 21; ++i) EXPECT_EQ(connector->children[i + 1].name, FindElementRule(kLine)->children[i].name);
 }

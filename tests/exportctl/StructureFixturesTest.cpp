@@ -41,9 +41,9 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
     if (e.type() != pugi::node_element) continue;
     kinds.insert(e.name());
     SCOPED_TRACE(std::string("element ") + e.name() + " at offset " + std::to_string(e.offset_debug()));
-    if (const ElementSpec* spec = FindElementSpec(e.name())) {
+    if (const ElementRule* rule = FindElementRule(e.name())) {
       pugi::xml_node child = e.first_child();
-      for (const ChildSpec& c : spec->children) {
+      for (const ChildRule& c : rule->children) {
         // A PageSetup may lack SlideWidth; every other record has all its children.
         if (std::strcmp(e.name(), kPageSetup) == 0 && c.name == kSlideWidth && std::string(child.name()) != kSlideWidth)
           continue;
@@ -65,7 +65,7 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
       } else if (std::strcmp(e.name(), kSlide) != 0) {
         EXPECT_FALSE(child) << "unexpected " << child.name();
       }
-      if (!spec->attribute.empty()) {
+      if (!rule->attribute.empty()) {
         const std::string src = e.attribute("src").value();
         ASSERT_FALSE(src.empty());
         EXPECT_TRUE(fs::exists(MediaPath(folder, src))) << src;

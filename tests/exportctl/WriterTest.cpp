@@ -100,10 +100,10 @@ TEST_F(Writers, EveryRecordHasTheChildrenOfTheTable) {
 
   for (pugi::xml_node e : {text, ruler, paragraph, w, b, animation, image, sound, video, a, l, c, p}) {
     ASSERT_TRUE(e);
-    const sv::ElementSpec* spec = sv::FindElementSpec(e.name());
-    ASSERT_NE(spec, nullptr) << e.name();
+    const sv::ElementRule* rule = sv::FindElementRule(e.name());
+    ASSERT_NE(rule, nullptr) << e.name();
     std::vector<std::string> expected;
-    for (const sv::ChildSpec& child : spec->children) expected.emplace_back(child.name);
+    for (const sv::ChildRule& child : rule->children) expected.emplace_back(child.name);
     std::vector<std::string> got = ChildNames(e);
     if (e == text) got.resize(expected.size());       // Ruler and Paragraph follow
     if (e == paragraph) got.resize(expected.size());  // Bullet follows

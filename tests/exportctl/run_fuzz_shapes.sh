@@ -9,7 +9,7 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3/shapes" "$4" exportctl_sha
   -I"$src/office/memory" "$src"/exportctl/ExportDriver.cpp "$src"/exportctl/ElementWriters.cpp \
   "$src"/exportctl/TextMembers.cpp "$src"/exportctl/ShapeExporter.cpp "$src"/exportctl/StructureValues.cpp \
   "$src"/exportctl/StructureDocument.cpp "$src"/exportctl/StructureSchema.cpp "$src"/exportctl/ExportFolder.cpp \
-  "$src"/platform/CodePage.cpp "$src"/platform/FileSystem.cpp "$src"/office/Backend.cpp "$src"/office/DeckData.cpp "$src"/office/ObjectModel.cpp \
+  "$src"/platform/CodePage.cpp "$src"/platform/FileSystem.cpp "$src"/office/Backend.cpp "$src"/office/DeckData.cpp "$src"/office/ObjectModel*.cpp \
   "$src"/office/OfficeError.cpp "$src"/office/TextModel.cpp "$src"/office/memory/DeckBuilder.cpp \
   "$src"/office/memory/MediaFiles.cpp "$src"/office/memory/MemoryBackend.cpp \
   "$src"/tests/exportctl/fuzz_shapes.cpp -lpugixml -ljpeg

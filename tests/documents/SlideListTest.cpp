@@ -1,4 +1,4 @@
-#include "app/SlideList.h"
+#include "documents/SlideList.h"
 
 #include <gtest/gtest.h>
 

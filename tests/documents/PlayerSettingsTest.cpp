@@ -1,4 +1,4 @@
-#include "app/PlayerSettings.h"
+#include "documents/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "TestFiles.h"
-#include "app/XmlText.h"
+#include "documents/XmlText.h"
 
 using namespace tavelo;
 
