@@ -50,6 +50,12 @@ std::string CExportMembers::NoteFailure() {
 }
 CExportMembers::~CExportMembers() = default;
 
+void CExportMembers::CheckExportTime() const {
+  if (Now() > exportDeadline_)
+    throw ExportTimeLimitError("the export did not finish within its time limit of " +
+                               std::to_string(exportTimeLimit.count()) + " seconds");
+}
+
 bool CExportMembers::ProgramAnswers(std::string* reason) {
   try {
     pptApplication.Presentations().Count();
@@ -72,6 +78,7 @@ void CExportMembers::DissolveGroups(office::Shapes shapes) {
     found = false;
     const int n = shapes.Count();
     for (int i = 1; i <= n; ++i) {
+      CheckExportTime();
       office::Shape shape = shapes.Item(i);
       if (shape.Type() == office::msoGroup) {
         shape.Ungroup();
@@ -93,6 +100,7 @@ void CExportMembers::RenderPictures(office::Shapes shapes, const std::string& pa
   const int n = shapes.Count();
   for (int i = 1; i <= n; ++i) {
     LetMessagesRun();
+    CheckExportTime();
     office::Shape shape = shapes.Item(i);
     if (shape.Type() != office::msoPicture) continue;
     const ScratchSize size = ScratchSlideSize(shape.Width(), shape.Height());
@@ -134,10 +142,20 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
   sv::StructureDocument doc;
   bool firstNameMade = false;
   std::string lostReason;
-  // After the first slide's Name a failing step is skipped, unless the program no longer answers.
+  // The limit holds from here to the end of this call.
+  exportDeadline_ = Now() + exportTimeLimit;
+  struct EndDeadline {
+    std::chrono::steady_clock::time_point& deadline;
+    ~EndDeadline() { deadline = std::chrono::steady_clock::time_point::max(); }
+  } endDeadline{exportDeadline_};
+  // After the first slide's Name a failing step is skipped, unless the program no longer answers
+  // or the time is up.
   const auto step = [&](auto&& body) {
     try {
+      CheckExportTime();
       body();
+    } catch (const ExportAbandoned&) {
+      throw;
     } catch (...) {
       if (!firstNameMade) throw;
       if (!ProgramAnswers(&lostReason)) throw LostProgramError(lostReason);
@@ -150,9 +168,12 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     templateMode = templateType != "false" ? -1 : 0;
 
     // From here the log goes to the export folder.
+    const std::string destination = strExportPath;
     const std::string folder = ef::ExportFolderPath(strExportPath, strFilename);
     strExportPath = folder;
     exportFolder = folder;
+    // The destination's missing levels are made as ever; what stands there is the user's choice.
+    if (!destination.empty()) CorvaneCreateFolder(destination);
     // Real folders, each of them: a link planted at the name would have the office write the
     // pictures and sounds wherever it points. It is replaced, never followed.
     for (const std::string& path : {folder, folder + ef::kImagesFolder + "/", folder + ef::kSoundsFolder + "/",
@@ -328,6 +349,9 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     if (!ProgramAnswers(&lostReason)) throw LostProgramError(lostReason);
     if (const std::string why = doc.SaveCause(exportFolder + ef::kStructureFileName); !why.empty())
       throw std::runtime_error(exportFolder + ef::kStructureFileName + " cannot be written: " + why);
+  } catch (const ExportTimeLimitError& e) {
+    if (failureCause.empty()) failureCause = e.what();
+    writeLog(currentOperation + " - " + e.what() + "; the export was abandoned");
   } catch (const LostProgramError& e) {
     const std::string cause = "the presentation program no longer answers (" + std::string(e.what()) + ")";
     if (failureCause.empty()) failureCause = cause;
@@ -365,6 +389,7 @@ void CExportMembers::ExportTemplateMasters(pugi::xml_node root) {
   office::Slides slides = openedCopy.Slides();
   const int n = slides.Count();
   for (int s = 1; s <= n; ++s) {
+    CheckExportTime();
     office::Slide slide = slides.Item(s);
     const std::string kind = slide.Master().Name() != "SlideMaster" ? sv::kTitleMaster : sv::kSlideMaster;
     office::Slide copy = slides.Add(s + 1, kind == sv::kTitleMaster ? office::ppLayoutTitle : office::ppLayoutBlank);

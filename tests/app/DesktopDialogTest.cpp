@@ -187,6 +187,7 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
 
   struct Throwing : CMissingExportControl {
     void initPowerPoint(std::string&) override { throw CDispatchError("no office"); }
+    std::string exportNotes() override { return "the office is not installed"; }
   } control;
   dlg.SetExportControl(&control);
   const fs::path folder = testfiles::FreshFolder("desktop", "failing");
@@ -195,8 +196,14 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
   dlg.m_strDestination = (folder / "out").string() + "/";
   view.messages.clear();
   dlg.OnConvert();
+  // The control's cause first, then the step's own text.
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0].rfind("Could not initializate Powerpoint.", 0), 0u);
+  EXPECT_EQ(view.messages[0].rfind("The presentation '" + dlg.m_strSourceFile +
+                                       "' could not be converted: the office is not installed\n\n"
+                                       "Could not initializate Powerpoint.",
+                                   0),
+            0u)
+      << view.messages[0];
   EXPECT_FALSE(Enabled(view, dlg::kConvert) == false);  // given back
   EXPECT_TRUE(Enabled(view, dlg::kUpdate));
   EXPECT_FALSE(dlg.IsConverting());
