@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, _internal } from './harness.mjs';
-import { decodePng } from './png.mjs';
+import { decodePng, encodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const makeMovie = process.env.TAVELO_MAKE_ACTION_MOVIE;
@@ -109,6 +109,10 @@ test('a screenshot shows the black stage at the asked size', async () => {
   assert.deepEqual([png.width, png.height], [320, 240]);
   assert.ok(fs.readFileSync(shot).equals(r.screenshot));
   for (const [x, y] of [[5, 5], [160, 120], [314, 234]]) assert.deepEqual(png.pixel(x, y), [0, 0, 0, 255]);
+  // the writer gives back what the reader read
+  const again = decodePng(encodePng(png));
+  assert.deepEqual([again.width, again.height], [320, 240]);
+  assert.ok(again.rgba.equals(png.rgba));
 });
 
 test('the server never answers outside the served folder', () => {

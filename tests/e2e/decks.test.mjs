@@ -9,62 +9,17 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
-import { decodePng } from '../browser/png.mjs';
-import { INTERFACE, PATIENCE_MS, settler, gpuNote, showSlide } from '../player/probe.mjs';
+import { PATIENCE_MS, settler, gpuNote, showSlide } from '../player/probe.mjs';
+import { deckFiles, ssim, greyOfPng, greyOfJpeg, openConverted } from './slides.mjs';
 
 const env = process.env;
 const work = path.join(env.TAVELO_TEST_TMP || '/tmp', 'decks');
 const SSIM_GOAL = 0.9;
-// How index.html sets up the emulator's device fonts.
-const PAGE_FONTS = { deviceFontRenderer: 'embedded',
-  defaultFonts: { sans: ['Liberation Sans'], serif: ['Liberation Serif'], typewriter: ['Liberation Mono'] } };
 
-const deckFiles = (dir) => (dir && fs.existsSync(dir)
-  ? fs.readdirSync(dir).filter((f) => /\.(pptx?|odp)$/i.test(f)).sort().map((f) => path.join(dir, f)) : []);
 const shared = deckFiles(env.TAVELO_DECKS_DIR);
 const decks = [...deckFiles(env.TAVELO_SAMPLES_DIR), ...shared];
 
 fs.mkdirSync(work, { recursive: true });
-
-// Mean structural similarity of two grey pictures of the same size, over 8 x 8 windows every 4 pixels.
-export function ssim(a, b, width, height) {
-  const C1 = (0.01 * 255) ** 2, C2 = (0.03 * 255) ** 2, W = 8;
-  let sum = 0, windows = 0;
-  for (let y = 0; y + W <= height; y += 4) {
-    for (let x = 0; x + W <= width; x += 4) {
-      let sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-      for (let j = 0; j < W; j++) {
-        let i = (y + j) * width + x;
-        for (let k = 0; k < W; k++, i++) {
-          const p = a[i], q = b[i];
-          sa += p; sb += q; saa += p * p; sbb += q * q; sab += p * q;
-        }
-      }
-      const n = W * W, ma = sa / n, mb = sb / n;
-      const va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
-      sum += ((2 * ma * mb + C1) * (2 * cov + C2)) / ((ma * ma + mb * mb + C1) * (va + vb + C2));
-      windows++;
-    }
-  }
-  return windows ? sum / windows : 0;
-}
-
-const luma = (r, g, b) => Math.round(0.299 * r + 0.587 * g + 0.114 * b);
-function greyOfPng(png, width, height) {
-  const out = new Uint8Array(width * height);
-  for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) out[y * width + x] = luma(...png.pixel(x, y));
-  return out;
-}
-// LibreOffice writes JPEG; ImageMagick gives its colour samples at the stage's size, made grey by
-// the same weights as Ruffle's (ImageMagick's own grey weighs colours otherwise: a red slide would
-// not match itself).
-function greyOfJpeg(file, width, height) {
-  const rgb = execFileSync('convert', [file, '-resize', `${width}x${height}!`, '-depth', '8', 'rgb:-'],
-    { maxBuffer: 64 << 20 });
-  const out = new Uint8Array(width * height);
-  for (let i = 0; i < out.length; i++) out[i] = luma(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  return out;
-}
 
 function slideSize(structure) {
   const xml = fs.readFileSync(structure, 'latin1');
@@ -130,13 +85,10 @@ for (const deck of decks) {
     assert.ok(slides > 0, `${name}: LibreOffice sees slides`);
 
     // Ruffle's, slide by slide, the slide alone on a stage of its size.
-    fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE(name, 'false', 'true'));
     fs.mkdirSync(path.join(dir, 'ruffle'), { recursive: true });
     const settle = settler(path.join(dir, 'ruffle'));
-    // The player as its own page shows it: the fonts beside it as the device fonts, fallbacks included.
-    const fonts = fs.readdirSync(path.join(folder, 'fonts')).filter((f) => /\.ttf$/i.test(f)).sort().map((f) => `fonts/${f}`);
-    const session = await harness.openMovie(path.join(folder, 'main.swf'), { baseDir: folder, width, height, fonts,
-      flashVars: { tvFonts: '1', tvFallback: '1' }, ruffleConfig: PAGE_FONTS });
+    const session = await openConverted(harness, folder, { title: name, width, height });
+    const { fonts } = session;
     const scores = [];
     try {
       const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
@@ -144,7 +96,7 @@ for (const deck of decks) {
       for (let n = 1; n <= slides; n++) {
         await showSlide(session, n, slides, name);
         const png = await settle(session, () => true, `slide${n}`, 8000, { steady: true });
-        const score = ssim(greyOfPng(png, width, height),
+        const score = ssim(greyOfPng(png),
           greyOfJpeg(path.join(dir, 'office', `slide${n}.jpg`), width, height), width, height);
         scores.push(score);
       }

@@ -68,6 +68,19 @@ export function assertQuiet(result) {
   assert.ok(result.requests.every((r) => r.status === 200), `every file was found: ${JSON.stringify(result.requests)}`);
 }
 
+// The player's answer to one press of its next key: an animation shown or another slide.
+export const NEXT_ANSWER = /^tavelo: (slide \d+ of|animation \d+ shown)/;
+
+// Presses the player's next key once and waits for its answer; returns the answer's trace line, or
+// undefined when none came within timeoutMs (the last slide with nothing left to show answers nothing).
+export async function pressNext(session, timeoutMs = PATIENCE_MS) {
+  const before = session.result.traces.length;
+  await session.page.focus('#tavelo_player');
+  await session.page.keyboard.press('ArrowRight');
+  const r = await session.waitFor({ until: (res) => res.traces.slice(before).some((t) => NEXT_ANSWER.test(t)), timeoutMs });
+  return r.traces.slice(before).find((t) => NEXT_ANSWER.test(t));
+}
+
 // Moves the player on to slide n of slides and waits until that slide is drawn with all it loads;
 // what names the presentation in the messages. "next" first runs any animation waiting for a click;
 // each press answers with one event (an animation shown or the next slide), awaited before the next.
@@ -75,14 +88,7 @@ export async function showSlide(session, n, slides, what) {
   const seen = (text) => session.result.traces.includes(text);
   if (n > 1) {
     for (let press = 0; press < 50 && !seen(`tavelo: slide ${n} of ${slides}`); press++) {
-      const before = session.result.traces.length;
-      await session.page.focus('#tavelo_player');
-      await session.page.keyboard.press('ArrowRight');
-      const answer = await session.waitFor({
-        until: (res) => res.traces.slice(before).some((t) => /^tavelo: (slide \d+ of|animation \d+ shown)/.test(t)),
-        timeoutMs: PATIENCE_MS,
-      });
-      if (answer.timedOut) break;
+      if (!await pressNext(session)) break;
     }
     assert.ok(seen(`tavelo: slide ${n} of ${slides}`), `${what}: next shows slide ${n}: ${JSON.stringify(session.result.traces)}`);
   }
