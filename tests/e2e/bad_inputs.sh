@@ -20,6 +20,9 @@ wait_until() {  # wait_until SECONDS COMMAND...: polls the condition, false when
   until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
 }
 no_workers() { [ -z "$(workers)" ]; }
+on_slide() {  # on_slide WORDS MOVIE: the compressed movie carries the words
+  /usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[2], 'rb').read(); sys.exit(sys.argv[1].encode() not in zlib.decompress(d[8:]))" "$@"
+}
 have_workers() { [ -n "$(workers)" ]; }
 
 printf 'plain words, not a presentation\n' > "$work/in/words.pptx"
@@ -201,74 +204,20 @@ fi
 
 # Groups nested 40 levels deep: converted, flattened below the 32nd, and said.
 if [ $exports = 1 ]; then
-/usr/bin/python3 - "$work/in/deep.odp" <<'PY'
-import sys, zipfile
-shape = '<draw:rect svg:x="2cm" svg:y="2cm" svg:width="6cm" svg:height="3cm"><text:p>Deep inside</text:p></draw:rect>'
-for _ in range(40):
-    shape = "<draw:g>" + shape + "</draw:g>"
-ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-      'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
-      'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" '
-      'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"')
-content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content ' + ns + '><office:body>'
-           '<office:presentation><draw:page draw:name="p1">' + shape + '</draw:page></office:presentation>'
-           '</office:body></office:document-content>')
-manifest = ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest '
-            'xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">'
-            '<manifest:file-entry manifest:full-path="/" '
-            'manifest:media-type="application/vnd.oasis.opendocument.presentation"/>'
-            '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>')
-with zipfile.ZipFile(sys.argv[1], "w") as z:
-    z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.presentation")
-    z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
-    z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
-PY
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" deep "$work/in/deep.odp" 40
 "$convert" --yes "$work/in/deep.odp" "$work/deep" > "$work/said-deep" 2>&1 || fail "deep groups: exit $?: $(head -c 300 "$work/said-deep")"
 grep -q "Groups nested more than 32 levels deep were flattened" "$work/said-deep" || fail "deep groups: not said"
-/usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[1], 'rb').read(); sys.exit(b'Deep inside' not in zlib.decompress(d[8:]))" \
-  "$work/deep/deep/Slide1.swf" || fail "deep groups: the innermost text is not on the slide"
+on_slide "Deep inside" "$work/deep/deep/Slide1.swf" || fail "deep groups: the innermost text is not on the slide"
 fi
 
 # One text box of 200,000 characters converts, its last word on the slide (once its export took the
 # square of its length). The same words in a single paragraph of 2 MB, with the office's memory
 # bounded below what it takes: a failure that says so and names the file, nothing left behind.
 if [ $exports = 1 ]; then
-/usr/bin/python3 - "$work/in" <<'PY'
-import sys, zipfile
-def deck(path, characters, paragraph_words):
-    words = ["lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit"]
-    text, paragraph, count = [], [], 0
-    while count < characters:
-        paragraph.append(words[len(paragraph) % 8])
-        count += len(paragraph[-1]) + 1
-        if len(paragraph) == paragraph_words:
-            text.append(" ".join(paragraph)); paragraph = []
-    text.append(" ".join(paragraph + ["finis"]))
-    body = "".join("<text:p>%s</text:p>" % p for p in text)
-    ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-          'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
-          'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" '
-          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"')
-    content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content ' + ns + '><office:body>'
-               '<office:presentation><draw:page draw:name="p1"><draw:frame svg:x="1cm" svg:y="1cm" '
-               'svg:width="24cm" svg:height="17cm"><draw:text-box>' + body + '</draw:text-box></draw:frame>'
-               '</draw:page></office:presentation></office:body></office:document-content>')
-    manifest = ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest '
-                'xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">'
-                '<manifest:file-entry manifest:full-path="/" '
-                'manifest:media-type="application/vnd.oasis.opendocument.presentation"/>'
-                '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
-                '</manifest:manifest>')
-    with zipfile.ZipFile(path, "w") as z:
-        z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.presentation")
-        z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
-        z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
-deck(sys.argv[1] + "/long.odp", 200000, 120)
-deck(sys.argv[1] + "/hungry.odp", 2000000, 0)
-PY
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/long.odp" 200000 120
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/hungry.odp" 2000000 0
 "$convert" --yes "$work/in/long.odp" "$work/long" > "$work/said-long" 2>&1 || fail "long text: exit $?: $(head -c 300 "$work/said-long")"
-/usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[1], 'rb').read(); sys.exit(b'finis' not in zlib.decompress(d[8:]))" \
-  "$work/long/long/Slide1.swf" || fail "long text: the last word is not on the slide"
+on_slide finis "$work/long/long/Slide1.swf" || fail "long text: the last word is not on the slide"
 mkdir -p "$work/hungry"
 TAVELO_OFFICE_MEMORY_MB=800 "$convert" --yes "$work/in/hungry.odp" "$work/hungry" > "$work/said-hungry" 2>&1 && fail "bounded memory: exit 0"
 head -1 "$work/said-hungry" | grep -q "hungry.odp.*needs more memory than the office may use (800 MB)" ||
