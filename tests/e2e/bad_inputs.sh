@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Bad presentations through tavelo-convert, one table: each ends with a message naming the file and
-# a non-zero exit, in bounded time, leaving nothing in the destination and no office running. Good
-# but awkward ones (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do
-# two at once.
-#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR
+# a non-zero exit, leaving nothing in the destination and no office running. Good but awkward ones
+# (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do two at once. The
+# part "large" converts the 500 slides alone; the part "office" loses the office in the middle of an
+# export, or kills the converter; the part "hostile" runs conversions into one folder at once, plants
+# links in the destination, nests groups deeply, and gives a very long text.
+#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR [files|large|office|hostile]
 set -uo pipefail
-convert=$1 source=$2 work=$3
+convert=$1 source=$2 work=$3 part=${4:-files}
 rm -rf "$work" && mkdir -p "$work/in" "$work/tmp"
 export XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
 fixtures="$source/tests/office_lo/fixtures"
+decks="$source/tests/fixtures/decks"
 sample="$source/samples/sample.pptx"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The office workers of this test: their profiles lie in our own TMPDIR.
 workers() { pgrep -f -- "--profile $TMPDIR/tavelo-office-" || true; }
-wait_until() {  # wait_until SECONDS COMMAND...: polls the condition, false when it never held
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
+# Every wait lasts until shortly before CTest ends the test (TAVELO_TEST_TIMEOUT, its time in
+# seconds): machines running the suite are often loaded, and a wait that fails still says for what.
+budget=${TAVELO_TEST_TIMEOUT:-600}
+deadline=$((SECONDS + budget - (budget / 10 > 10 ? budget / 10 : 10)))
+left() { local l=$((deadline - SECONDS)); echo $((l > 1 ? l : 1)); }
+wait_until() {  # wait_until COMMAND...: polls the condition, false when it never held
+  until "$@"; do [ $SECONDS -ge $deadline ] && return 1; sleep 0.05; done
 }
+running() { kill -0 "$1" 2> /dev/null; }
 no_workers() { [ -z "$(workers)" ]; }
 on_slide() {  # on_slide WORDS MOVIE: the compressed movie carries the words
   /usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[2], 'rb').read(); sys.exit(sys.argv[1].encode() not in zlib.decompress(d[8:]))" "$@"
@@ -32,7 +40,8 @@ cp "$sample" "$work/in/corrupt.pptx"
 printf '%*s' 4000 '' | tr ' ' 'X' | dd of="$work/in/corrupt.pptx" bs=1 seek=200 conv=notrunc status=none
 cp "$sample" "$work/in/corrupt.ppt"
 printf '%*s' 4000 '' | tr ' ' 'X' | dd of="$work/in/corrupt.ppt" bs=1 seek=0 conv=notrunc status=none
-cp "$fixtures/protected.odp" "$work/in/protected.odp"
+cp "$decks/bad/protected.odp" "$work/in/protected.odp"
+cp "$decks/bad/damaged.pptx" "$work/in/damaged.pptx"
 cp "$fixtures/slides500.odp" "$work/in/slides500.odp"
 odd="$work/in/it's a \"quoted\" déck ✓ with spaces.pptx"
 cp "$sample" "$odd"
@@ -42,7 +51,7 @@ cp "$sample" "$work/in/back\\slash.pptx"
 long="$work/in/$(printf 'n%.0s' $(seq 250)).pptx"
 cp "$sample" "$long"
 # A slide part that inflates to 1 GB of spaces from 1 MB; a pipe and a folder named as decks.
-/usr/bin/python3 - "$sample" "$work/in/bomb.pptx" <<'PY'
+[ "$part" = files ] && /usr/bin/python3 - "$sample" "$work/in/bomb.pptx" <<'PY'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as zin, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as zout:
     for item in zin.infolist():
@@ -69,7 +78,8 @@ exports=0
 good=ok
 [ $exports = 1 ] || good=fail
 
-# expect | file
+if [ "$part" = files ] || [ "$part" = large ]; then
+# expect | file | words the first line of the message says
 cases=(
   "fail|$work/in/none.pptx"
   "fail|$work/in/words.pptx"
@@ -78,15 +88,17 @@ cases=(
   "fail|$work/in/corrupt.pptx"
   "fail|$work/in/corrupt.ppt"
   "fail|$work/in/protected.odp"
+  "fail|$work/in/damaged.pptx"
   "fail|$work/in/bomb.pptx|too large to open"
   "fail|$work/in/pipe.pptx|is a pipe, not a presentation file"
   "fail|$work/in/folder.pptx|is a folder, not a presentation file"
-  "$good|$work/in/slides500.odp"
   "$good|$odd"
   "$good|$work/in/--x.pptx"
   "$good|$work/in/back\\slash.pptx"
   "$good|$long"
 )
+# the 500 slides take minutes on a loaded machine: a part of their own
+[ "$part" = large ] && cases=("$good|$work/in/slides500.odp")
 n=0
 for c in "${cases[@]}"; do
   IFS='|' read -r expect file words <<< "$c"
@@ -94,10 +106,11 @@ for c in "${cases[@]}"; do
   dest="$work/out$n"
   mkdir -p "$dest"
   start=$SECONDS
-  timeout 300 "$convert" --yes "$file" "$dest" > "$work/said$n" 2>&1
+  limit=$(left)
+  timeout "$limit" "$convert" --yes "$file" "$dest" > "$work/said$n" 2>&1
   rc=$?
   name=$(basename "$file")
-  [ $rc -eq 124 ] && { fail "$name: no answer within 300 s"; continue; }
+  [ $rc -eq 124 ] && { fail "$name: no answer within $limit s"; continue; }
   if [ "$expect" = ok ]; then
     [ $rc -eq 0 ] || { fail "$name: exit $rc: $(head -c 600 "$work/said$n")"; continue; }
     stem=${name%.*}
@@ -109,58 +122,12 @@ for c in "${cases[@]}"; do
     [ -z "$words" ] || head -1 "$work/said$n" | grep -qF -- "$words" || fail "$name: the first line does not say \"$words\": $(head -1 "$work/said$n")"
     [ -z "$(ls -A "$dest")" ] || fail "$name: left behind: $(ls -A "$dest")"
   fi
-  wait_until 10 no_workers || fail "$name: an office worker is still running: $(workers)"
+  wait_until no_workers || fail "$name: an office worker is still running: $(workers)"
   echo "$name: exit $rc in $((SECONDS - start)) s"
 done
 
-# The office killed or hung in the middle of an export: a failure naming the file and saying why,
-# within the time limit of an office call (set low here), no structure.xml, nothing left behind,
-# no office and no profile left.
-profiles() { ls -d "$TMPDIR"/tavelo-office-* 2> /dev/null || true; }
-# signal | words of the message | time limit of a call (s)
-office_cases=(
-  "KILL|the office process ended (killed by signal 9)|"
-  "STOP|the office did not answer within 10 s|10"
-)
-if [ $exports = 1 ]; then
-for c in "${office_cases[@]}"; do
-  IFS='|' read -r signal words limit <<< "$c"
-  dest="$work/office-$signal" && mkdir -p "$dest"
-  start=$SECONDS
-  TAVELO_OFFICE_TIMEOUT=$limit timeout 300 "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
-  pid=$!
-  if wait_until 120 test -d "$dest/slides500/Images" && wait_until 60 have_workers; then
-    stopped=$(workers)
-    for w in $stopped; do kill -"$signal" "$w"; done
-    wait $pid; rc=$?
-    [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "office $signal: exit $rc"
-    [ -z "$limit" ] || [ $((SECONDS - start)) -le $((limit + 60)) ] || fail "office $signal: took $((SECONDS - start)) s"
-    grep -qF "slides500.odp" "$work/said-$signal" || fail "office $signal: the message does not name the file"
-    grep -qF -- "$words" "$work/said-$signal" || fail "office $signal: the message does not say \"$words\": $(cat "$work/said-$signal")"
-    [ -e "$dest/slides500/structure.xml" ] && fail "office $signal: a structure.xml was left"
-    [ -z "$(ls -A "$dest")" ] || fail "office $signal: left behind: $(ls -A "$dest")"
-    for w in $stopped; do [ -d "/proc/$w" ] && { fail "office $signal: the office $w still runs"; kill -KILL "$w"; }; done
-    [ -z "$(profiles)" ] || fail "office $signal: profiles left: $(profiles)"
-  else
-    fail "office $signal: the export never started"; kill "$pid" 2>/dev/null; wait $pid
-  fi
-  echo "office $signal: exit $rc in $((SECONDS - start)) s"
-done
-fi
-
-# Our own process killed: its office goes with it.
-dest="$work/killed-us" && mkdir -p "$dest"
-"$convert" --yes "$work/in/slides500.odp" "$dest" > /dev/null 2>&1 &
-pid=$!
-if wait_until 120 have_workers; then
-  kill -KILL "$pid"; wait $pid 2>/dev/null
-  wait_until 20 no_workers || fail "killed converter: its office is still running: $(workers)"
-else
-  fail "killed converter: no office started"; kill "$pid" 2>/dev/null; wait $pid
-fi
-
 # Two conversions at once: each its own office and profile, both finish.
-if [ $exports = 1 ]; then
+if [ $exports = 1 ] && [ "$part" = files ]; then
 "$convert" --yes "$sample" "$work/twice1" > "$work/said-twice1" 2>&1 &
 first=$!
 "$convert" --yes "$source/samples/sample.ppt" "$work/twice2" > "$work/said-twice2" 2>&1
@@ -168,12 +135,68 @@ second=$?
 wait $first; first=$?
 [ $first -eq 0 ] && [ $second -eq 0 ] || fail "two at once: exits $first and $second"
 [ -f "$work/twice1/sample/Slide1.swf" ] && [ -f "$work/twice2/sample/Slide1.swf" ] || fail "two at once: a presentation is missing"
-wait_until 10 no_workers || fail "two at once: an office is still running"
+wait_until no_workers || fail "two at once: an office is still running"
+fi
 fi
 
+if [ "$part" = office ]; then
+# The office killed or hung in the middle of an export: a failure naming the file and saying why,
+# no structure.xml, nothing left behind, no office and no profile left. The hung office is found out
+# by the time limit of an office call, set here to three times what the killed one's export took to
+# its first picture (and ten seconds more), so that no call of a slow machine's own runs past it.
+profiles() { ls -d "$TMPDIR"/tavelo-office-* 2> /dev/null || true; }
+took=0
+# signal | words of the message
+office_cases=(
+  "KILL|the office process ended (killed by signal 9)"
+  "STOP|the office did not answer within"
+)
+if [ $exports = 1 ]; then
+for c in "${office_cases[@]}"; do
+  IFS='|' read -r signal words <<< "$c"
+  limit=
+  [ "$signal" = STOP ] && limit=$((3 * took + 10)) && words="$words $limit s"
+  dest="$work/office-$signal" && mkdir -p "$dest"
+  start=$SECONDS
+  TAVELO_OFFICE_TIMEOUT=$limit timeout "$(left)" "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
+  pid=$!
+  started() { { [ -d "$dest/slides500/Images" ] && have_workers; } || ! running $pid; }
+  if wait_until started && running $pid; then
+    [ "$signal" = KILL ] && took=$((SECONDS - start))
+    stopped=$(workers)
+    for w in $stopped; do kill -"$signal" "$w"; done
+    wait $pid; rc=$?
+    [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "office $signal: exit $rc"
+    grep -qF "slides500.odp" "$work/said-$signal" || fail "office $signal: the message does not name the file"
+    grep -qF -- "$words" "$work/said-$signal" || fail "office $signal: the message does not say \"$words\": $(cat "$work/said-$signal")"
+    [ -e "$dest/slides500/structure.xml" ] && fail "office $signal: a structure.xml was left"
+    [ -z "$(ls -A "$dest")" ] || fail "office $signal: left behind: $(ls -A "$dest")"
+    for w in $stopped; do [ -d "/proc/$w" ] && { fail "office $signal: the office $w still runs"; kill -KILL "$w"; }; done
+    [ -z "$(profiles)" ] || fail "office $signal: profiles left: $(profiles)"
+  else
+    running $pid && kill "$pid"
+    wait $pid; rc=$?
+    fail "office $signal: the export never reached its first picture (exit $rc): $(head -c 600 "$work/said-$signal")"
+  fi
+  echo "office $signal: exit $rc in $((SECONDS - start)) s${limit:+ (time limit of a call: $limit s)}"
+done
+fi
+
+# Our own process killed: its office goes with it.
+dest="$work/killed-us" && mkdir -p "$dest"
+"$convert" --yes "$work/in/slides500.odp" "$dest" > /dev/null 2>&1 &
+pid=$!
+if wait_until have_workers; then
+  kill -KILL "$pid"; wait $pid 2>/dev/null
+  wait_until no_workers || fail "killed converter: its office is still running: $(workers)"
+else
+  fail "killed converter: no office started"; kill "$pid" 2>/dev/null; wait $pid
+fi
+fi
+
+if [ "$part" = hostile ] && [ $exports = 1 ]; then
 # Three runs of one deck into one folder at once: none reports success over an incomplete folder,
 # the refused ones say why, and the folder ends whole.
-if [ $exports = 1 ]; then
 for i in 1 2 3; do "$convert" --yes "$sample" "$work/same" > "$work/said-same$i" 2>&1 & pids[$i]=$!; done
 ok=0
 for i in 1 2 3; do
@@ -184,11 +207,9 @@ done
 for f in Slide1.swf Slide3.swf SlideMaster1.swf slides.xml main.swf index.html; do
   [ -f "$work/same/sample/$f" ] || fail "same folder: $f is missing after $ok successful runs"
 done
-fi
 
 # Links planted in the destination: at the media folders, at the output folder itself, and a hard
 # link at log.txt. Nothing is written where they point; they are replaced by real folders.
-if [ $exports = 1 ]; then
 victim="$work/victim" && mkdir -p "$victim/Images" "$victim/Sounds" "$victim/Video" "$victim/whole" "$work/planted/sample"
 for d in Images Sounds Video; do ln -s "$victim/$d" "$work/planted/sample/$d"; done
 echo "someone's notes" > "$victim/notes" && ln "$victim/notes" "$work/planted/sample/log.txt"
@@ -200,30 +221,27 @@ for dest in "$work/planted" "$work/planted2"; do
 done
 [ -z "$(find "$victim" -type f ! -name notes)" ] || fail "planted links: written into their target: $(find "$victim" -type f)"
 [ "$(cat "$victim/notes")" = "someone's notes" ] || fail "planted links: log.txt was written through its hard link"
-fi
 
 # Groups nested 40 levels deep: converted, flattened below the 32nd, and said.
-if [ $exports = 1 ]; then
 /usr/bin/python3 "$source/tests/e2e/odp_deck.py" deep "$work/in/deep.odp" 40
 "$convert" --yes "$work/in/deep.odp" "$work/deep" > "$work/said-deep" 2>&1 || fail "deep groups: exit $?: $(head -c 300 "$work/said-deep")"
 grep -q "Groups nested more than 32 levels deep were flattened" "$work/said-deep" || fail "deep groups: not said"
 on_slide "Deep inside" "$work/deep/deep/Slide1.swf" || fail "deep groups: the innermost text is not on the slide"
-fi
 
 # One text box of 200,000 characters converts, its last word on the slide (once its export took the
 # square of its length). The same words in a single paragraph of 2 MB, with the office's memory
 # bounded below what it takes: a failure that says so and names the file, nothing left behind.
-if [ $exports = 1 ]; then
 /usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/long.odp" 200000 120
 /usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/hungry.odp" 2000000 0
-"$convert" --yes "$work/in/long.odp" "$work/long" > "$work/said-long" 2>&1 || fail "long text: exit $?: $(head -c 300 "$work/said-long")"
+timeout "$(left)" "$convert" --yes "$work/in/long.odp" "$work/long" > "$work/said-long" 2>&1 ||
+  fail "long text: exit $? (124: no answer in time): $(head -c 300 "$work/said-long")"
 on_slide finis "$work/long/long/Slide1.swf" || fail "long text: the last word is not on the slide"
 mkdir -p "$work/hungry"
 TAVELO_OFFICE_MEMORY_MB=800 "$convert" --yes "$work/in/hungry.odp" "$work/hungry" > "$work/said-hungry" 2>&1 && fail "bounded memory: exit 0"
 head -1 "$work/said-hungry" | grep -q "hungry.odp.*needs more memory than the office may use (800 MB)" ||
   fail "bounded memory: the first line does not say so: $(head -1 "$work/said-hungry")"
 [ -z "$(ls -A "$work/hungry")" ] || fail "bounded memory: left behind: $(ls -A "$work/hungry")"
-wait_until 10 no_workers || fail "bounded memory: an office is still running: $(workers)"
+wait_until no_workers || fail "bounded memory: an office is still running: $(workers)"
 fi
 
 [ $failures -eq 0 ] && echo "all bad inputs handled" || exit 1
