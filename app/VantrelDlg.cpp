@@ -61,6 +61,7 @@ class CVantrelDlg::ExportControl : public CExportControlPort {
   void closePresentation() override { m_dlg.Export().closePresentation(); }
   void quitPowerPoint() override { m_dlg.Export().quitPowerPoint(); }
   std::string mp3Duration(std::string& a) override { return m_dlg.Export().mp3Duration(a); }
+  std::string exportNotes() override { return m_dlg.Export().exportNotes(); }
   std::unique_ptr<C_Vantrel67> hosted;
 
  private:

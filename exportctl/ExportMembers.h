@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -113,11 +114,26 @@ struct ScratchSize {
 };
 ScratchSize ScratchSlideSize(double width, double height);
 
-// The presentation program stopped answering in the middle of an export.
-class LostProgramError : public std::runtime_error {
+// Ends an export at once: no step of it goes on past this.
+class ExportAbandoned : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The presentation program stopped answering in the middle of an export.
+class LostProgramError : public ExportAbandoned {
+ public:
+  using ExportAbandoned::ExportAbandoned;
+};
+
+// The export went past its time limit.
+class ExportTimeLimitError : public ExportAbandoned {
+ public:
+  using ExportAbandoned::ExportAbandoned;
+};
+
+// The longest one exportXML may take unless the host sets another limit.
+inline constexpr std::chrono::seconds kExportTimeLimit{1800};
 
 class CExportMembers {
  public:
@@ -201,6 +217,13 @@ class CExportMembers {
   // The page that shows a copied movie, written anew (an older page is replaced). Never fails.
   void writeMoviePage(const std::string& pagePath, const std::string& movieFileName, int width, int height);
 
+  // The export under way is abandoned once it takes longer than this: however large the
+  // presentation, a conversion ends.
+  std::chrono::seconds exportTimeLimit = kExportTimeLimit;
+  // Throws ExportTimeLimitError when the export under way is past its limit; outside an export,
+  // nothing.
+  void CheckExportTime() const;
+
   // State kept across calls.
   tavelo::office::Application pptApplication;
   int16_t powerPointStarted = 0;
@@ -231,11 +254,21 @@ class CExportMembers {
   int16_t exportingSlideMaster = 0;
   int16_t exportingTitleMaster = 0;
   tavelo::structure::StructureDocument* document = nullptr;  // while exportXML builds it
+  // Why the first failure of a conversion's calls happened, and what the export had to change to
+  // go through (groups nested too deep ...): what the host tells the user.
+  std::string failureCause;
+  std::vector<std::string> exportNotices;
 
  protected:
-  // Appends text and a line end to the file at path, or creates it when the Corvane test finds none;
-  // a link or pipe at the name is not written through. Failures are silent.
+  // Appends text and a line end to the log at path, or creates it when the Corvane test finds none.
+  // Whatever stands at the name but a plain file of one name (a symbolic or hard link, a pipe) is
+  // replaced by a fresh log, never written through. Failures are silent.
   void AppendLine(const std::string& path, const std::string& text);
+  // The clock the time limit is read on.
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
+  // Called in a handler: keeps the cause of the failure under way when it is the conversion's
+  // first, and answers the failure's whole text for the log ("" when the failure does not tell).
+  std::string NoteFailure();
   // The per-shape exporter: one Object per shape of shapes in parentElement.
   virtual void CreateObject(pugi::xml_node parentElement, tavelo::office::Shapes shapes,
                             const std::string& exportPath, int childOffset);
@@ -251,4 +284,5 @@ class CExportMembers {
   bool ProgramAnswers(std::string* reason);
   void DeleteExportFile(const std::string& relativePath);
   int renderCounter_ = 0;
+  std::chrono::steady_clock::time_point exportDeadline_ = std::chrono::steady_clock::time_point::max();
 };

@@ -98,12 +98,16 @@ class ShapeExport {
   void Run(pugi::xml_node parentElement, const ShapeCollection& shapes);
 
  private:
-  // One step: a failure is logged in logging mode and the export goes on.
+  // One step: a failure is logged in logging mode and the export goes on, unless the export is
+  // abandoned (its time is up, or the program no longer answers).
   template <class F>
   bool Step(F&& f) {
     try {
+      c_.CheckExportTime();
       f();
       return true;
+    } catch (const ExportAbandoned&) {
+      throw;
     } catch (...) {
       if (!silent_) c_.writeLog(c_.currentOperation);
       return false;

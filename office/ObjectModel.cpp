@@ -149,6 +149,10 @@ std::string Presentation::FullName() const {
   Enter(h_, "Presentation.FullName");
   return Deck(h_).fullName;
 }
+std::vector<std::string> Presentation::ImportNotes() const {
+  Enter(h_, "Presentation.ImportNotes");
+  return Deck(h_).importNotes;
+}
 std::string Presentation::Name() const {
   Enter(h_, "Presentation.Name");
   const std::string& full = Deck(h_).fullName;

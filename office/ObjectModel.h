@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DeckData.h"
 #include "OfficeError.h"
@@ -121,6 +122,9 @@ class Presentation {
   void SetSaved(int saved);
   office::HTMLProject HTMLProject() const;
   void Close();  // never saves; the presentation's objects fail afterwards
+  // What opening the file had to change to take it in (groups nested too deep ...), one sentence
+  // each; none for a file taken as it is.
+  std::vector<std::string> ImportNotes() const;
 };
 
 // The presentation as web pages: one item per slide, named "Slide1", "Slide2" ..., whose text is

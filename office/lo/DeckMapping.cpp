@@ -830,6 +830,10 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     auto deck = std::make_shared<DeckData>();
     deck->fullName = path;
     deck->backendKey = path;
+    if (const std::int64_t flattened = node.integer("flattenedGroups"); flattened > 0)
+        deck->importNotes.push_back("Groups nested more than 32 levels deep were flattened (" +
+                                    std::to_string(flattened) +
+                                    " groups): their shapes are all converted, inside the group at the 32nd level.");
     deck->pageSetup.slideWidth = PointsFrom100thMm(static_cast<double>(node.integer("width", 25400)));
     deck->pageSetup.slideHeight = PointsFrom100thMm(static_cast<double>(node.integer("height", 19050)));
     deck->pageSetup.slideSize = ppSlideSizeCustom;

@@ -232,6 +232,7 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
 
   struct Throwing : CMissingExportControl {
     void initPowerPoint(std::string&) override { throw CDispatchError("no office"); }
+    std::string exportNotes() override { return "the office is not installed"; }
   } control;
   dlg.SetExportControl(&control);
   const fs::path folder = testfiles::FreshFolder("desktop", "failing");
@@ -240,8 +241,14 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
   dlg.m_strDestination = (folder / "out").string() + "/";
   view.messages.clear();
   dlg.OnConvert();
+  // The control's cause first, then the step's own text.
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0].rfind("Could not initializate Powerpoint.", 0), 0u);
+  EXPECT_EQ(view.messages[0].rfind("The presentation '" + dlg.m_strSourceFile +
+                                       "' could not be converted: the office is not installed\n\n"
+                                       "Could not initializate Powerpoint.",
+                                   0),
+            0u)
+      << view.messages[0];
   EXPECT_FALSE(Enabled(view, dlg::kConvert) == false);  // given back
   EXPECT_TRUE(Enabled(view, dlg::kUpdate));
   EXPECT_FALSE(dlg.IsConverting());
@@ -292,7 +299,9 @@ TEST(Conversion, AFailureShowsItselfWithItsCauseFirst) {
   dlg.OnConvert();
   ASSERT_EQ(view.messages.size(), 1u);
   const std::string& message = view.messages[0];
-  EXPECT_EQ(message.rfind("openPresentation: the file is not a presentation\n\nXML file '", 0), 0u) << message;
+  const std::string cause = "The presentation '" + dlg.m_strSourceFile +
+                            "' could not be converted: openPresentation: the file is not a presentation\n\nXML file '";
+  EXPECT_EQ(message.rfind(cause, 0), 0u) << message;
   EXPECT_NE(message.find("' does not exist. Possible causes:\n1. PowerPoint failed to initialize."), std::string::npos);
   EXPECT_EQ(dlg.m_strStatus, kConversionFailedStatus);
   EXPECT_EQ(view.positions.back(), 0);

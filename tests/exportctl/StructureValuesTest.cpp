@@ -114,7 +114,10 @@ TEST(StructureValues, EnumerationWords) {
 }
 
 TEST(ExportFolder, NamesAndPaths) {
-  EXPECT_EQ(ef::PresentationBaseName("x\\ My talk .ppt"), "My talk");
+  EXPECT_EQ(ef::PresentationBaseName("x/ My talk .ppt"), "My talk");
+  // A backslash is part of a name, not a separator.
+  EXPECT_EQ(ef::PresentationBaseName("/talks/a\\b.ppt"), "a\\b");
+  EXPECT_EQ(ef::ExportFolderPath("/out\\", "/d/x\\y.pptx"), "/out\\/x\\y/");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo.v2.ppt"), "demo.v2");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo"), "demo");
   for (const char* unnamed : {"/talks/.ppt", "/talks/ .ppt", "/talks/..ppt", "/talks/...ppt", "/talks/.. .ppt"})

@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "office/lo/DeckMapping.h"
 #include "office/lo/LibreOfficeBackend.h"
+#include "office/lo/PackageCheck.h"
 #include "office/lo/WireNode.h"
 #include "office/lo/WorkerClient.h"
 
@@ -585,4 +589,49 @@ TEST(Mapping, TextBoundsMeasureCharactersInTheirFont) {
     EXPECT_EQ(characters.back(), U'\u00E9') << "a character, not its bytes";
     EXPECT_EQ(characters.size(), words.size() + 2);
     EXPECT_EQ(fonts.front(), "Mono");
+}
+
+// What is looked at in a file before the office loads it: a package's own directory of parts, and
+// the stream names of a compound file.
+namespace {
+std::string Le(std::uint64_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+// A zip directory of the given parts (name, packed, inflated) and its end record.
+std::string ZipTail(const std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>>& parts) {
+    std::string directory;
+    for (const auto& [name, packed, inflated] : parts)
+        directory += "PK\x01\x02" + std::string(16, '\0') + Le(packed, 4) + Le(inflated, 4) + Le(name.size(), 2) +
+                     std::string(16, '\0') + name;
+    return "local data" + directory + "PK\x05\x06" + std::string(6, '\0') + Le(parts.size(), 2) +
+           Le(directory.size(), 4) + Le(10, 4) + std::string(2, '\0');
+}
+}  // namespace
+
+TEST(PackageCheck, PartsThatInflateFarBeyondTheirSizeAndEncryptedStreams) {
+    using tavelo::office::lo::NamesEncryptedStream;
+    using tavelo::office::lo::OversizedPart;
+    EXPECT_EQ(OversizedPart(ZipTail({{"ppt/slides/slide1.xml", 1u << 20, 1u << 30}})),
+              std::optional<std::string>("ppt/slides/slide1.xml inflates to 1024 MB from 1024 KB"));
+    EXPECT_EQ(OversizedPart(ZipTail({{"ppt/media/movie.mp4", 300u << 20, 301u << 20}})), std::nullopt);
+    EXPECT_EQ(OversizedPart(ZipTail({{"a.xml", 10, 100}, {"b.xml", 1000, 200u << 20}})), std::nullopt);
+    EXPECT_EQ(OversizedPart("no package at all"), std::nullopt);
+    std::string cut = ZipTail({{"ppt/slides/slide1.xml", 1u << 20, 1u << 30}});
+    EXPECT_EQ(OversizedPart(cut.substr(20)), std::nullopt) << "a directory not wholly in the tail is not read";
+
+    // A compound file: its header, then directory entries of 128 bytes.
+    const auto entry = [](const std::u16string& name, char kind) {
+        std::string e(128, '\0');
+        for (std::size_t i = 0; i < name.size(); ++i) e.replace(2 * i, 2, Le(name[i], 2));
+        e.replace(64, 2, Le((name.size() + 1) * 2, 2));
+        e[66] = kind;
+        return e;
+    };
+    const std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+    EXPECT_TRUE(NamesEncryptedStream(header + entry(u"Root Entry", 5) + entry(u"EncryptedSummary", 2)));
+    EXPECT_TRUE(NamesEncryptedStream(header + entry(u"EncryptedPackage", 2)));
+    EXPECT_FALSE(NamesEncryptedStream(header + entry(u"PowerPoint Document", 2) + entry(u"EncryptedSummary", 1)));
+    EXPECT_FALSE(NamesEncryptedStream(std::string(512, '\0') + entry(u"EncryptedSummary", 2)));
 }

@@ -40,6 +40,7 @@
 #include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <vector>
@@ -55,6 +56,12 @@ namespace {
 
 // Shapes by identity, so that animation targets can name the shape they animate.
 using ShapeIds = std::map<uno::XInterface*, std::string>;
+
+// Groups nest this deep on the wire; the members of deeper groups are read as members of the group
+// at this depth, so that the message stays within its bound and nothing of the slide is lost.
+constexpr int kMaxGroupDepth = 32;
+// Groups whose own nesting was given up so, in the deck being read.
+int g_flattenedGroups = 0;
 
 uno::XInterface* identity(const Reference<uno::XInterface>& any) {
     Reference<uno::XInterface> id(any, UNO_QUERY);
@@ -341,7 +348,31 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("loop", static_cast<bool>(p.value<sal_Bool>("Loop", false)));
     }
     if (type == "com.sun.star.drawing.GroupShape") {
-        if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, n, depth + 1);
+        if (depth < kMaxGroupDepth) {
+            readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, n, depth + 1);
+            return;
+        }
+        // Deeper: every shape below, however deep, becomes a member of this group in the order of
+        // the slide, each keeping the path that finds it for its picture. Walked without recursion.
+        std::vector<std::pair<Reference<drawing::XShape>, std::string>> pending;
+        const auto pushMembers = [&pending](const Reference<drawing::XShapes>& group, const std::string& prefix) {
+            if (!group.is()) return;
+            for (sal_Int32 i = group->getCount() - 1; i >= 0; --i) {
+                Reference<drawing::XShape> member(group->getByIndex(i), UNO_QUERY);
+                if (member.is()) pending.emplace_back(member, prefix + "." + std::to_string(i));
+            }
+        };
+        pushMembers(Reference<drawing::XShapes>(shape, UNO_QUERY), id);
+        while (!pending.empty()) {
+            auto [member, memberId] = std::move(pending.back());
+            pending.pop_back();
+            if (member->getShapeType() == "com.sun.star.drawing.GroupShape") {
+                ++g_flattenedGroups;
+                pushMembers(Reference<drawing::XShapes>(member, UNO_QUERY), memberId);
+            } else {
+                readShape(member, memberId, ids, n, depth + 1);
+            }
+        }
     } else {
         readText(shape, p, n);
     }
@@ -460,6 +491,7 @@ void readNotes(const Reference<uno::XInterface>& page, WireNode& slide) {
 
 WireNode readDeck(const Reference<lang::XComponent>& doc) {
     WireNode deck("deck");
+    g_flattenedGroups = 0;
     Reference<drawing::XDrawPagesSupplier> ps(doc, UNO_QUERY);
     Reference<drawing::XMasterPagesSupplier> ms(doc, UNO_QUERY);
     if (!ps.is() || !ms.is()) throw std::runtime_error("the document has no slides");
@@ -506,6 +538,7 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         readNotes(page, s);
         readAnimations(page, ids, s);
     }
+    if (g_flattenedGroups > 0) deck.set("flattenedGroups", g_flattenedGroups);
     return deck;
 }
 

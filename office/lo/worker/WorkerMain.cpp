@@ -2,6 +2,7 @@
 // backend's requests on standard input with replies on the standard output it had at start.
 // The office's own output goes to standard error. A crash of the office takes only this process;
 // the parent's end of the pipe or its death ends it too.
+#include "../PackageCheck.h"
 #include "../WireNode.h"
 #include "DeckReader.h"
 #include "UnoRead.h"
@@ -58,8 +59,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <new>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 extern "C" LibreOfficeKit* libreofficekit_hook_2(const char* install_path, const char* user_profile_url);
@@ -135,6 +139,42 @@ WireNode failure(const std::string& kind, const std::string& message) {
     n.set("kind", kind).set("message", message);
     return n;
 }
+
+// Up to `limit` bytes of a file from `from` bytes before its end (all of it when it is shorter).
+std::string readTail(const std::string& path, std::size_t limit) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        const std::size_t take = std::min(size, limit);
+        bytes.resize(take);
+        const ssize_t n = ::pread(fd, bytes.data(), take, static_cast<off_t>(size - take));
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Why nothing could be written into the folder of `path`, when the folder tells: a full disk or a
+// folder that may not be written. Empty when it looks writable.
+std::string folderProblem(const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail * fsInfo.f_frsize < (1u << 20))
+        return std::strerror(ENOSPC);
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+WireNode writeFailure(const std::string& message, const std::string& path) {
+    const std::string why = folderProblem(path);
+    return failure("render", why.empty() ? message : message + ": " + why + " (" + path + ")");
+}
+
+// The address space the worker may use, in MB; 0 for no limit.
+unsigned long g_memoryLimitMb = 0;
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -236,6 +276,9 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         return failure("missing", "the file does not exist");
     if (!S_ISREG(st.st_mode)) return failure("notPresentation", "not a regular file");
     if (st.st_size == 0) return failure("notPresentation", "the file is empty");
+    // A part that would inflate to gigabytes is refused before the office tries.
+    if (auto oversized = OversizedPart(readTail(path, 4u << 20)))
+        return failure("tooLarge", "a part of the presentation is too large to open: " + *oversized);
     readyCryptoForPackage(w, path);
     OUString url = ustr(fileUrl(path));
     if (url.isEmpty()) return failure("missing", "the path cannot be made a file URL");
@@ -257,7 +300,9 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         });
         Reference<lang::XComponent> doc = desktop->loadComponentFromURL(url, "_blank", 0, args);
         if (!doc.is()) {
-            if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+            // The office does not ask for the password of every kind of file it cannot read.
+            if (handler->passwordAsked || NamesEncryptedStream(readTail(path, 64u << 20)))
+                return failure("password", "the presentation is protected by a password");
             return failure("corrupt", "the office could not load the file (damaged or truncated)");
         }
         Reference<lang::XServiceInfo> si(doc, UNO_QUERY);
@@ -268,7 +313,8 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         }
         w.doc = doc;
     } catch (const uno::Exception& e) {
-        if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+        if (handler->passwordAsked || NamesEncryptedStream(readTail(path, 64u << 20)))
+            return failure("password", "the presentation is protected by a password");
         return failure("corrupt", "the office could not load the file: " + utf8(e.Message));
     }
     Reference<drawing::XDrawPagesSupplier> ps(w.doc, UNO_QUERY);
@@ -536,7 +582,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     // A background picture is its own file; any other background is drawn as its page draws it.
     if (background && storeBackgroundPicture(w, obj, url)) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
         WireNode ok("ok");
         ok.set("renderMs", msSince(t0));
         return ok;
@@ -564,9 +610,9 @@ WireNode doRender(Worker& w, const WireNode& req) {
     }
     Sequence<beans::PropertyValue> args = props({prop("MediaType", uno::Any(OUString("image/jpeg"))),
                                                 prop("URL", uno::Any(url)), prop("FilterData", uno::Any(data))});
-    if (!filter->filter(args)) return failure("render", "the office did not draw the picture");
+    if (!filter->filter(args)) return writeFailure("the office did not draw the picture", path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
     WireNode ok("ok");
     ok.set("renderMs", msSince(t0));
     return ok;
@@ -619,6 +665,7 @@ int run(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--profile") == 0) profile = argv[i + 1];
         else if (std::strcmp(argv[i], "--parent") == 0) parent = std::strtol(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--memory") == 0) g_memoryLimitMb = std::strtoul(argv[i + 1], nullptr, 10);
     }
     // Die with the parent, and do not start at all when it is already gone.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -628,6 +675,22 @@ int run(int argc, char** argv) {
     Worker w;
     w.out = ::dup(STDOUT_FILENO);
     ::fcntl(w.out, F_SETFD, FD_CLOEXEC);
+    // A file that makes the office take ever more memory ends this process, not the machine's
+    // memory: the address space is bounded, and running out of it answers the request under way.
+    if (g_memoryLimitMb > 0) {
+        const rlim_t bytes = static_cast<rlim_t>(g_memoryLimitMb) << 20;
+        rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+        // Made now: there is no memory to make it with when it is needed.
+        static int replyFd = w.out;
+        static const std::string message = frameMessage(failure(
+            "memory", "the presentation needs more memory than the office may use (" +
+                          std::to_string(g_memoryLimitMb) + " MB)"));
+        std::set_new_handler([] {
+            (void)!::write(replyFd, message.data(), message.size());
+            _exit(5);
+        });
+    }
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
     if (profile.empty() || profile[0] != '/') {
         reply(w, failure("start", "the worker needs an absolute profile folder"));
