@@ -1,5 +1,6 @@
 // The LibreOffice backend's logic without an office: the worker's message format and the mapping
 // of the office's values onto the object model's.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,9 +205,6 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     WireNode& master = deck.add(WireNode("master"));
     master.set("name", "Default");
     master.add(WireNode("background")).set("fillStyle", 1).set("fillColor", std::int64_t{0x0000FF});
-    WireNode& masterNumber = master.add(WireNode("shape"));
-    masterNumber.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
-    masterNumber.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
     WireNode& slide = deck.add(WireNode("slide"));
     slide.set("name", "Slide 1").set("master", "Default").set("layout", 20);
 
@@ -265,9 +263,8 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     EXPECT_EQ(s.followMasterBackground, msoTrue);
     EXPECT_EQ(s.background->fill.foreColor, RGB(0, 0, 255));
     ASSERT_EQ(s.shapes.size(), 4u);
-    // The slide-number field shows the slide's number, on a master the program's mark.
+    // The slide-number field shows the slide's number.
     EXPECT_EQ(FrameText(*s.shapes[3]->textFrame), "1");
-    EXPECT_EQ(FrameText(*d->designs[0].slideMaster->shapes.at(0)->textFrame), "\xe2\x80\xb9#\xe2\x80\xba");
 
     const ShapeData& b = *s.shapes[0];
     EXPECT_EQ(b.type, msoAutoShape);
@@ -397,6 +394,60 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
         if (c.visible == msoTrue) {
             EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
         }
+    }
+}
+
+// A master's footer, date and number are drawn by each slide that shows them, with that slide's
+// footer text, date and number, beneath the slide's own shapes; so is any master text holding the
+// slide-number field. The master keeps its other shapes.
+TEST(Mapping, MasterFieldsAsEachSlideShowsThem) {
+    WireNode deck("deck");
+    WireNode& master = deck.add(WireNode("master"));
+    master.set("name", "M");
+    auto field = [&](const char* id, const char* service, bool placeholder, const char* prompt, const char* kind) {
+        WireNode& shape = AddShape(master, id, service);
+        shape.set("presentationObject", placeholder);
+        WireNode& para = shape.add(WireNode("text")).add(WireNode("para"));
+        if (!placeholder) para.add(WireNode("run")).set("text", "Page ");
+        para.add(WireNode("run")).set("text", prompt).set("field", kind);
+    };
+    AddShape(master, "0", "com.sun.star.presentation.TitleTextShape").set("presentationObject", true);
+    field("1", "com.sun.star.presentation.FooterShape", true, "<footer>", "footer");
+    field("2", "com.sun.star.presentation.DateTimeShape", true, "12/13/26", "dateTime");
+    field("3", "com.sun.star.presentation.SlideNumberShape", true, "<number>", "pageNumber");
+    field("4", "com.sun.star.drawing.TextShape", false, "<number>", "pageNumber");
+    struct Case {
+        bool masterShapes, footer, date, fixed, number;
+        const char* footerText;
+        std::vector<std::string> texts;  // the slide's shapes, its own last
+    } cases[] = {
+        {true, true, true, true, false, "Own footer", {"Own footer", "March 2008", "Page 1", "own"}},
+        {true, false, false, true, true, "hidden", {"2", "Page 2", "own"}},
+        {true, true, true, false, true, "", {"", "today", "3", "Page 3", "own"}},
+        {false, true, true, true, true, "x", {"own"}},
+    };
+    for (const Case& c : cases) {
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("master", "M").set("masterShapesVisible", c.masterShapes).set("footerVisible", c.footer);
+        slide.set("footerText", c.footerText).set("dateVisible", c.date).set("dateFixed", c.fixed);
+        slide.set("dateText", "March 2008").set("numberVisible", c.number);
+        AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"))
+            .add(WireNode("run")).set("text", "own");
+    }
+    auto d = MapDeck(deck, "/decks/x.ppt");
+    ASSERT_EQ(d->designs.at(0).slideMaster->shapes.size(), 1u);
+    EXPECT_EQ(d->designs[0].slideMaster->shapes[0]->placeholderType, ppPlaceholderTitle);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& shapes = d->slides.at(i)->shapes;
+        ASSERT_EQ(shapes.size(), cases[i].texts.size());
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            const std::string text = FrameText(*shapes[k]->textFrame);
+            if (cases[i].texts[k] == "today") EXPECT_THAT(text, testing::MatchesRegex("[0-9][0-9]/[0-9][0-9]/[0-9][0-9]"));
+            else EXPECT_EQ(text, cases[i].texts[k]);
+        }
+        // drawn from the master's shapes, where a render finds them
+        if (shapes.size() > 1) EXPECT_EQ(ParseObjectKey(shapes[0]->backendKey)->pageKind, "master");
     }
 }
 

@@ -170,6 +170,29 @@ void readBullet(const Props& para, int level, WireNode& out) {
     b.set("firstLineOffset", static_cast<std::int64_t>(first));
 }
 
+bool isSlideNumberField(const Reference<text::XTextField>& field) {
+    Reference<lang::XServiceInfo> si(field, UNO_QUERY);
+    return si.is() && (si->supportsService("com.sun.star.text.TextField.PageNumber") ||
+                       si->supportsService("com.sun.star.presentation.TextField.PageNumber"));
+}
+
+// The text portions of each paragraph of a text, in order.
+template <class Visit>
+void forEachPortion(const Reference<uno::XInterface>& text, Visit visit) {
+    Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
+    if (!ea.is()) return;
+    Reference<container::XEnumeration> paras = ea->createEnumeration();
+    while (paras.is() && paras->hasMoreElements()) {
+        Reference<container::XEnumerationAccess> pa(paras->nextElement(), UNO_QUERY);
+        if (!pa.is()) continue;
+        Reference<container::XEnumeration> portions = pa->createEnumeration();
+        while (portions.is() && portions->hasMoreElements()) {
+            Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
+            if (portion.is()) visit(portion);
+        }
+    }
+}
+
 void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
     Props p(paraObj);
     WireNode& para = text.add(WireNode("para"));
@@ -215,9 +238,15 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
                 if (si.is() && si->supportsService("com.sun.star.text.TextField.URL")) {
                     run.set("field", "url");
                     run.set("url", fp.text("URL"));
-                } else if (si.is() && (si->supportsService("com.sun.star.text.TextField.PageNumber") ||
-                                       si->supportsService("com.sun.star.presentation.TextField.PageNumber"))) {
+                } else if (isSlideNumberField(field)) {
                     run.set("field", "pageNumber");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.Footer")) {
+                    run.set("field", "footer");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.Header")) {
+                    run.set("field", "header");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.DateTime")) {
+                    // the slide's date; a plain date field shows its own
+                    run.set("field", "dateTime");
                 } else {
                     run.set("field", "other");
                 }
@@ -451,6 +480,20 @@ void readNotes(const Reference<uno::XInterface>& page, WireNode& slide) {
 
 }  // namespace
 
+bool holdsSlideNumberField(const Reference<uno::XInterface>& shape) {
+    bool found = false;
+    try {
+        forEachPortion(shape, [&](const Reference<text::XTextRange>& portion) {
+            Props rp(portion);
+            Reference<text::XTextField> field;
+            if (!found && rp.text("TextPortionType") == "TextField" && rp.get("TextField", field) && field.is())
+                found = isSlideNumberField(field);
+        });
+    } catch (const uno::Exception&) {
+    }
+    return found;
+}
+
 WireNode readDeck(const Reference<lang::XComponent>& doc) {
     WireNode deck("deck");
     Reference<drawing::XDrawPagesSupplier> ps(doc, UNO_QUERY);
@@ -493,6 +536,14 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         s.set("duration", p.value<double>("HighResDuration", 0));
         s.set("sound", p.text("Sound"));
         s.set("soundOn", static_cast<bool>(p.value<sal_Bool>("SoundOn", false)));
+        // What the master's footer, date and number placeholders show on this slide.
+        s.set("footerVisible", static_cast<bool>(p.value<sal_Bool>("IsFooterVisible", false)));
+        s.set("footerText", p.text("FooterText"));
+        s.set("numberVisible", static_cast<bool>(p.value<sal_Bool>("IsPageNumberVisible", false)));
+        s.set("dateVisible", static_cast<bool>(p.value<sal_Bool>("IsDateTimeVisible", false)));
+        s.set("dateFixed", static_cast<bool>(p.value<sal_Bool>("IsDateTimeFixed", true)));
+        s.set("dateText", p.text("DateTimeText"));
+        s.set("dateFormat", static_cast<int>(p.value<sal_Int32>("DateTimeFormat", 0)));
         readBackground(page, s);
         ShapeIds ids;
         readShapes(Reference<drawing::XShapes>(page, UNO_QUERY), {}, ids, s, 0);

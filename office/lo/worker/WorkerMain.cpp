@@ -297,8 +297,9 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
 }
 
 // A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
-// date, footer, number), and with the slide's own solid background where it has one. Undone when it
-// goes out of scope, so later reads and renders see the master unchanged.
+// date, footer, number) and without the texts holding the slide-number field (each slide draws
+// those itself), and with the slide's own solid background where it has one. Undone when it goes
+// out of scope, so later reads and renders see the master unchanged.
 class MasterAsSlide {
 public:
     MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, std::int64_t backgroundColor) : page_(page) {
@@ -308,7 +309,8 @@ public:
                 Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
                 Props p(shape);
                 bool placeholder = false, visible = true;
-                if (!p.get("IsPresentationObject", placeholder) || !placeholder) continue;
+                p.get("IsPresentationObject", placeholder);
+                if (!placeholder && !holdsSlideNumberField(shape)) continue;
                 if (!p.get("Visible", visible) || !visible) continue;
                 shape->setPropertyValue("Visible", uno::Any(false));
                 hidden_.push_back(shape);
