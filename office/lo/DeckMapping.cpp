@@ -1,6 +1,7 @@
 #include "DeckMapping.h"
 
 #include "platform/CodePage.h"
+#include "SymbolFonts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -422,7 +423,8 @@ ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
     fmt.spaceAfter = PointsFrom100thMm(static_cast<double>(p.integer("bottomMargin")));
     for (const WireNode* r : p.all("run")) {
         RunData run;
-        run.text = fieldText(*r, fields);
+        // a symbol font's codes as the characters the office draws for them
+        run.text = SymbolText(r->text("font"), fieldText(*r, fields));
         // A line break inside a paragraph is a vertical tab in the program's text.
         std::replace(run.text.begin(), run.text.end(), '\n', '\v');
         run.font = fontOf(*r);
@@ -459,6 +461,11 @@ ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
             bullet.startValue = static_cast<int>(b->integer("startWith", 1));
             bullet.font = para.runs.front().font;
             if (!b->text("font").empty()) bullet.font.name = b->text("font");
+            // A symbol font's bullet is the character the office draws for it, in its symbol face.
+            if (auto u = SymbolCharacter(bullet.font.name, static_cast<char32_t>(bullet.character))) {
+                bullet.character = static_cast<int>(*u);
+                bullet.font.name = "OpenSymbol";
+            }
             bullet.font.color = OleColorFrom(b->integer("color", -1), para.runs.front().font.color);
         }
     }

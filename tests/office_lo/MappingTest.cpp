@@ -451,6 +451,64 @@ TEST(Mapping, MasterFieldsAsEachSlideShowsThem) {
     }
 }
 
+// A symbol font's codes, in the private-use area or as plain codes, are read as the characters the
+// office draws for them, in run text and in bullets; other fonts' text stays as it is.
+TEST(Mapping, SymbolFontCodesAsTheirCharacters) {
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Symbol", "\xef\x81\xb2\xef\x81\xa7\xef\x81\xa2", "\xcf\x81\xce\xb3\xce\xb2"},  // U+F072 F067 F062: rho gamma beta
+        {"Symbol", "x\xef\x83\x9ey", "\xce\xbe\xe2\x87\x92\xcf\x88"},                   // F0DE: rightwards double arrow
+        {"Symbol", "\xef\x82\xae \xef\x82\xbb \xef\x82\xba", "\xe2\x86\x92 \xe2\x89\x88 \xe2\x89\xa1"},  // arrow, almost, identical
+        {"Symbol", "a\vb", "\xce\xb1\v\xce\xb2"},                  // plain codes too; a line break stays
+        {"Symbol", "\xef\x82\xb7", "\xe2\x80\xa2"},                 // the bullet
+        {"symbol", "\xef\x83\xbe", "\xe2\x8e\xad"},                 // last code; names in any case
+        {"Wingdings", "\xef\x81\xac\xef\x81\xb1\xef\x83\x98\xef\x83\xbc",
+         "\xe2\x97\x8f\xe2\x9d\x91\xe2\x9e\xa2\xe2\x9c\x93"},  // dot, shadowed box, arrowhead, tick
+        {"Wingdings", "\xef\x80\xa1", "\xe2\x9c\x8f"},             // first code: pencil
+        {"Wingdings", "\xef\x81\xbf", "\xef\x81\xbf"},             // a code without a character stays
+        {"Wingdings 3", "\xef\x81\xbd", "\xe2\x96\xb8"},           // the triangle bullet
+        {"Monotype Sorts", "\xef\x81\xb5u", "\xe2\x97\x86\xe2\x97\x86"},  // diamond
+        {"ZapfDingbats", "\xef\x83\xbe", "\xe2\x9e\xbe"},
+        {"Arial", "\xef\x81\xb2a", "\xef\x81\xb2a"},                 // not a symbol font
+        {"Symbol", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},        // beyond its codes
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& para = AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.add(WireNode("run")).set("text", c.text).set("font", c.font);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        EXPECT_EQ(FrameText(*d->slides.at(0)->shapes.at(0)->textFrame), std::string(c.shown)) << c.font << " " << c.text;
+    }
+    struct Bullet {
+        const char* font;
+        const char* character;
+        int shown;
+        const char* face;
+    } bullets[] = {
+        {"Wingdings", "\xef\x81\xac", 0x25CF, "OpenSymbol"},
+        {"Wingdings", "\xc2\xa7", 0x25AA, "OpenSymbol"},
+        {"Symbol", "\xef\x82\xb7", 0x2022, "OpenSymbol"},
+        {"Monotype Sorts", "\xef\x81\xb5", 0x25C6, "OpenSymbol"},
+        {"Wingdings 2", "\xef\x82\x96", 0xF096, "Wingdings 2"},  // unknown: left to the player
+        {"Arial", "\xe2\x80\x93", 0x2013, "Arial"},
+    };
+    for (const Bullet& b : bullets) {
+        WireNode deck("deck");
+        WireNode& para = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.set("level", 0).set("numbered", true);
+        para.add(WireNode("bullet")).set("numberingType", 6).set("char", b.character).set("font", b.font);
+        para.add(WireNode("run")).set("text", "Point");
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const auto& bullet = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0).format.bullet;
+        EXPECT_EQ(bullet.character, b.shown) << b.font;
+        EXPECT_EQ(bullet.font.name, b.face) << b.font;
+    }
+}
+
 // The time limit of office calls from its text, and how a worker's end and a limit are said.
 TEST(WorkerWords, CallTimeLimitsAndEnds) {
     struct Case {
