@@ -176,6 +176,35 @@ TEST(SlidesXml, CharactersOutsideTheCodePageReachTitlesNotesAndRuns) {
   EXPECT_TRUE(Contains(scripts, "pContent:'\xE5\xAD\x97 \xE9'")) << scripts;
 }
 
+// slides.xml tells the page to load the player's fallback faces before the first slide when some
+// text of the presentation needs them: other scripts, symbols beyond the faces' own.
+TEST(SlidesXml, SaysWhenThePlayerNeedsItsFallbackFaces) {
+  struct Case {
+    const char* name;
+    const char* notes;
+    const char* run;
+    const char* bullet;
+    bool fallback;
+  } cases[] = {
+      {"Plain", "", "caf\xC3\xA9 \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC", "8226", false},
+      {"Plain", "", "x", "61607", false},  // a symbol font's own code: the player's look-alike
+      {"\xCE\xA9mega", "", "x", "8226", false},  // Greek: in the faces themselves
+      {"\xD7\x90", "", "x", "8226", true},
+      {"Plain", "\xD8\xB9", "x", "8226", true},
+      {"Plain", "", "\xE4\xB8\xAD", "8226", true},
+      {"Plain", "", "x", "9670", true},
+  };
+  for (const Case& c : cases) {
+    const WalkResult r = WalkXml(std::string("<Slides><Slide><Name>") + c.name + "</Name><Notes>" + c.notes +
+                                 "</Notes><Object name='o1'><Text><Paragraph><Content><Word><ContentWord>" + c.run +
+                                 "</ContentWord></Word></Content><Bullet><BulletType>ppBulletUnnumbered</BulletType>"
+                                 "<BulletCharacter>" + c.bullet + "</BulletCharacter></Bullet></Paragraph></Text>"
+                                 "</Object></Slide></Slides>");
+    ASSERT_FALSE(r.error) << r.errorText;
+    EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\">\n<slide>"), c.fallback) << c.name << c.run << c.bullet;
+  }
+}
+
 TEST(SlidesXml, TitleFallsBackToSlide) {
   const WalkResult r = WalkXml(
       "<Slides><Slide><Name/></Slide><Slide/><Slide>text<Name>t</Name></Slide><Slide><Name>ok</Name></Slide></Slides>");
