@@ -38,10 +38,20 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/i18n/CharacterClassification.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/style/CaseMap.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <rtl/ustrbuf.hxx>
 
 #include <charconv>
 #include <map>
 #include <vector>
+
+// The in-process office's component context; exported by the office's merged library.
+namespace comphelper {
+::com::sun::star::uno::Reference<::com::sun::star::uno::XComponentContext> getProcessComponentContext();
+}
 
 namespace tavelo::office::lo::worker {
 
@@ -117,6 +127,36 @@ void readLine(const Props& p, WireNode& n) {
     n.set("lineEndName", p.text("LineEndName"));
     n.set("lineStartWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineStartWidth", 0)));
     n.set("lineEndWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineEndWidth", 0)));
+}
+
+// A run's text in the case its font effect shows it (all capitals, small capitals, title case,
+// lower case), as the office draws it; small capitals as capitals.
+OUString shownCase(const OUString& text, const Props& run) {
+    const sal_Int16 caseMap = run.value<sal_Int16>("CharCaseMap", style::CaseMap::NONE);
+    if (caseMap == style::CaseMap::NONE || text.isEmpty()) return text;
+    static Reference<i18n::XCharacterClassification> classes;
+    try {
+        if (!classes.is()) classes = i18n::CharacterClassification::create(comphelper::getProcessComponentContext());
+        // in the run's language, as the office cases it
+        lang::Locale locale;
+        run.get("CharLocale", locale);
+        switch (caseMap) {
+            case style::CaseMap::UPPERCASE:
+            case style::CaseMap::SMALLCAPS: return classes->toUpper(text, 0, text.getLength(), locale);
+            case style::CaseMap::LOWERCASE: return classes->toLower(text, 0, text.getLength(), locale);
+            case style::CaseMap::TITLE: {
+                // each word's first letter
+                rtl::OUStringBuffer out(text);
+                for (sal_Int32 i = 0; i < out.getLength(); ++i)
+                    if (i == 0 || out[i - 1] == ' ' || out[i - 1] == '\t' || out[i - 1] == '\n')
+                        out[i] = classes->toUpper(OUString(out[i]), 0, 1, locale)[0];
+                return out.makeStringAndClear();
+            }
+            default: return text;
+        }
+    } catch (...) {
+        return text;
+    }
 }
 
 void readRun(const Props& p, WireNode& run) {
@@ -228,7 +268,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
         if (!portion.is()) continue;
         Props rp(portion);
         WireNode& run = para.add(WireNode("run"));
-        run.set("text", utf8(portion->getString()));
+        run.set("text", utf8(shownCase(portion->getString(), rp)));
         readRun(rp, run);
         if (rp.text("TextPortionType") == "TextField") {
             Reference<text::XTextField> field;
