@@ -23,9 +23,9 @@ bool Named(pugi::xml_node node, std::string_view name) {
 }
 
 // The families whose faces travel with the player (fonts/ beside index.html).
-constexpr std::array<std::string_view, 7> kPlayerFaces{"Liberation Sans", "Liberation Serif", "Liberation Mono",
+constexpr std::array<std::string_view, 8> kPlayerFaces{"Liberation Sans", "Liberation Serif", "Liberation Mono",
                                                        "Carlito",         "Caladea",          "DejaVu Sans",
-                                                       "DejaVu Serif"};
+                                                       "DejaVu Serif",    "Liberation Sans Narrow"};
 
 std::string WordStatement(pugi::xml_node word, const std::function<const std::string&(const std::string&)>& face) {
   std::string font = "Arial", size = "12", bold = "0", italic = "0", underline = "0", color = "0x00CC99",
@@ -64,10 +64,10 @@ std::string BulletObject(pugi::xml_node bullet) {
 
 // The player draws a character in the run's own face below Armenian, in the Latin additions and
 // in general punctuation up to the letter-like signs; anything else, and every character of a
-// DejaVu face, with its fallback faces.
+// DejaVu face or the narrow face, with its fallback faces.
 void CPresentationBuilder::NoteFaceNeeds(std::string_view face, std::string_view builderText) {
   if (m_needsFallbackFaces) return;
-  if (face.substr(0, 6) == "DejaVu") {
+  if (face.substr(0, 6) == "DejaVu" || face == "Liberation Sans Narrow") {
     m_needsFallbackFaces = true;
     return;
   }

@@ -107,6 +107,8 @@ function tvFamily(name) {
     if (n == "dejavu serif") return "DejaVu Serif";
     if (n == "carlito") return "Carlito";
     if (n == "caladea") return "Caladea";
+    // Arial Narrow and its kin, as the office draws them
+    if (n.indexOf("narrow") >= 0 && n.indexOf("serif") < 0 && n.indexOf("mono") < 0) return "Liberation Sans Narrow";
     if (n.indexOf("calibri") >= 0) return "Carlito";
     if (n.indexOf("cambria") >= 0) return "Caladea";
     if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
@@ -127,8 +129,9 @@ function tvFace(f, name, bold, italic) {
     }
     var face = tvFamily(name);
     var slant = face == "DejaVu Sans" ? " Oblique" : " Italic";
-    // DejaVu's faces come with the fallbacks, fetched only for a slide that uses them
-    if (face.indexOf("DejaVu") == 0) tvAskFallbacks();
+    // DejaVu's faces and the narrow one come with the fallbacks, fetched only for a presentation
+    // that uses them
+    if (face.indexOf("DejaVu") == 0 || face == "Liberation Sans Narrow") tvAskFallbacks();
     if (f.bold && f.italic) face += " Bold" + slant;
     else if (f.bold) face += " Bold";
     else if (f.italic) face += slant;
