@@ -76,8 +76,9 @@ def build(doc):
     line.LineWidth, line.LineColor = 150, 0x70AD47
 
 
-def main():
-    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
+def make_deck(build, outputs):
+    """Builds a new presentation with build(doc) in a private office and stores it as each (path,
+    filter name) of outputs."""
     profile = tempfile.mkdtemp(prefix="tavelo-samples-")
     office = None
     try:
@@ -85,8 +86,8 @@ def main():
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
         build(doc)
-        for name, filt in (("sample.pptx", "Impress MS PowerPoint 2007 XML"), ("sample.ppt", "MS PowerPoint 97")):
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.join(out, name)), (prop("FilterName", filt),))
+        for path, filt in outputs:
+            doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", filt),))
         doc.close(True)
         try:
             desktop.terminate()
@@ -99,6 +100,12 @@ def main():
             except subprocess.TimeoutExpired:
                 office.kill()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
+    make_deck(build, [(os.path.join(out, "sample.pptx"), "Impress MS PowerPoint 2007 XML"),
+                      (os.path.join(out, "sample.ppt"), "MS PowerPoint 97")])
 
 
 if __name__ == "__main__":
