@@ -78,6 +78,7 @@ void CPresentationBuilder::OnDisplayMaster(pugi::xml_node node) {
 void CPresentationBuilder::OnNotes(pugi::xml_node node) {
   const std::string notes = node.first_child() ? builder::NodeText(node.first_child()) : std::string();
   m_strSlidesXml += tavelo::SlideEntryNotes(notes, tavelo::TextForm::Builder);
+  NoteFaceNeeds("", notes);
 }
 
 void CPresentationBuilder::OnAnimation(pugi::xml_node node) {

@@ -296,13 +296,15 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
         slideElement = sv::StructureDocument::AppendElement(root, sv::kSlide);
         slide = slides.Item(s);
         std::string name = "Slide" + std::to_string(s);
+        // The slide list and the control bar show the title on one line, as typed; an empty title
+        // placeholder, which the slide does not show, leaves the slide its number.
         if (slide.Shapes().HasTitle() == office::msoTrue) {
-          name = slide.Shapes().Title().TextFrame().TextRange().Text();
-          pReplace(name, "&", "&amp;");
+          std::string title = sv::OneLineTitle(slide.Shapes().Title().TextFrame().TextRange().Text());
+          if (!title.empty()) name = pReplace(title, "&", "&amp;");
         }
         if (name.empty()) name = ".";
         noValidTag(name);
-        StringReplaceXML(name);
+        TypedTextXML(name);
         XmlValue value = name;
         sv::StructureDocument::AppendValue(slideElement, sv::kName, formatXmlValue(value));
         firstNameMade = true;
@@ -331,7 +333,7 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
         }
         pReplace(notes, "&", "&amp;");
         noValidTag(notes);
-        StringReplaceXML(notes);
+        TypedTextXML(notes);
         XmlValue value = notes;
         sv::StructureDocument::AppendValue(slideElement, sv::kNotes, formatXmlValue(value));
       });

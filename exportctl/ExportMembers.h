@@ -163,6 +163,7 @@ class CExportMembers {
   std::string pReplace(std::string& strExpression, const std::string& strFind, const std::string& strReplace);
   std::string StringReplace(std::string& str);
   std::string StringReplaceXML(std::string& str);
+  std::string TypedTextXML(std::string& str);
   std::string validPath(std::string& strp);
   std::string validString(std::string& strp);
   std::string noValidTag(std::string& strp);

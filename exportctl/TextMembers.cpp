@@ -46,6 +46,11 @@ std::string CExportMembers::StringReplaceXML(std::string& str) {
                        [](const std::string& t) { return sv::StringReplaceXML(t); });
 }
 
+std::string CExportMembers::TypedTextXML(std::string& str) {
+  return RunTextHelper(*this, str, "TypedTextXML str=" + str,
+                       [](const std::string& t) { return sv::TypedTextXML(t); });
+}
+
 std::string CExportMembers::validPath(std::string& strp) {
   return RunTextHelper(*this, strp, "validPath strp=" + strp, [](const std::string& t) { return sv::validPath(t); });
 }

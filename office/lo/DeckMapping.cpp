@@ -1,10 +1,12 @@
 #include "DeckMapping.h"
 
 #include "platform/CodePage.h"
+#include "SymbolFonts.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <unordered_map>
 
@@ -442,10 +444,28 @@ FontData fontOf(const WireNode& run) {
     return f;
 }
 
+// What the fields of a text show: the slide's number, and the footer and date of the slide that a
+// master's placeholders are drawn for. On a master itself the number is the program's mark for it
+// and the other fields keep the office's prompts.
+struct PageFields {
+    int slideNumber = 0;
+    std::optional<std::string> footer, date;
+};
+
 // What a slide-number field shows: its slide's number, and on a master the program's mark for it.
 std::string slideNumberText(int slideNumber) { return slideNumber > 0 ? std::to_string(slideNumber) : "\u2039#\u203a"; }
 
-ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
+std::string fieldText(const WireNode& run, const PageFields& fields) {
+    const std::string field = run.text("field");
+    if (field == "pageNumber") return slideNumberText(fields.slideNumber);
+    if (field == "footer" && fields.footer) return *fields.footer;
+    if (field == "dateTime" && fields.date) return *fields.date;
+    // a header shows on notes pages only
+    if (field == "header" && fields.slideNumber > 0) return {};
+    return run.text("text");
+}
+
+ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
     ParagraphData para;
     auto& fmt = para.format;
     fmt.alignment = alignmentOf(p.integer("adjust"));
@@ -454,10 +474,10 @@ ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
     fmt.spaceAfter = PointsFrom100thMm(static_cast<double>(p.integer("bottomMargin")));
     for (const WireNode* r : p.all("run")) {
         RunData run;
-        run.text = r->text("text");
+        // a symbol font's codes as the characters the office draws for them
+        run.text = SymbolText(r->text("font"), fieldText(*r, fields));
         // A line break inside a paragraph is a vertical tab in the program's text.
         std::replace(run.text.begin(), run.text.end(), '\n', '\v');
-        if (r->text("field") == "pageNumber") run.text = slideNumberText(slideNumber);
         run.font = fontOf(*r);
         if (r->text("field") == "url") {
             std::string url = r->text("url");
@@ -492,13 +512,18 @@ ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
             bullet.startValue = static_cast<int>(b->integer("startWith", 1));
             bullet.font = para.runs.front().font;
             if (!b->text("font").empty()) bullet.font.name = b->text("font");
+            // A symbol font's bullet is the character the office draws for it, in its symbol face.
+            if (auto u = SymbolCharacter(bullet.font.name, static_cast<char32_t>(bullet.character))) {
+                bullet.character = static_cast<int>(*u);
+                bullet.font.name = "OpenSymbol";
+            }
             bullet.font.color = OleColorFrom(b->integer("color", -1), para.runs.front().font.color);
         }
     }
     return para;
 }
 
-TextFrameData mapText(const WireNode& t, int slideNumber) {
+TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     TextFrameData frame;
     frame.marginLeft = PointsFrom100thMm(static_cast<double>(t.integer("left")));
     frame.marginRight = PointsFrom100thMm(static_cast<double>(t.integer("right")));
@@ -513,7 +538,7 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
     std::array<bool, 5> levelSeen{};
     for (const WireNode* p : t.all("para")) {
-        frame.paragraphs.push_back(mapParagraph(*p, slideNumber));
+        frame.paragraphs.push_back(mapParagraph(*p, fields));
         int level = frame.paragraphs.back().format.indentLevel;
         if (level <= 5 && !levelSeen[level - 1]) {
             levelSeen[level - 1] = true;
@@ -672,6 +697,7 @@ struct Context {
     std::map<std::string, std::shared_ptr<ShapeData>> byId;
     int nextId = 1;
     CharWidth charWidth;
+    PageFields fields;
 };
 
 std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
@@ -740,8 +766,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
                   s->type == msoFreeform || s->type == msoCallout;
     if (framed && s->connector != msoTrue) {
-        int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
-        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, slideNumber);
+        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, ctx.fields);
         else s->textFrame = TextFrameData{};
         if (s->textFrame->paragraphs.empty()) s->textFrame->paragraphs.emplace_back().runs.emplace_back();
         // An empty placeholder shows its prompt in the office; the program counts it as empty.
@@ -790,6 +815,44 @@ std::optional<OleColor> hyperlinkColorOf(const WireNode& page) {
         if (auto c = hyperlinkColorOf(*s)) return c;
     }
     return std::nullopt;
+}
+
+// A master's shapes whose text depends on the slide it is drawn for: the footer, date and number
+// placeholders, which each slide shows or hides, and any other text holding the slide-number field.
+enum class SlideField { None, Footer, Date, Number, Header, NumberInText };
+
+SlideField slideFieldOf(const WireNode& shape) {
+    if (shape.flag("presentationObject")) {
+        const std::string type = shape.text("type");
+        if (type == "com.sun.star.presentation.FooterShape") return SlideField::Footer;
+        if (type == "com.sun.star.presentation.DateTimeShape") return SlideField::Date;
+        if (type == "com.sun.star.presentation.SlideNumberShape") return SlideField::Number;
+        if (type == "com.sun.star.presentation.HeaderShape") return SlideField::Header;
+    }
+    if (const WireNode* t = shape.first("text"))
+        for (const WireNode* p : t->all("para"))
+            for (const WireNode* r : p->all("run"))
+                if (r->text("field") == "pageNumber") return SlideField::NumberInText;
+    return SlideField::None;
+}
+
+bool shownOn(SlideField field, const WireNode& slide) {
+    switch (field) {
+        case SlideField::Footer: return slide.flag("footerVisible");
+        case SlideField::Date: return slide.flag("dateVisible");
+        case SlideField::Number: return slide.flag("numberVisible");
+        case SlideField::NumberInText: return true;
+        default: return false;
+    }
+}
+
+// A date field that is not fixed shows the day of the conversion, as the office's short date.
+std::string todaysDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    char text[16];
+    return std::strftime(text, sizeof text, "%m/%d/%y", &day) ? std::string(text) : std::string();
 }
 
 void mapAnimations(const WireNode& slide, Context& ctx) {
@@ -841,6 +904,8 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     // Every master page of the office is the slide master of a design of its own; the office has
     // no title masters.
     std::map<std::string, int> designOf;
+    // Per master page: its shapes that the slides draw themselves, each with its own texts.
+    std::map<std::string, std::pair<int, std::vector<std::pair<const WireNode*, SlideField>>>> slideFieldsOf;
     int masterIndex = 0;
     for (const WireNode* m : node.all("master")) {
         Context ctx{path, "master", masterIndex};
@@ -849,7 +914,12 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
         master->name = "SlideMaster";
         master->background = mapBackground(m->first("background"), {"master", masterIndex, "background", path});
         master->backendKey = MakeObjectKey({"master", masterIndex, "", path});
-        for (const WireNode* s : m->all("shape")) master->shapes.push_back(mapShape(*s, ctx));
+        auto& fieldShapes = slideFieldsOf[m->text("name")];
+        fieldShapes.first = masterIndex;
+        for (const WireNode* s : m->all("shape")) {
+            if (SlideField f = slideFieldOf(*s); f != SlideField::None) fieldShapes.second.emplace_back(s, f);
+            else master->shapes.push_back(mapShape(*s, ctx));
+        }
         DesignData design;
         design.name = m->text("name");
         design.slideMaster = master;
@@ -859,10 +929,12 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     }
     if (deck->designs.empty()) deck->designs = NewDeck()->designs;
 
+    const std::string today = todaysDate();
     int slideIndex = 0;
     for (const WireNode* sn : node.all("slide")) {
         Context ctx{path, "slide", slideIndex};
         ctx.charWidth = charWidth;
+        ctx.fields.slideNumber = slideIndex + 1;
         auto slide = std::make_shared<SlideData>();
         slide->name = sn->text("name");
         slide->slideId = 256 + slideIndex;
@@ -881,6 +953,23 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
         }
         slide->backendKey = MakeObjectKey({"slide", slideIndex, "", path});
         for (const WireNode* s : sn->all("shape")) slide->shapes.push_back(mapShape(*s, ctx));
+        // The master's footer, date and number as this slide shows them, beneath the slide's own
+        // shapes; they stay where they come from, so that a render still finds them on the master.
+        auto fieldShapes = slideFieldsOf.find(sn->text("master"));
+        if (fieldShapes != slideFieldsOf.end() && slide->displayMasterShapes == msoTrue) {
+            Context onMaster{path, "master", fieldShapes->second.first};
+            onMaster.charWidth = charWidth;
+            onMaster.fields.slideNumber = slideIndex + 1;
+            onMaster.fields.footer = sn->text("footerText");
+            onMaster.fields.date = sn->flag("dateFixed") ? sn->text("dateText") : today;
+            std::vector<std::shared_ptr<ShapeData>> drawn;
+            for (const auto& [shape, field] : fieldShapes->second.second) {
+                if (!shownOn(field, *sn)) continue;
+                drawn.push_back(mapShape(*shape, onMaster));
+                drawn.back()->id = ctx.nextId++;
+            }
+            slide->shapes.insert(slide->shapes.begin(), drawn.begin(), drawn.end());
+        }
         if (const WireNode* notes = sn->first("notes")) {
             auto body = std::make_shared<ShapeData>();
             body->name = "Notes Placeholder";

@@ -1,30 +1,37 @@
 // Text frames and page numbers: one text field per frame, formatted run by run.
 
-// Bullet characters of the symbol fonts, which browsers do not have, as their Unicode look-alikes.
+// A character of any plane: those beyond the first as their two surrogates.
+function tvChar(code) {
+    if (code < 0x10000) return String.fromCharCode(code);
+    code -= 0x10000;
+    return String.fromCharCode(0xD800 + (code >> 10), 0xDC00 + (code & 0x3FF));
+}
+
+// A bullet's character. The export gives the character itself; a bullet of a symbol font that it
+// could not read (or that an older export kept as the font's code) is a Unicode look-alike.
 function tvBulletChar(code, font) {
-    var f = String(font).toLowerCase();
-    if (code >= 0xF000) code -= 0xF000;
-    if (f.indexOf("wingdings") >= 0) {
-        if (code == 167) return String.fromCharCode(0x25AA);
-        if (code == 216) return String.fromCharCode(0x27A2);
-        if (code == 252) return String.fromCharCode(0x2713);
-        if (code == 113) return String.fromCharCode(0x2751);
-        if (code == 110) return String.fromCharCode(0x25A0);
-        if (code == 108) return String.fromCharCode(0x25CF);
-        if (code == 118) return String.fromCharCode(0x2756);
-        if (code == 117) return String.fromCharCode(0x25C6);
+    var f = tvReplace(String(font).toLowerCase(), " ", "");
+    var c = (code >= 0xF020 && code <= 0xF0FF) ? code - 0xF000 : code;
+    if (f == "wingdings" && c < 0x100) {
+        if (c == 167) return String.fromCharCode(0x25AA);
+        if (c == 216) return String.fromCharCode(0x27A2);
+        if (c == 252) return String.fromCharCode(0x2713);
+        if (c == 113) return String.fromCharCode(0x2751);
+        if (c == 110) return String.fromCharCode(0x25A0);
+        if (c == 108) return String.fromCharCode(0x25CF);
+        if (c == 118) return String.fromCharCode(0x2756);
+        if (c == 117) return String.fromCharCode(0x25C6);
         return String.fromCharCode(0x2022);
     }
-    if (f.indexOf("symbol") >= 0) {
-        if (code == 183) return String.fromCharCode(0x2022);
-        if (code == 168) return String.fromCharCode(0x2663);
-        if (code == 169) return String.fromCharCode(0x2666);
-        if (code == 170) return String.fromCharCode(0x2665);
-        if (code == 171) return String.fromCharCode(0x2660);
+    if (f == "symbol" && c < 0x100) {
+        if (c == 168) return String.fromCharCode(0x2666);
+        if (c == 167) return String.fromCharCode(0x2663);
+        if (c == 169) return String.fromCharCode(0x2665);
+        if (c == 170) return String.fromCharCode(0x2660);
         return String.fromCharCode(0x2022);
     }
-    if (code < 32) return String.fromCharCode(0x2022);
-    return String.fromCharCode(code);
+    if ((code >= 0xF000 && code < 0xF100) || code < 32 || code > 0x10FFFF) return String.fromCharCode(0x2022);
+    return tvChar(code);
 }
 
 function tvRoman(n) {
@@ -100,6 +107,8 @@ function tvFamily(name) {
     if (n == "dejavu serif") return "DejaVu Serif";
     if (n == "carlito") return "Carlito";
     if (n == "caladea") return "Caladea";
+    // Arial Narrow and its kin, as the office draws them
+    if (n.indexOf("narrow") >= 0 && n.indexOf("serif") < 0 && n.indexOf("mono") < 0) return "Liberation Sans Narrow";
     if (n.indexOf("calibri") >= 0) return "Carlito";
     if (n.indexOf("cambria") >= 0) return "Caladea";
     if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
@@ -120,8 +129,9 @@ function tvFace(f, name, bold, italic) {
     }
     var face = tvFamily(name);
     var slant = face == "DejaVu Sans" ? " Oblique" : " Italic";
-    // DejaVu's faces come with the fallbacks, fetched only for a slide that uses them
-    if (face.indexOf("DejaVu") == 0) tvAskFallbacks();
+    // DejaVu's faces and the narrow one come with the fallbacks, fetched only for a presentation
+    // that uses them
+    if (face.indexOf("DejaVu") == 0 || face == "Liberation Sans Narrow") tvAskFallbacks();
     if (f.bold && f.italic) face += " Bold" + slant;
     else if (f.bold) face += " Bold";
     else if (f.italic) face += slant;

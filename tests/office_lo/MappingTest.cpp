@@ -1,5 +1,6 @@
 // The LibreOffice backend's logic without an office: the worker's message format and the mapping
 // of the office's values onto the object model's.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -208,9 +209,6 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     WireNode& master = deck.add(WireNode("master"));
     master.set("name", "Default");
     master.add(WireNode("background")).set("fillStyle", 1).set("fillColor", std::int64_t{0x0000FF});
-    WireNode& masterNumber = master.add(WireNode("shape"));
-    masterNumber.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
-    masterNumber.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
     WireNode& slide = deck.add(WireNode("slide"));
     slide.set("name", "Slide 1").set("master", "Default").set("layout", 20);
 
@@ -269,9 +267,8 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     EXPECT_EQ(s.followMasterBackground, msoTrue);
     EXPECT_EQ(s.background->fill.foreColor, RGB(0, 0, 255));
     ASSERT_EQ(s.shapes.size(), 4u);
-    // The slide-number field shows the slide's number, on a master the program's mark.
+    // The slide-number field shows the slide's number.
     EXPECT_EQ(FrameText(*s.shapes[3]->textFrame), "1");
-    EXPECT_EQ(FrameText(*d->designs[0].slideMaster->shapes.at(0)->textFrame), "\xe2\x80\xb9#\xe2\x80\xba");
 
     const ShapeData& b = *s.shapes[0];
     EXPECT_EQ(b.type, msoAutoShape);
@@ -439,6 +436,118 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
         if (c.visible == msoTrue) {
             EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
         }
+    }
+}
+
+// A master's footer, date and number are drawn by each slide that shows them, with that slide's
+// footer text, date and number, beneath the slide's own shapes; so is any master text holding the
+// slide-number field. The master keeps its other shapes.
+TEST(Mapping, MasterFieldsAsEachSlideShowsThem) {
+    WireNode deck("deck");
+    WireNode& master = deck.add(WireNode("master"));
+    master.set("name", "M");
+    auto field = [&](const char* id, const char* service, bool placeholder, const char* prompt, const char* kind) {
+        WireNode& shape = AddShape(master, id, service);
+        shape.set("presentationObject", placeholder);
+        WireNode& para = shape.add(WireNode("text")).add(WireNode("para"));
+        if (!placeholder) para.add(WireNode("run")).set("text", "Page ");
+        para.add(WireNode("run")).set("text", prompt).set("field", kind);
+    };
+    AddShape(master, "0", "com.sun.star.presentation.TitleTextShape").set("presentationObject", true);
+    field("1", "com.sun.star.presentation.FooterShape", true, "<footer>", "footer");
+    field("2", "com.sun.star.presentation.DateTimeShape", true, "12/13/26", "dateTime");
+    field("3", "com.sun.star.presentation.SlideNumberShape", true, "<number>", "pageNumber");
+    field("4", "com.sun.star.drawing.TextShape", false, "<number>", "pageNumber");
+    struct Case {
+        bool masterShapes, footer, date, fixed, number;
+        const char* footerText;
+        std::vector<std::string> texts;  // the slide's shapes, its own last
+    } cases[] = {
+        {true, true, true, true, false, "Own footer", {"Own footer", "March 2008", "Page 1", "own"}},
+        {true, false, false, true, true, "hidden", {"2", "Page 2", "own"}},
+        {true, true, true, false, true, "", {"", "today", "3", "Page 3", "own"}},
+        {false, true, true, true, true, "x", {"own"}},
+    };
+    for (const Case& c : cases) {
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("master", "M").set("masterShapesVisible", c.masterShapes).set("footerVisible", c.footer);
+        slide.set("footerText", c.footerText).set("dateVisible", c.date).set("dateFixed", c.fixed);
+        slide.set("dateText", "March 2008").set("numberVisible", c.number);
+        AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"))
+            .add(WireNode("run")).set("text", "own");
+    }
+    auto d = MapDeck(deck, "/decks/x.ppt");
+    ASSERT_EQ(d->designs.at(0).slideMaster->shapes.size(), 1u);
+    EXPECT_EQ(d->designs[0].slideMaster->shapes[0]->placeholderType, ppPlaceholderTitle);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& shapes = d->slides.at(i)->shapes;
+        ASSERT_EQ(shapes.size(), cases[i].texts.size());
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            const std::string text = FrameText(*shapes[k]->textFrame);
+            if (cases[i].texts[k] == "today") EXPECT_THAT(text, testing::MatchesRegex("[0-9][0-9]/[0-9][0-9]/[0-9][0-9]"));
+            else EXPECT_EQ(text, cases[i].texts[k]);
+        }
+        // drawn from the master's shapes, where a render finds them
+        if (shapes.size() > 1) EXPECT_EQ(ParseObjectKey(shapes[0]->backendKey)->pageKind, "master");
+    }
+}
+
+// A symbol font's codes, in the private-use area or as plain codes, are read as the characters the
+// office draws for them, in run text and in bullets; other fonts' text stays as it is.
+TEST(Mapping, SymbolFontCodesAsTheirCharacters) {
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Symbol", "\xef\x81\xb2\xef\x81\xa7\xef\x81\xa2", "\xcf\x81\xce\xb3\xce\xb2"},  // U+F072 F067 F062: rho gamma beta
+        {"Symbol", "x\xef\x83\x9ey", "\xce\xbe\xe2\x87\x92\xcf\x88"},                   // F0DE: rightwards double arrow
+        {"Symbol", "\xef\x82\xae \xef\x82\xbb \xef\x82\xba", "\xe2\x86\x92 \xe2\x89\x88 \xe2\x89\xa1"},  // arrow, almost, identical
+        {"Symbol", "a\vb", "\xce\xb1\v\xce\xb2"},                  // plain codes too; a line break stays
+        {"Symbol", "\xef\x82\xb7", "\xe2\x80\xa2"},                 // the bullet
+        {"symbol", "\xef\x83\xbe", "\xe2\x8e\xad"},                 // last code; names in any case
+        {"Wingdings", "\xef\x81\xac\xef\x81\xb1\xef\x83\x98\xef\x83\xbc",
+         "\xe2\x97\x8f\xe2\x9d\x91\xe2\x9e\xa2\xe2\x9c\x93"},  // dot, shadowed box, arrowhead, tick
+        {"Wingdings", "\xef\x80\xa1", "\xe2\x9c\x8f"},             // first code: pencil
+        {"Wingdings", "\xef\x81\xbf", "\xef\x81\xbf"},             // a code without a character stays
+        {"Wingdings 3", "\xef\x81\xbd", "\xe2\x96\xb8"},           // the triangle bullet
+        {"Monotype Sorts", "\xef\x81\xb5u", "\xe2\x97\x86\xe2\x97\x86"},  // diamond
+        {"ZapfDingbats", "\xef\x83\xbe", "\xe2\x9e\xbe"},
+        {"Arial", "\xef\x81\xb2a", "\xef\x81\xb2a"},                 // not a symbol font
+        {"Symbol", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},        // beyond its codes
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& para = AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.add(WireNode("run")).set("text", c.text).set("font", c.font);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        EXPECT_EQ(FrameText(*d->slides.at(0)->shapes.at(0)->textFrame), std::string(c.shown)) << c.font << " " << c.text;
+    }
+    struct Bullet {
+        const char* font;
+        const char* character;
+        int shown;
+        const char* face;
+    } bullets[] = {
+        {"Wingdings", "\xef\x81\xac", 0x25CF, "OpenSymbol"},
+        {"Wingdings", "\xc2\xa7", 0x25AA, "OpenSymbol"},
+        {"Symbol", "\xef\x82\xb7", 0x2022, "OpenSymbol"},
+        {"Monotype Sorts", "\xef\x81\xb5", 0x25C6, "OpenSymbol"},
+        {"Wingdings 2", "\xef\x82\x96", 0xF096, "Wingdings 2"},  // unknown: left to the player
+        {"Arial", "\xe2\x80\x93", 0x2013, "Arial"},
+    };
+    for (const Bullet& b : bullets) {
+        WireNode deck("deck");
+        WireNode& para = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.set("level", 0).set("numbered", true);
+        para.add(WireNode("bullet")).set("numberingType", 6).set("char", b.character).set("font", b.font);
+        para.add(WireNode("run")).set("text", "Point");
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const auto& bullet = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0).format.bullet;
+        EXPECT_EQ(bullet.character, b.shown) << b.font;
+        EXPECT_EQ(bullet.font.name, b.face) << b.font;
     }
 }
 

@@ -456,6 +456,19 @@ TEST(OfficeMasters, ATemplatePictureLeavesOutTheSlideNumberField) {
     EXPECT_LT(plain[3], 0.05) << "the slide-number field's mark was drawn";
 }
 
+// Runs reach the program as the office shows them: in the case their font effect gives them, and
+// a symbol font's codes as the characters they stand for (the office draws "ß" in capitals as "ẞ").
+TEST_F(OfficeTest, RunsAsTheOfficeShowsThem) {
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/text-effects.pptx").string());
+    std::vector<std::string> texts;
+    for (const auto& s : deck->slides.at(0)->shapes)
+        if (s->textFrame && !FrameText(*s->textFrame).empty()) texts.push_back(FrameText(*s->textFrame));
+    const std::vector<std::string> shown = {"ALL CAPITALS: STRA\xE1\xBA\x9E" "E", "SMALL CAPITALS",
+                                            "\xCF\x81\xCE\xB3\xCE\xB2 \xE2\x87\x92", "\xE2\x9C\x93\xE2\x97\x8F"};
+    EXPECT_EQ(texts, shown);
+}
+
 // The application as the export control sees it: LibreOffice has no title master.
 TEST_F(OfficeTest, ThroughTheObjectModel) {
     UseLibreOfficeByDefault(options());
@@ -485,7 +498,8 @@ TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
     EXPECT_TRUE(isJpeg(jpg));
     auto many = backend.Load(big.string());
     ASSERT_EQ(many->slides.size(), 500u);
-    EXPECT_EQ(FrameText(*many->slides[499]->shapes.at(0)->textFrame), "Slide 500 of 500");
+    // the slide's own text, above the master's fields that the slide draws
+    EXPECT_EQ(FrameText(*many->slides[499]->shapes.back()->textFrame), "Slide 500 of 500");
     backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150);
     EXPECT_TRUE(isJpeg(jpg));
 }

@@ -423,38 +423,10 @@ bool fillCover(Worker& w, const Reference<beans::XPropertySet>& cover, const Wir
     return false;
 }
 
-// A shape whose text is a slide number alone (blanks aside): the field of a master that is no
-// placeholder, which a master drawn as a slide shows as the field's mark.
-bool onlyASlideNumber(const Reference<uno::XInterface>& shape) {
-    Reference<container::XEnumerationAccess> text(shape, UNO_QUERY);
-    if (!text.is()) return false;
-    bool number = false;
-    Reference<container::XEnumeration> paragraphs = text->createEnumeration();
-    while (paragraphs.is() && paragraphs->hasMoreElements()) {
-        Reference<container::XEnumerationAccess> paragraph(paragraphs->nextElement(), UNO_QUERY);
-        Reference<container::XEnumeration> portions = paragraph.is() ? paragraph->createEnumeration() : nullptr;
-        while (portions.is() && portions->hasMoreElements()) {
-            Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
-            if (!portion.is()) continue;
-            Props rp(portion);
-            Reference<text::XTextField> field;
-            if (rp.text("TextPortionType") == "TextField" && rp.get("TextField", field) && field.is()) {
-                Reference<lang::XServiceInfo> si(field, UNO_QUERY);
-                if (!si.is() || !(si->supportsService("com.sun.star.text.TextField.PageNumber") ||
-                                  si->supportsService("com.sun.star.presentation.TextField.PageNumber")))
-                    return false;
-                number = true;
-            } else if (!portion->getString().trim().isEmpty()) {
-                return false;
-            }
-        }
-    }
-    return number;
-}
-
 // A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
-// date, footer, number) and the marks of its slide-number fields, and with the slide's own background where it has one (fillCover). Undone
-// when it goes out of scope, so later reads and renders see the master unchanged.
+// date, footer, number) and without the texts holding the slide-number field (each slide draws
+// those itself), and with the slide's own solid background where it has one. Undone when it goes
+// out of scope, so later reads and renders see the master unchanged.
 class MasterAsSlide {
 public:
     MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, const WireNode& req) : page_(page) {
@@ -464,7 +436,8 @@ public:
                 Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
                 Props p(shape);
                 bool placeholder = false, visible = true;
-                if (!(p.get("IsPresentationObject", placeholder) && placeholder) && !onlyASlideNumber(shape)) continue;
+                p.get("IsPresentationObject", placeholder);
+                if (!placeholder && !holdsSlideNumberField(shape)) continue;
                 if (!p.get("Visible", visible) || !visible) continue;
                 shape->setPropertyValue("Visible", uno::Any(false));
                 hidden_.push_back(shape);
