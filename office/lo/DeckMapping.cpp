@@ -499,19 +499,30 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
     return frame;
 }
 
+// The largest font of a paragraph's runs that show text, else of its first run.
+const FontData& largestFont(const ParagraphData& p) {
+    const FontData* largest = nullptr;
+    for (const RunData& r : p.runs) {
+        bool shows = r.text.find_first_not_of("\v\n\r") != std::string::npos;
+        if (shows && (!largest || r.font.size > largest->size)) largest = &r.font;
+    }
+    return largest ? *largest : p.runs.front().font;
+}
+
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
-// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems
-// high, as the program's own estimate counts.
+// each character as wide as its font makes it (half an em where unknown), each line as high as its
+// spacing makes it (in lines of 1.2 ems of the paragraph's largest font), paragraphs apart by the
+// spacing between them.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
     float width = 0, height = 0;
-    for (const ParagraphData& p : frame.paragraphs) {
+    for (std::size_t n = 0; n < frame.paragraphs.size(); ++n) {
+        const ParagraphData& p = frame.paragraphs[n];
         int level = std::clamp(p.format.indentLevel, 1, 5);
         float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
         float limit = std::max(avail - indent, 1.0f);
-        float size = 0;
-        for (const RunData& r : p.runs) size = std::max(size, r.font.size);
+        float size = largestFont(p).size;
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
         int lines = 1;
@@ -548,10 +559,32 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         }
         endWord();
         width = std::max(width, line);
-        height += static_cast<float>(lines) * size * 1.2f;
+        const float within = p.format.spaceWithin;
+        height += static_cast<float>(lines) * 1.2f * size * (within > 0 ? within : 1.0f);
+        if (n > 0) height += p.format.spaceBefore;
+        if (n + 1 < frame.paragraphs.size()) height += p.format.spaceAfter;
     }
     frame.boundWidth = width;
     frame.boundHeight = height;
+}
+
+// A frame that shrinks its text to fit, at the scale the office found for it in percent: its fonts,
+// bullets, indents, tab stops and the space between paragraphs shrink alike; line spacing, counted
+// in lines of the fonts, follows them.
+void shrinkToFit(TextFrameData& frame, std::int64_t percent) {
+    if (percent <= 0 || percent >= 100) return;
+    const float k = static_cast<float>(percent) / 100.0f;
+    for (ParagraphData& p : frame.paragraphs) {
+        for (RunData& r : p.runs) r.font.size *= k;
+        p.format.bullet.font.size *= k;
+        p.format.spaceBefore *= k;
+        p.format.spaceAfter *= k;
+    }
+    for (RulerLevelData& level : frame.ruler.levels) {
+        level.firstMargin *= k;
+        level.leftMargin *= k;
+    }
+    for (TabStopData& stop : frame.ruler.tabStops) stop.position *= k;
 }
 
 std::string systemPath(const std::string& url) {
@@ -689,6 +722,8 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
             format.runs.front().text.clear();
             s->textFrame->paragraphs.assign(1, format);
         }
+        if (const WireNode* t = n.first("text"); t && t->flag("shrinkOnOverflow"))
+            shrinkToFit(*s->textFrame, t->integer("fontScale", 100));
         estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
