@@ -499,30 +499,19 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
     return frame;
 }
 
-// The largest font of a paragraph's runs that show text, else of its first run.
-const FontData& largestFont(const ParagraphData& p) {
-    const FontData* largest = nullptr;
-    for (const RunData& r : p.runs) {
-        bool shows = r.text.find_first_not_of("\v\n\r") != std::string::npos;
-        if (shows && (!largest || r.font.size > largest->size)) largest = &r.font;
-    }
-    return largest ? *largest : p.runs.front().font;
-}
-
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
-// each character as wide as its font makes it (half an em where unknown), each line as high as its
-// spacing makes it (in lines of 1.2 ems of the paragraph's largest font), paragraphs apart by the
-// spacing between them.
+// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems
+// high, as the program's own estimate counts.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
     float width = 0, height = 0;
-    for (std::size_t n = 0; n < frame.paragraphs.size(); ++n) {
-        const ParagraphData& p = frame.paragraphs[n];
+    for (const ParagraphData& p : frame.paragraphs) {
         int level = std::clamp(p.format.indentLevel, 1, 5);
         float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
         float limit = std::max(avail - indent, 1.0f);
-        float size = largestFont(p).size;
+        float size = 0;
+        for (const RunData& r : p.runs) size = std::max(size, r.font.size);
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
         int lines = 1;
@@ -559,10 +548,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         }
         endWord();
         width = std::max(width, line);
-        const float within = p.format.spaceWithin;
-        height += static_cast<float>(lines) * 1.2f * size * (within > 0 ? within : 1.0f);
-        if (n > 0) height += p.format.spaceBefore;
-        if (n + 1 < frame.paragraphs.size()) height += p.format.spaceAfter;
+        height += static_cast<float>(lines) * size * 1.2f;
     }
     frame.boundWidth = width;
     frame.boundHeight = height;
