@@ -27,7 +27,8 @@ def connect(profile):
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     resolver = uno.getComponentContext().ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", uno.getComponentContext())
-    for _ in range(600):
+    # a first start makes its profile and starts again: a minute or more on a busy machine
+    for _ in range(3000):
         try:
             ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             return office, ctx
@@ -76,18 +77,13 @@ def build(doc):
     line.LineWidth, line.LineColor = 150, 0x70AD47
 
 
-def main():
-    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
-    profile = tempfile.mkdtemp(prefix="tavelo-samples-")
+def with_office(profile, work):
+    """Runs work(ctx, desktop) with a private headless office of its own, then ends the office."""
     office = None
     try:
         office, ctx = connect(profile)
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
-        build(doc)
-        for name, filt in (("sample.pptx", "Impress MS PowerPoint 2007 XML"), ("sample.ppt", "MS PowerPoint 97")):
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.join(out, name)), (prop("FilterName", filt),))
-        doc.close(True)
+        work(ctx, desktop)
         try:
             desktop.terminate()
         except Exception:
@@ -98,6 +94,22 @@ def main():
                 office.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 office.kill()
+
+
+def make(desktop, out):
+    doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
+    build(doc)
+    for name, filt in (("sample.pptx", "Impress MS PowerPoint 2007 XML"), ("sample.ppt", "MS PowerPoint 97")):
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.join(out, name)), (prop("FilterName", filt),))
+    doc.close(True)
+
+
+def main():
+    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
+    profile = tempfile.mkdtemp(prefix="tavelo-samples-")
+    try:
+        with_office(profile, lambda ctx, desktop: make(desktop, out))
+    finally:
         shutil.rmtree(profile, ignore_errors=True)
 
 

@@ -1,12 +1,11 @@
-// The ascompile program: the movie it writes, its failures, and that it adds little to the compile.
+// The ascompile program: the movie it writes and its failures (what it adds to the compile is
+// measured by build/bench/ascompile_bench).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,14 +19,9 @@ namespace {
 
 const std::string kAscompile = std::string(TAVELO_PROGRAM_DIR) + "/ascompile";
 
-struct ProgramRun {
-    int status = -1;
-    double cpuSeconds = 0;
-};
-
-// Runs ascompile with its messages discarded; the exit status and the processor time it used.
-// A file size limit makes its writes fail as on a full disk.
-ProgramRun Ascompile(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+// Runs ascompile with its messages discarded; its exit status (-1 when it did not exit). A file size
+// limit makes its writes fail as on a full disk.
+int Ascompile(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
     std::vector<char*> argv{const_cast<char*>(kAscompile.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -42,19 +36,8 @@ ProgramRun Ascompile(const std::vector<std::string>& args, rlim_t fileSizeLimit 
         execv(argv[0], argv.data());
         _exit(127);
     }
-    ProgramRun run;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return run;
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -66,8 +49,7 @@ TEST(Ascompile, WritesHeaderBackgroundActionsShowFrameAndEnd) {
     const fs::path dir = testfiles::FreshFolder("ascompile", "movie");
     const std::string script = "trace('hello');\nvar x = 1 + 2;\n";
     testfiles::WriteAll(dir / "in.as", script);
-    ASSERT_EQ(Ascompile({"--swf-version", "6", "--size", "320x240", (dir / "in.as").string(), (dir / "out.swf").string()})
-                  .status,
+    ASSERT_EQ(Ascompile({"--swf-version", "6", "--size", "320x240", (dir / "in.as").string(), (dir / "out.swf").string()}),
               0);
     const std::string movie = testfiles::ReadAll(dir / "out.swf");
     actionscript::Options options;
@@ -95,50 +77,17 @@ TEST(Ascompile, WritesHeaderBackgroundActionsShowFrameAndEnd) {
 TEST(Ascompile, FailuresWriteNoMovie) {
     const fs::path dir = testfiles::FreshFolder("ascompile", "failures");
     testfiles::WriteAll(dir / "bad.as", "var = ;\n");
-    EXPECT_EQ(Ascompile({(dir / "bad.as").string(), (dir / "bad.swf").string()}).status, 1);
+    EXPECT_EQ(Ascompile({(dir / "bad.as").string(), (dir / "bad.swf").string()}), 1);
     EXPECT_FALSE(fs::exists(dir / "bad.swf"));
-    EXPECT_EQ(Ascompile({(dir / "none.as").string(), (dir / "none.swf").string()}).status, 2);
+    EXPECT_EQ(Ascompile({(dir / "none.as").string(), (dir / "none.swf").string()}), 2);
     EXPECT_FALSE(fs::exists(dir / "none.swf"));
     testfiles::WriteAll(dir / "good.as", "trace(1);\n");
-    EXPECT_EQ(Ascompile({(dir / "good.as").string(), (dir / "no/such/folder/good.swf").string()}).status, 2);
+    EXPECT_EQ(Ascompile({(dir / "good.as").string(), (dir / "no/such/folder/good.swf").string()}), 2);
     std::string large;
     for (int i = 0; i < 2000; ++i) large += "trace('line " + std::to_string(i) + "');\n";
     testfiles::WriteAll(dir / "large.as", large);
-    EXPECT_EQ(Ascompile({(dir / "large.as").string(), (dir / "full.swf").string()}, 4096).status, 2);
+    EXPECT_EQ(Ascompile({(dir / "large.as").string(), (dir / "full.swf").string()}, 4096), 2);
     EXPECT_FALSE(fs::exists(dir / "full.swf")) << "a movie cut short is left behind";
-}
-
-// Reading the script and writing the movie are a small part of the program's work. Copies through
-// streams made the program four times slower than its compiler; a loaded machine inflates processor
-// time by up to half, so the bound sits between the two.
-TEST(Ascompile, AddsLittleToTheCompile) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "timings mean nothing under the sanitizers";
-#endif
-    const fs::path dir = testfiles::FreshFolder("ascompile", "throughput");
-    std::string script;
-    for (int i = 0; script.size() < (24u << 20); ++i) {
-        const std::string n = std::to_string(i);
-        script += "mc = _root.createObject('','obj" + n + "'," + n + ",12.5,40);\n"
-                  "_root.createAutoShape('','Rectangle " + n + "','" + n + "','10','20','300','200','0',"
-                  "'Rectangle',background,100,'true','Solid','0x00000','1','true','','0:0');\n";
-    }
-    testfiles::WriteAll(dir / "big.as", script);
-    actionscript::Options options;
-    options.utf8Strings = true;
-    double compile = 1e9;
-    double program = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const double start = ThreadCpuSeconds();
-        const actionscript::Result r = actionscript::Compile(script, options);
-        compile = std::min(compile, ThreadCpuSeconds() - start);
-        ASSERT_TRUE(r.ok);
-        const ProgramRun run = Ascompile({"--swf-version", "6", (dir / "big.as").string(), (dir / "big.swf").string()});
-        ASSERT_EQ(run.status, 0);
-        program = std::min(program, run.cpuSeconds);
-    }
-    EXPECT_LT(program, compile * 2 + 0.05) << "ascompile " << program << " s, the compile alone " << compile << " s";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ assert.ok(ascompile, 'TAVELO_ASCOMPILE names the ascompile program');
 programs.forEach((program, index) => {
   test(`${program.name} (Ruffle)`, async () => {
     const movie = compile(program, `program${index}`);
-    const r = await harness.runMovie(movie, { untilTrace: DONE, timeoutMs: 15000 });
+    const r = await harness.runMovie(movie, { untilTrace: DONE });
     assert.equal(r.timedOut, false, `no "${DONE}" trace; got ${JSON.stringify(r.traces)}`);
     assert.deepEqual(r.traces.slice(0, -1), program.expected);
   });

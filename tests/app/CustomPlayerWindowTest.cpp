@@ -9,7 +9,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,7 +42,7 @@ class CustomPlayerWindow : public ::testing::Test {
 void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->GetTitle(), "Customize the player interface");
-  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsMovieReady(); }, std::chrono::seconds(180)))
+  ASSERT_TRUE(RunUntil([&] { return dialog->Preview()->IsMovieReady(); }))
       << "the preview's movie never said it was ready";
   const wxRect preview = dialog->Preview()->GetScreenRect();
   const long area = static_cast<long>(preview.width) * preview.height;
@@ -54,8 +53,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         black = CountColour(Screenshot("opened"), preview, 0, 0, 0, 8);
         return black > area / 4;
-      },
-      std::chrono::seconds(180)))
+      }))
       << "the preview never drew its black background: " << black << " of " << area;
 
   // The user types a background colour: the preview turns red.
@@ -68,8 +66,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         red = CountColour(Screenshot("background_red"), preview, 255, 0, 0);
         return red > area / 4;
-      },
-      std::chrono::seconds(60)))
+      }))
       << "the preview's background did not turn red: " << red << " of " << area;
 
   // The menu colour: its bars turn green.
@@ -80,8 +77,7 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
       [&] {
         green = CountColour(Screenshot("menu_green"), preview, 0, 255, 0);
         return green > greenBefore + area / 50;
-      },
-      std::chrono::seconds(60)))
+      }))
       << "the preview's menu did not turn green: " << green << " of " << area;
 }
 
@@ -129,21 +125,21 @@ TEST_F(CustomPlayerWindow, AMouseClickOnATrackBarReachesTheDialog) {
   auto* slider = Find<wxSlider>(dialog, customdlg::kSlider1_R);
   auto* hex = Find<wxTextCtrl>(dialog, customdlg::kMenuHex);
   ASSERT_TRUE(slider && hex);
-  ASSERT_TRUE(RunUntil([&] { return slider->IsShownOnScreen() && hex->GetValue() == "475463"; },
-                       std::chrono::seconds(30)));
+  ASSERT_TRUE(RunUntil([&] { return slider->IsShownOnScreen() && hex->GetValue() == "475463"; }))
+      << "the dialog never showed its slider with the menu colour 475463: " << hex->GetValue();
   wxUIActionSimulator input;
   const wxRect bar = slider->GetScreenRect();
   input.MouseMove(bar.x + bar.width * 3 / 4, bar.y + bar.height / 2);
   input.MouseClick();
-  EXPECT_TRUE(RunUntil([&] { return hex->GetValue() != "475463"; }, std::chrono::seconds(30)))
-      << "slider at " << slider->GetValue();
+  EXPECT_TRUE(RunUntil([&] { return hex->GetValue() != "475463"; }))
+      << "the click on the slider never changed the menu colour: slider at " << slider->GetValue();
   const int clicked = slider->GetValue();
   EXPECT_GT(clicked, 28);
   EXPECT_EQ(hex->GetValue(), tavelo::PercentagesToHexText(clicked, 33, 39));
   // A keyboard move raises no release: the hex keeps showing the clicked position.
   slider->SetFocus();
   input.Char(WXK_LEFT);
-  EXPECT_TRUE(RunUntil([&] { return slider->GetValue() != clicked; }, std::chrono::seconds(30)));
+  EXPECT_TRUE(RunUntil([&] { return slider->GetValue() != clicked; })) << "the left key never moved the slider";
   // A release would have queued its call by now.
   wxTheApp->Yield(true);
   wxTheApp->ProcessPendingEvents();

@@ -9,7 +9,6 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -27,7 +26,6 @@ using windowtest::Click;
 using windowtest::RunUntil;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -53,15 +51,14 @@ Probe ProbeRect(const wxImage& image, const wxRect& rect) {
 }
 
 // Runs a real event loop (so the program's own yields during a conversion repaint the window)
-// until `done` holds or the patience runs out; `tick` is called on every check.
+// until `done` holds or the test's patience runs out; `tick` is called on every check.
 template <class F, class T>
-bool LoopUntil(F done, T tick, std::chrono::seconds patience) {
-  const auto end = Clock::now() + patience;
+bool LoopUntil(F done, T tick) {
   wxGUIEventLoop loop;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     tick();
-    if ((done() || Clock::now() > end) && loop.IsRunning()) loop.ScheduleExit();
+    if ((done() || testpatience::Left().count() == 0) && loop.IsRunning()) loop.ScheduleExit();
   });
   timer.Start(50);
   loop.Run();
@@ -98,7 +95,7 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
   frame->Move(0, 0);
   frame->Show();
 
-  ASSERT_TRUE(RunUntil([&] { return frame->Preview()->IsLoaded(); }, std::chrono::seconds(120)))
+  ASSERT_TRUE(RunUntil([&] { return frame->Preview()->IsLoaded(); }))
       << "the preview page never loaded";
   const wxRect previewRect = frame->Preview()->GetScreenRect();
   Probe probe;
@@ -106,9 +103,8 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
       [&] {
         probe = ProbeRect(Screenshot("main_dialog"), previewRect);
         return probe.white > 2000 && probe.blue > 500;
-      },
-      std::chrono::seconds(180));
-  EXPECT_TRUE(drawn) << "white " << probe.white << ", blue " << probe.blue;
+      });
+  EXPECT_TRUE(drawn) << "the preview never drew the start movie: white " << probe.white << ", blue " << probe.blue;
 
   wxWindow* convert = frame->FindWindow(wxID_OK);
   ASSERT_NE(convert, nullptr);
@@ -192,8 +188,7 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
           midShot = true;
           Screenshot("deck_converting");
         }
-      },
-      std::chrono::seconds(480));
+      });
   ASSERT_TRUE(ended) << "the conversion did not end";
 
   for (const std::string& message : messages) ADD_FAILURE() << "unexpected message: " << message;
@@ -224,7 +219,7 @@ TEST_F(DesktopWindow, PropertyPageEditsTheFolder) {
   frame->SetClientSize(view->GetSize());
   frame->Move(0, 0);
   frame->Show();
-  ASSERT_TRUE(RunUntil([&] { return view->IsShownOnScreen(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(RunUntil([&] { return view->IsShownOnScreen(); })) << "the property page was never shown";
 
   for (const char* name : {"lblPPTdirectory", "txtPPTdirectory", "cmdSelectDir"})
     EXPECT_NE(view->FindWindowByName(name, view), nullptr) << name;
@@ -268,7 +263,7 @@ TEST_F(DesktopWindow, PreviewTakesVariablesAndSendsCommands) {
   preview->SetVariable("valFullScreen", "false");
   preview->SetMovie((fs::path(TAVELO_PROGRAM_DIR) / "main.swf").string());
   frame->Show();
-  ASSERT_TRUE(RunUntil([&] { return preview->IsMovieReady(); }, std::chrono::seconds(180)))
+  ASSERT_TRUE(RunUntil([&] { return preview->IsMovieReady(); }))
       << "the movie never said it was ready";
   EXPECT_EQ(readies, 1);
 
@@ -278,12 +273,11 @@ TEST_F(DesktopWindow, PreviewTakesVariablesAndSendsCommands) {
       [&] {
         red = windowtest::CountColour(Screenshot("preview_settings"), rect, 255, 0, 0, 55);
         return red > 3000;
-      },
-      std::chrono::seconds(120));
-  EXPECT_TRUE(drawn) << "red pixels " << red;
+      });
+  EXPECT_TRUE(drawn) << "the player never redrew in the red of its settings: red pixels " << red;
 
   preview->SetVariable("_root.jumpFromExt", (deck / "Slide2.swf").string());
-  ASSERT_TRUE(RunUntil([&] { return !commands.empty(); }, std::chrono::seconds(120)))
+  ASSERT_TRUE(RunUntil([&] { return !commands.empty(); }))
       << "no command came from the movie";
   EXPECT_EQ(commands[0].first, "setConvertedTavelo");
   EXPECT_EQ(commands[0].second, "/~1/Slide2.swf");

@@ -7,7 +7,6 @@
 #include <wx/listbox.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,7 +25,6 @@ using windowtest::RunUntil;
 namespace {
 
 const fs::path kOutput = fs::path(TAVELO_TEST_BINARY_DIR) / "presentation_window";
-constexpr std::chrono::seconds kPatience(180);
 
 CCustomPresentationFrame* OpenEditingDialog() {
   for (wxWindow* window : wxTopLevelWindows)
@@ -66,14 +64,14 @@ std::string Traces(CShockwaveFlash* preview) {
 // screenshots go on until the slide shows. The masters come after the slide has drawn.
 void ExpectShows(CShockwaveFlash* preview, int slide, const std::string& name, bool (*check)(const Shown&)) {
   const std::string complete = "tavelo: slide " + std::to_string(slide) + " complete";
-  EXPECT_TRUE(RunUntil([&] { return Traced(preview, complete); }, kPatience)) << Traces(preview);
+  EXPECT_TRUE(RunUntil([&] { return Traced(preview, complete); })) << "the player never said \"" << complete << "\"\n"
+                                                                    << Traces(preview);
   Shown shown;
   EXPECT_TRUE(RunUntil(
       [&] {
         shown = Probe(preview, name);
         return check(shown);
-      },
-      kPatience))
+      }))
       << "slide " << slide << ": red " << shown.red << ", blue " << shown.blue << ", yellow " << shown.yellow
       << ", magenta " << shown.magenta << "\n"
       << Traces(preview);
@@ -105,7 +103,7 @@ void BrowseAndJump(CCustomPresentationFrame* dialog, Seen& seen) {
 
   // The jump to the first slide comes back from the player, and the slide shows with its master.
   CShockwaveFlash* preview = dialog->Preview();
-  EXPECT_TRUE(RunUntil([&] { return !dialog->CommandsReceived().empty(); }, kPatience))
+  EXPECT_TRUE(RunUntil([&] { return !dialog->CommandsReceived().empty(); }))
       << "the player never answered the jump\n" << Traces(preview);
   ExpectShows(preview, 1, "editing_dialog", [](const Shown& s) { return s.red > 2000 && s.blue > 2000; });
 
@@ -115,7 +113,8 @@ void BrowseAndJump(CCustomPresentationFrame* dialog, Seen& seen) {
   select.SetEventObject(dialog->SlideList());
   select.SetInt(1);
   dialog->SlideList()->GetEventHandler()->ProcessEvent(select);
-  EXPECT_TRUE(RunUntil([&] { return dialog->CommandsReceived().size() >= 2; }, kPatience)) << Traces(preview);
+  EXPECT_TRUE(RunUntil([&] { return dialog->CommandsReceived().size() >= 2; }))
+      << "the player never answered the choice of the second slide\n" << Traces(preview);
   ExpectShows(preview, 2, "second_slide",
               [](const Shown& s) { return s.yellow > 10000 && s.magenta > 500 && s.red < 100; });
   seen.commands = dialog->CommandsReceived();

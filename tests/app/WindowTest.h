@@ -9,12 +9,13 @@
 #include <wx/webview.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/Patience.h"
 
 namespace windowtest {
 
@@ -54,13 +55,12 @@ inline long CountColour(const wxImage& image, const wxRect& rect, unsigned char 
   return count;
 }
 
-// Lets the window and the web view work until `done` holds or the patience runs out. Inside
-// another yield nothing would run (WebKit's frames reach the screen through this process's loop
-// too), so it does not wait there: it answers at once.
+// Lets the window and the web view work until `done` holds or the test's patience runs out (see
+// support/Patience.h). Inside another yield nothing would run (WebKit's frames reach the screen
+// through this process's loop too), so it does not wait there: it answers at once.
 template <class F>
-bool RunUntil(F done, std::chrono::seconds patience) {
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < end) {
+bool RunUntil(F done) {
+  while (testpatience::Left().count() > 0) {
     if (!wxTheApp->Yield(true)) return done();
     if (done()) return true;
     wxMilliSleep(50);

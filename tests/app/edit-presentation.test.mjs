@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, PATIENCE_MS, near, settler } from '../player/probe.mjs';
+import { INTERFACE, patience, near, settler } from '../player/probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixtures = path.join(here, '..', 'fixtures', 'structure');
@@ -88,20 +88,20 @@ async function play(dir, name, slides) {
         await session.page.focus('#tavelo_player');
         await session.page.keyboard.press('ArrowRight');
       }
-      const shown = await session.waitFor({ untilTrace: `tavelo: slide ${n} of ${slides.length}`, timeoutMs: PATIENCE_MS });
+      const shown = await session.waitFor({ untilTrace: `tavelo: slide ${n} of ${slides.length}` });
       assert.equal(shown.timedOut, false, `${name}: slide ${n} of ${slides.length} shown: ${JSON.stringify(shown.traces)}`);
       if (slide.notes) {
         const notes = await session.waitFor({
           until: (res) => res.traces.slice(res.traces.indexOf(`tavelo: slide ${n} of ${slides.length}`))
             .includes(`tavelo: notes ${slide.notes}`),
-          timeoutMs: PATIENCE_MS,
+          what: `the notes "${slide.notes}" of slide ${n}`,
         });
         assert.equal(notes.timedOut, false, `${name}: slide ${n} has the notes "${slide.notes}": ${JSON.stringify(notes.traces)}`);
       }
-      const r = await session.waitFor({ untilTrace: slide.until ?? `tavelo: slide ${n} drawn`, timeoutMs: PATIENCE_MS });
+      const r = await session.waitFor({ untilTrace: slide.until ?? `tavelo: slide ${n} drawn` });
       assert.equal(r.timedOut, false, `${name}: slide ${n} drawn: ${JSON.stringify(r.traces)}`);
       const probesPass = (png) => slide.probes.every(([x, y, colour]) => near(png.pixel(x, y), colour, 40));
-      const png = await settle(session, probesPass, `slide${n}`, PATIENCE_MS, { steady: true });
+      const png = await settle(session, probesPass, `slide${n}`, patience(), { steady: true });
       for (const [x, y, colour, what] of slide.probes) {
         assert.ok(near(png.pixel(x, y), colour, 40), `${name} slide ${n}: ${what} at ${x},${y} is ${png.pixel(x, y)}`);
       }

@@ -11,6 +11,17 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repoRoot = path.resolve(here, '..', '..');
 
 export const CHROMIUM_PATH = process.env.TAVELO_CHROMIUM || '/usr/bin/chromium';
+
+// How long a wait for an event of the movie may last. The machines running the suite are shared and
+// often loaded, so no wait has a length of its own: each may last until shortly before CTest ends
+// the test (TAVELO_TEST_TIMEOUT, its TIMEOUT in seconds), and one that ends without its event still
+// has the time to say which event it waited for.
+const processStart = Date.now() - process.uptime() * 1000;
+export function patience() {
+  const budget = (Number(process.env.TAVELO_TEST_TIMEOUT) || 300) * 1000;
+  const end = processStart + budget - Math.max(10000, budget / 10);
+  return Math.max(1000, Math.floor(end - Date.now()));
+}
 export const RUFFLE_DIR = process.env.TAVELO_RUFFLE_DIR
   || path.join(repoRoot, 'node_modules', '@ruffle-rs', 'ruffle');
 
@@ -68,7 +79,8 @@ window.tavelo = {
     player.style.width = width + 'px';
     player.style.height = height + 'px';
     player.style.display = 'block';
-    const report = (kind, a, b) => window.__tavelo_event(runId, kind, a, b);
+    // with the page's own time: the emulator's clock, also when a test drives it
+    const report = (kind, a, b) => window.__tavelo_event(runId, kind, a, b, performance.now());
     player.config = config;
     stage.appendChild(player);
     this.player = player;
@@ -186,6 +198,9 @@ class LoopbackServer {
   }
 }
 
+// Steps of a clock a test drives (see MovieSession.driveClockWhile).
+export const CLOCK_STEP_MS = 50;
+
 function traceMatches(pattern, text) {
   if (pattern instanceof RegExp) return pattern.test(text);
   if (typeof pattern === 'function') return !!pattern(text);
@@ -208,39 +223,51 @@ export class BrowserHarness {
       executablePath: this.options.executablePath || CHROMIUM_PATH,
       headless: true,
       args: CHROMIUM_ARGS,
-      timeout: this.options.launchTimeoutMs ?? 30000,
+      timeout: this.options.launchTimeoutMs ?? patience(),
       handleSIGINT: true, handleSIGTERM: true, handleSIGHUP: true,
     });
     // Playwright launches with a fresh temporary profile; one context keeps Ruffle's files cached.
-    this.context = await this.browser.newContext({ serviceWorkers: 'block' });
-    await this.context.exposeBinding('__tavelo_event', (_source, runId, kind, a, b) => {
-      const run = this.runs.get(runId);
-      if (run) run.onEvent(kind, a, b);
-    });
+    this.context = await this.newContext();
     return this;
+  }
+
+  async newContext() {
+    const context = await this.browser.newContext({ serviceWorkers: 'block' });
+    await context.exposeBinding('__tavelo_event', (_source, runId, kind, a, b, at) => {
+      const run = this.runs.get(runId);
+      if (run) run.onEvent(kind, a, b, at);
+    });
+    return context;
   }
 
   get origin() { return this.server.origin; }
 
   // A new page of the harness's browser. TAVELO_CPU_THROTTLE=N (or the cpuThrottle option) runs its
   // scripts N times slower, as on a loaded machine, to check that the tests wait for events.
-  async newPage() {
-    const page = await this.context.newPage();
+  async newPage(context = this.context) {
+    const page = await context.newPage();
+    page.setDefaultTimeout(patience());
     const rate = Number(this.options.cpuThrottle ?? process.env.TAVELO_CPU_THROTTLE ?? 1);
     if (rate > 1) {
-      const cdp = await this.context.newCDPSession(page);
+      const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     }
     return page;
   }
 
-  // A page showing the player page; reused across movies so Ruffle's WebAssembly compiles once per page.
-  async takePlayerPage(width, height, fresh, timeoutMs) {
-    let page = fresh ? null : this.idlePages.pop();
+  // A page showing the player page; reused across movies so Ruffle's WebAssembly compiles once per
+  // page. A page of a clock of its own has a context of its own (the clock is the context's).
+  async takePlayerPage(width, height, fresh, timeoutMs, clock) {
+    let page = fresh || clock ? null : this.idlePages.pop();
     if (page && page.isClosed()) page = null;
     if (!page) {
-      page = await this.newPage();
-      page.setDefaultTimeout(30000);
+      let context = this.context;
+      if (clock) {
+        context = await this.newContext();
+        await context.clock.install({ time: 0 });
+        await context.clock.pauseAt(1000);
+      }
+      page = await this.newPage(context);
       await page.goto(`${this.origin}/__tavelo/player.html`, { waitUntil: 'load', timeout: timeoutMs });
     }
     await page.setViewportSize({ width, height });
@@ -248,6 +275,10 @@ export class BrowserHarness {
   }
 
   async releasePlayerPage(page, reusable) {
+    if (page.context() !== this.context) {
+      await page.context().close().catch(() => {});
+      return;
+    }
     if (page.isClosed()) return;
     if (reusable && this.browser && this.idlePages.length < 4) {
       try {
@@ -290,7 +321,8 @@ export class BrowserHarness {
     const session = new MovieSession(this, id, mount, width, height, opts);
     this.runs.set(id, session);
     try {
-      session.page = await this.takePlayerPage(width, height, !!opts.freshPage, opts.loadTimeoutMs ?? 30000);
+      const loadTimeoutMs = opts.loadTimeoutMs ?? patience();
+      session.page = await this.takePlayerPage(width, height, !!opts.freshPage, loadTimeoutMs, !!opts.manualClock);
       session.attachPage();
       const config = { ...DEFAULT_RUFFLE_CONFIG, ...(opts.ruffleConfig || {}) };
       if (opts.logLevel) config.logLevel = opts.logLevel;
@@ -301,9 +333,10 @@ export class BrowserHarness {
       // Font files below the movie's folder become the emulator's device fonts, as on a player's page.
       if (opts.fonts) config.fontSources = opts.fonts.map((f) => new URL(f, config.base).href);
       const flashVars = Object.fromEntries(Object.entries(opts.flashVars || {}).map(([k, v]) => [k, String(v)]));
-      await session.page.evaluate(
+      // with a clock of its own, the emulator starts only while its time passes
+      await session.driveClockWhile(session.page.evaluate(
         ([runId, u, c, w, h, vars]) => window.tavelo.start(runId, u, c, w, h, vars),
-        [id, movieUrl, config, width, height, flashVars]);
+        [id, movieUrl, config, width, height, flashVars]));
     } catch (e) {
       await session.close();
       throw e;
@@ -368,13 +401,13 @@ export class MovieSession {
     on('crash', () => { this.result.consoleErrors.push('page crashed'); this.crashed = true; this.wake(); });
   }
 
-  onEvent(kind, a, b) {
+  onEvent(kind, a, b, at) {
     if (kind === 'trace') {
       this.result.traces.push(a);
-      this.result.events.push({ type: 'trace', text: a });
+      this.result.events.push({ type: 'trace', text: a, at });
     } else if (kind === 'fscommand') {
       this.result.fscommands.push({ command: a, args: b });
-      this.result.events.push({ type: 'fscommand', command: a, args: b });
+      this.result.events.push({ type: 'fscommand', command: a, args: b, at });
     } else if (kind === 'loaded') {
       this.result.loaded = true;
     }
@@ -384,35 +417,87 @@ export class MovieSession {
   wake() { for (const w of [...this.waiters]) w(); }
 
   // Stop conditions: untilTrace (text, RegExp or predicate), traceCount, untilFsCommand (name),
-  // until(result) predicate. Without any, the movie just runs for timeoutMs.
-  // Resolves with the result; result.timedOut tells whether a stop condition was missed.
+  // until(result) predicate (what: the event it stands for, for the message). Without any, the movie
+  // just runs for timeoutMs (default 5000); with one, the wait lasts as long as the test's patience
+  // unless timeoutMs says otherwise. Resolves with the result; result.timedOut tells whether a stop
+  // condition was missed, and a missed one is said on the error stream.
   waitFor(opts = {}) {
-    const timeoutMs = opts.timeoutMs ?? 5000;
     const conds = [];
-    if (opts.untilTrace !== undefined) conds.push((r) => r.traces.some((t) => traceMatches(opts.untilTrace, t)));
-    if (opts.traceCount !== undefined) conds.push((r) => r.traces.length >= opts.traceCount);
-    if (opts.untilFsCommand !== undefined) conds.push((r) => r.fscommands.some((f) => f.command === opts.untilFsCommand));
-    if (opts.until) conds.push((r) => !!opts.until(r));
+    const events = [];
+    if (opts.untilTrace !== undefined) {
+      conds.push((r) => r.traces.some((t) => traceMatches(opts.untilTrace, t)));
+      events.push(`the trace ${typeof opts.untilTrace === 'function' ? 'its test accepts' : String(opts.untilTrace)}`);
+    }
+    if (opts.traceCount !== undefined) {
+      conds.push((r) => r.traces.length >= opts.traceCount);
+      events.push(`${opts.traceCount} traces`);
+    }
+    if (opts.untilFsCommand !== undefined) {
+      conds.push((r) => r.fscommands.some((f) => f.command === opts.untilFsCommand));
+      events.push(`the fscommand ${opts.untilFsCommand}`);
+    }
+    if (opts.until) {
+      conds.push((r) => !!opts.until(r));
+      events.push(opts.what || 'its condition');
+    }
+    const timeoutMs = opts.timeoutMs ?? (conds.length ? patience() : 5000);
     const met = () => conds.length > 0 && conds.some((c) => c(this.result));
-    return new Promise((resolve) => {
+    return this.driveClockWhile(new Promise((resolve) => {
       let timer;
       const finish = (timedOut) => {
         clearTimeout(timer);
         this.waiters.delete(check);
         this.result.timedOut = timedOut && conds.length > 0;
+        if (this.result.timedOut) {
+          const why = this.crashed ? 'the page crashed' : this.closed ? 'the movie was closed' : `${timeoutMs} ms passed`;
+          process.stderr.write(`harness: waited for ${events.join(' or ')} in vain (${why}); traces: `
+            + `${JSON.stringify(this.result.traces.slice(-8))}\n`);
+        }
         resolve(this.result);
       };
       const check = () => { if (met() || this.crashed || this.closed) finish(!met()); };
       timer = setTimeout(() => finish(true), timeoutMs);
       this.waiters.add(check);
       check();
-    });
+    }));
+  }
+
+  // Moves a clock of the test's own (manualClock) on by ms, firing the movie's timers and frames due.
+  async advanceClock(ms) {
+    if (!this.options.manualClock) throw new Error('the movie runs on the real clock');
+    await this.page.context().clock.runFor(ms);
+  }
+
+  // The page's time (ms) of the first trace line equal to text, or undefined.
+  traceTime(text) {
+    return this.result.events.find((e) => e.type === 'trace' && e.text === text)?.at;
+  }
+
+  // With a clock of its own (the manualClock option), the movie's time passes only while the test
+  // waits for it, in steps of CLOCK_STEP_MS and never faster than real time, so that its timers,
+  // frames and getTimer() see the same time whatever the load of the machine.
+  async driveClockWhile(promise) {
+    if (!this.options.manualClock || !this.page) return promise;
+    const clock = this.page.context().clock;
+    let settled = false;
+    const watched = promise.finally(() => { settled = true; });
+    while (!settled && !this.closed && !this.page.isClosed()) {
+      const started = Date.now();
+      try {
+        await clock.runFor(CLOCK_STEP_MS);
+      } catch {
+        break;  // the page went away: the promise says how
+      }
+      const rest = CLOCK_STEP_MS - (Date.now() - started);
+      if (!settled && rest > 0) await Promise.race([watched.catch(() => {}), new Promise((r) => setTimeout(r, rest))]);
+    }
+    return watched;
   }
 
   // PNG bytes of the stage; saved too when a path is given.
   async screenshot(opts = {}) {
     const png = await this.page.screenshot({
-      type: 'png', clip: { x: 0, y: 0, width: this.width, height: this.height }, timeout: opts.timeoutMs ?? 15000,
+      type: 'png', clip: { x: 0, y: 0, width: this.width, height: this.height }, timeout: opts.timeoutMs ?? patience(),
     });
     if (opts.path) await fsp.writeFile(opts.path, png);
     return png;
@@ -482,8 +567,9 @@ export class PageTraces {
     return watcher;
   }
 
-  // Resolves true once a trace line is the text, false when the time is up first.
-  waitFor(text, timeoutMs) {
+  // Resolves true once a trace line is the text, false when the time (by default the test's
+  // patience) is up first, which is said on the error stream.
+  waitFor(text, timeoutMs = patience()) {
     return new Promise((resolve) => {
       let timer;
       const check = () => {
@@ -492,7 +578,12 @@ export class PageTraces {
         this.waiters.delete(check);
         resolve(true);
       };
-      timer = setTimeout(() => { this.waiters.delete(check); resolve(false); }, timeoutMs);
+      timer = setTimeout(() => {
+        this.waiters.delete(check);
+        process.stderr.write(`harness: waited ${timeoutMs} ms for the page's trace ${text} in vain; traces: `
+          + `${JSON.stringify(this.traces.slice(-8))}\n`);
+        resolve(false);
+      }, timeoutMs);
       this.waiters.add(check);
       check();
     });

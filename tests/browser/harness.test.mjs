@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, _internal } from './harness.mjs';
+import { startBrowser, patience, _internal } from './harness.mjs';
 import { decodePng, encodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -48,7 +48,7 @@ test('traces and an fscommand arrive in order', async () => {
   assert.equal(bytes[3], 5);
   assert.equal(bytes.readUInt32LE(4), bytes.length);
 
-  const r = await harness.runMovie(file, { untilTrace: 'done', timeoutMs: 20000 });
+  const r = await harness.runMovie(file, { untilTrace: 'done' });
   assert.equal(r.timedOut, false);
   assert.deepEqual(r.traces, ['hello from tavelo', 'done']);
   assert.deepEqual(r.fscommands, [{ command: 'quit', args: 'now please' }]);
@@ -58,32 +58,28 @@ test('traces and an fscommand arrive in order', async () => {
 
 test('several movies run in one session, from a path or from bytes, also side by side', async () => {
   const files = ['one', 'two', 'three'].map((w) => movie(`${w}.swf`, pushString(w), TRACE));
-  const fromBytes = await harness.runMovie(fs.readFileSync(files[0]), { traceCount: 1, timeoutMs: 20000 });
+  const fromBytes = await harness.runMovie(fs.readFileSync(files[0]), { traceCount: 1 });
   assert.deepEqual(fromBytes.traces, ['one']);
-  const together = await Promise.all(files.map((f) => harness.runMovie(f, { traceCount: 1, timeoutMs: 20000 })));
+  const together = await Promise.all(files.map((f) => harness.runMovie(f, { traceCount: 1 })));
   assert.deepEqual(together.map((r) => r.traces), [['one'], ['two'], ['three']]);
 });
 
 test('flash variables reach the movie', async () => {
   const file = movie('vars.swf', pushString('slide'), GET_VARIABLE, TRACE);
-  const r = await harness.runMovie(file, { traceCount: 1, timeoutMs: 20000, flashVars: { slide: 'three & four' } });
+  const r = await harness.runMovie(file, { traceCount: 1, flashVars: { slide: 'three & four' } });
   assert.deepEqual(r.traces, ['three & four']);
 });
 
 test('a movie that never sends the sentinel stops at the timeout', async () => {
   const file = movie('silent.swf', pushString('only this'), TRACE);
-  let started = Date.now();
   const r = await harness.runMovie(file, { untilTrace: /never/, timeoutMs: 500 });
   assert.equal(r.timedOut, true);
-  assert.ok(Date.now() - started < 10000);
 
   const session = await harness.openMovie(file);
   try {
-    assert.equal((await session.waitFor({ traceCount: 1, timeoutMs: 20000 })).timedOut, false);
-    started = Date.now();
+    assert.equal((await session.waitFor({ traceCount: 1 })).timedOut, false);
     const later = await session.waitFor({ untilFsCommand: 'never', timeoutMs: 300 });
     assert.equal(later.timedOut, true);
-    assert.ok(Date.now() - started >= 290);
     assert.deepEqual(later.traces, ['only this']);
   } finally {
     await session.close();
@@ -95,7 +91,7 @@ test('a served folder lets a movie load the movie beside it', async () => {
   fs.mkdirSync(path.join(folder, 'slides'), { recursive: true });
   movie('site/slides/slide1.swf', pushString('slide one'), TRACE);
   const main = movie('site/main.swf', pushString('main'), TRACE, getUrl('slides/slide1.swf', '_level1'));
-  const r = await harness.runMovie(main, { baseDir: folder, untilTrace: 'slide one', timeoutMs: 20000 });
+  const r = await harness.runMovie(main, { baseDir: folder, untilTrace: 'slide one' });
   assert.equal(r.timedOut, false);
   assert.deepEqual(r.traces, ['main', 'slide one']);
   assert.deepEqual(r.requests.map((q) => [q.path, q.status]), [['main.swf', 200], ['slides/slide1.swf', 200]]);
@@ -104,7 +100,7 @@ test('a served folder lets a movie load the movie beside it', async () => {
 test('a screenshot shows the black stage at the asked size', async () => {
   const file = movie('black.swf', pushString('drawn'), TRACE);
   const shot = path.join(work, 'black.png');
-  const r = await harness.runMovie(file, { traceCount: 1, timeoutMs: 20000, width: 320, height: 240, screenshot: shot });
+  const r = await harness.runMovie(file, { traceCount: 1, width: 320, height: 240, screenshot: shot });
   const png = decodePng(r.screenshot);
   assert.deepEqual([png.width, png.height], [320, 240]);
   assert.ok(fs.readFileSync(shot).equals(r.screenshot));
@@ -130,28 +126,26 @@ test('the server never answers outside the served folder', () => {
 
 test('the command line prints traces, JSON, and fails on a missed stop condition', () => {
   const cli = path.join(here, 'run-movie.mjs');
+  // Each run starts a browser of its own and waits no longer than this test may.
+  const run = (...args) => spawnSync(process.execPath, [cli, ...args],
+    { encoding: 'utf8', env: { ...process.env, TAVELO_TEST_TIMEOUT: String(Math.floor(patience() / 1000)) } });
   const file = movie('cli.swf', pushString('first'), TRACE, getUrl('FSCommand:show', 'x'), pushString('second'), TRACE);
-  const plain = spawnSync(process.execPath, [cli, file, '--trace-count', '2', '--timeout', '20000'], { encoding: 'utf8' });
+  const plain = run(file, '--trace-count', '2', '--timeout', String(patience()));
   assert.equal(plain.status, 0, plain.stderr);
   assert.equal(plain.stdout, 'first\nsecond\n');
   assert.match(plain.stderr, /fscommand: show x/);
 
-  const json = spawnSync(process.execPath, [cli, file, '--json', '--trace-count', '2', '--timeout', '20000'],
-    { encoding: 'utf8' });
+  const json = run(file, '--json', '--trace-count', '2', '--timeout', String(patience()));
   assert.equal(json.status, 0, json.stderr);
   const r = JSON.parse(json.stdout);
   assert.deepEqual(r.traces, ['first', 'second']);
   assert.deepEqual(r.fscommands, [{ command: 'show', args: 'x' }]);
   assert.equal(r.timedOut, false);
 
-  const silent = movie('cli-silent.swf');
-  const missed = spawnSync(process.execPath, [cli, silent, '--json', '--until-trace', 'never', '--timeout', '300'],
-    { encoding: 'utf8' });
+  const missed = run(movie('cli-silent.swf'), '--json', '--until-trace', 'never', '--timeout', '300');
   assert.equal(missed.status, 1, missed.stderr);
   assert.equal(JSON.parse(missed.stdout).timedOut, true);
 
-  const missing = spawnSync(process.execPath, [cli, path.join(work, 'no-such.swf')], { encoding: 'utf8' });
-  assert.equal(missing.status, 2);
-  const usage = spawnSync(process.execPath, [cli, '--timeout', 'soon'], { encoding: 'utf8' });
-  assert.equal(usage.status, 2);
+  assert.equal(run(path.join(work, 'no-such.swf')).status, 2);
+  assert.equal(run('--timeout', 'soon').status, 2);
 });

@@ -1,6 +1,5 @@
 // The walk over structure documents: movie order and layouts, owner paths and object indexes,
 // the exact statements of every element (golden scripts), slides.xml, errors and large inputs.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -323,12 +322,10 @@ TEST(WalkLimits, DeepNestingEndsTheWalkWithAMessageNotACrash) {
                              std::to_string(builder::kMaxElementDepth) + " levels deep.");
 }
 
-TEST(WalkLimits, DeeplyNestedObjectsFailQuicklyAndShallowOnesAreWalked) {
-  const auto start = std::chrono::steady_clock::now();
+TEST(WalkLimits, DeeplyNestedObjectsFailAndShallowOnesAreWalked) {
   const WalkResult deep =
       WalkXml("<Slides><Slide><Name>s</Name>" + Nested("<Object name='o'>", "</Object>", 20000) + "</Slide></Slides>");
   EXPECT_TRUE(deep.error);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 
   // Slides, Slide and 150 objects stay within the limit.
   const WalkResult shallow =

@@ -43,7 +43,7 @@ after(async () => {
 
 async function play(folder) {
   const r = await harness.runMovie(path.join(folder, 'player.swf'), {
-    baseDir: folder, untilTrace: 'done', timeoutMs: 30000,
+    baseDir: folder, untilTrace: 'done',
     flashVars: { movies: movieList(folder).join(',') },
   });
   assert.equal(r.timedOut, false, `player did not finish: ${r.traces.join('\n')}`);

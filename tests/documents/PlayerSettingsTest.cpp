@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "TestFiles.h"
@@ -188,10 +187,10 @@ TEST(XmlText, Escaping) {
 }
 
 TEST(XmlText, ManyAmpersandsAreEscapedInLinearTime) {
-  // Each "&" once looked to the end of the text for a ";": 4 MB of them took minutes.
-  const std::string text = std::string(4000000, '&') + ";";
-  const auto start = std::chrono::steady_clock::now();
+  // Each "&" once looked to the end of the text for a ";": 4 MB of them took minutes, and 16 MB
+  // would take sixteen times as long, far beyond the test's time under CTest. Escaped in one pass,
+  // they take a few seconds at most.
+  const std::string text = std::string(16000000, '&') + ";";
   const std::string escaped = EscapeXmlText(text, TextForm::Builder);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(escaped.size(), 4000000u * 5 + 1);
+  EXPECT_EQ(escaped.size(), 16000000u * 5 + 1);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -127,17 +128,35 @@ TEST(StructureFixtures, FollowTheElementTree) {
     EXPECT_TRUE(kinds.count(kind)) << kind << " appears in no fixture";
 }
 
-// Export folders written from real presentations (the end-to-end test names them, separated by
-// newlines, in TAVELO_CHECK_STRUCTURES) follow the same tree.
-TEST(StructureFixtures, ExportedFoldersFollowTheElementTree) {
-  const char* list = std::getenv("TAVELO_CHECK_STRUCTURES");
-  if (!list || !*list) GTEST_SKIP() << "no export folders named";
-  std::set<std::string> kinds;
-  std::string folders = list;
-  for (std::size_t start = 0; start < folders.size();) {
-    std::size_t end = folders.find('\n', start);
-    if (end == std::string::npos) end = folders.size();
-    if (end > start) CheckStructureFolder(folders.substr(start, end - start), kinds);
-    start = end + 1;
+// Export folders written from real presentations follow the same tree. The end-to-end test names
+// them, separated by newlines, in TAVELO_CHECK_STRUCTURES; only then is there such a test (a test
+// of nothing would be reported skipped on every run).
+namespace {
+
+class ExportedFolders : public ::testing::Test {
+public:
+  explicit ExportedFolders(std::string folders) : folders_(std::move(folders)) {}
+  void TestBody() override {
+    std::set<std::string> kinds;
+    for (std::size_t start = 0; start < folders_.size();) {
+      std::size_t end = folders_.find('\n', start);
+      if (end == std::string::npos) end = folders_.size();
+      if (end > start) CheckStructureFolder(folders_.substr(start, end - start), kinds);
+      start = end + 1;
+    }
   }
-}
+
+private:
+  std::string folders_;
+};
+
+const bool kExportedFoldersRegistered = [] {
+  const char* list = std::getenv("TAVELO_CHECK_STRUCTURES");
+  if (!list || !*list) return false;
+  const std::string folders = list;
+  ::testing::RegisterTest("StructureFixtures", "ExportedFoldersFollowTheElementTree", nullptr, nullptr, __FILE__,
+                          __LINE__, [folders]() -> ::testing::Test* { return new ExportedFolders(folders); });
+  return true;
+}();
+
+}  // namespace

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, PATIENCE_MS, near, count, settler, assertQuiet, showSlide } from '../player/probe.mjs';
+import { INTERFACE, patience, near, count, settler, assertQuiet, showSlide } from '../player/probe.mjs';
 
 const tool = process.env.TAVELO_EXPORT_MEMORY_DECK;
 const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'exported-deck');
@@ -55,12 +55,12 @@ test('an in-memory deck exported and converted plays every slide', { skip: !tool
   const slides = PROBES.length;
   const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
   try {
-    const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
+    const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}` });
     assert.equal(r.timedOut, false, `the player counts ${slides} slides: ${JSON.stringify(r.traces)}`);
     for (let n = 1; n <= slides; n++) {
       await showSlide(session, n, slides, 'the exported deck');
       const probes = PROBES[n - 1];
-      const png = await settle(session, (p) => probes.every((probe) => fault(p, probe) === undefined), `slide${n}`, PATIENCE_MS,
+      const png = await settle(session, (p) => probes.every((probe) => fault(p, probe) === undefined), `slide${n}`, patience(),
         { steady: true });
       assert.ok(count(png, ([red, g, b]) => red + g + b > 60) > 0, `slide ${n} is not all black`);
       assert.deepEqual(probes.map((probe) => fault(png, probe)).filter((f) => f !== undefined), [], `slide ${n}`);

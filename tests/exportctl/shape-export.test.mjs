@@ -60,12 +60,13 @@ test('every shape kind exported from an in-memory deck is drawn by the player',
     fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('shapes', 'false', 'true'));
     const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
     try {
-      const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 drawn', timeoutMs: 15000 });
-      assert.equal(r.timedOut, false, `slide 1 drawn: ${JSON.stringify(r.traces)}`);
+      // complete: every movie, picture and sound of the slide has loaded (or failed), so the console
+      // has said all it will about them
+      const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
+      assert.equal(r.timedOut, false, `slide 1 complete: ${JSON.stringify(r.traces)}`);
       const png = await settler(work)(session, (p) => PROBES.every((probe) => fault(p, probe) === undefined),
-        'slide1', 8000, { steady: true });
+        'slide1', undefined, { steady: true });
       assert.deepEqual(PROBES.map((probe) => fault(png, probe)).filter((f) => f !== undefined), []);
-      await session.waitFor({ timeoutMs: 1000 });
       assertQuiet(session.snapshot());
     } finally {
       await session.close();

@@ -1,5 +1,7 @@
-// The LibreOffice backend against the real office: the shared decks, bad input, and no office
-// process left behind after success, failure, a timeout or the death of the process that started it.
+// The LibreOffice backend against the real office: the presentations of tests/fixtures/decks (made
+// with LibreOffice by the script beside them) and, where they are, the shared decks beside the
+// repository; bad input; and no office process left behind after success, failure, a timeout or the
+// death of the process that started it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "office/ObjectModel.h"
 #include "office/OfficeError.h"
 #include "office/lo/WorkerClient.h"
+#include "support/Patience.h"
 #include "support/TestFiles.h"
 
 using namespace tavelo::office;
@@ -27,7 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kWorker = std::string(TAVELO_PROGRAM_DIR) + "/tavelo-office-worker";
-const fs::path kDecks = TAVELO_DECKS_DIR;
+const fs::path kDecks = fs::path(TAVELO_SOURCE_DIR) / "tests/fixtures/decks";
+const fs::path kSharedDecks = TAVELO_DECKS_DIR;
 
 LibreOfficeOptions options() {
     LibreOfficeOptions o;
@@ -43,21 +47,16 @@ bool alive(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
-// Waits for the process to be gone, polling /proc up to the deadline.
-bool goneWithin(pid_t pid, std::chrono::seconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
+// Waits for the process to be gone, polling /proc as long as the test's patience lasts.
+bool gone(pid_t pid) {
     while (alive(pid)) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (testpatience::Left().count() == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
 
-fs::path decksFolder() {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(kDecks, ec);
-    return p;
-}
+std::string deckFile(const char* name) { return (kDecks / name).string(); }
 
 struct DeckFacts {
     const char* file;
@@ -65,7 +64,14 @@ struct DeckFacts {
     int minShapesOnFirstSlide;
 };
 
+// Every shape kind of the export on the first slide of "shapes", three slides with a master of
+// shapes in "text", a sound and animations in "media", backgrounds of each kind in "backgrounds".
 const DeckFacts kDeckFacts[] = {
+    {"shapes.pptx", 2, 17},      {"shapes.odp", 2, 17}, {"text.ppt", 3, 2},         {"text.pptx", 3, 2},
+    {"media.pptx", 2, 3},        {"media.odp", 2, 3},   {"backgrounds.pptx", 4, 1}, {"backgrounds.ppt", 4, 1},
+};
+
+const DeckFacts kSharedDeckFacts[] = {
     {"WithLinks.ppt", 2, 1},          {"basic_test_ppt_file.ppt", 2, 1}, {"bullets.ppt", 2, 1},
     {"dml-fill.pptx", 2, 1},          {"dml-line.pptx", 4, 1},           {"empty.ppt", 1, 0},
     {"headers_footers.ppt", 2, 0},    {"ppt_with_png.ppt", 1, 1},        {"shp-autoshape-props.pptx", 1, 1},
@@ -114,21 +120,20 @@ class OfficeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
-        if (!fs::exists(decksFolder())) GTEST_SKIP() << "no shared decks";
     }
 };
 
-TEST_F(OfficeTest, EverySharedDeckLoadsWithItsSlidesAndRenders) {
-    fs::path out = testfiles::FreshFolder("office_lo", "renders");
+// Each deck loads with its slides and shapes, one design without a title master, its 4:3 page, and
+// a picture of its first slide; the office ends with the backend.
+void LoadAndRenderEach(const fs::path& folder, const std::vector<DeckFacts>& facts, const fs::path& out) {
     pid_t pid = -1;
-    std::string profile;
     {
         LibreOfficeBackend backend(options());
         pid = backend.WorkerPid();
         ASSERT_TRUE(alive(pid));
-        for (const auto& f : kDeckFacts) {
+        for (const auto& f : facts) {
             SCOPED_TRACE(f.file);
-            auto deck = backend.Load((decksFolder() / f.file).string());
+            auto deck = backend.Load((folder / f.file).string());
             ASSERT_EQ(static_cast<int>(deck->slides.size()), f.slides);
             EXPECT_GE(countShapes(deck->slides[0]->shapes), f.minShapesOnFirstSlide);
             EXPECT_FALSE(deck->designs.empty());
@@ -140,70 +145,133 @@ TEST_F(OfficeTest, EverySharedDeckLoadsWithItsSlidesAndRenders) {
             EXPECT_TRUE(isJpeg(jpg));
         }
     }
-    EXPECT_TRUE(goneWithin(pid, std::chrono::seconds(10)));
+    EXPECT_TRUE(gone(pid)) << "the office outlived its backend";
 }
 
-TEST_F(OfficeTest, KnownValuesOfRealDecks) {
+TEST_F(OfficeTest, EveryDeckLoadsWithItsSlidesAndRenders) {
+    LoadAndRenderEach(kDecks, {std::begin(kDeckFacts), std::end(kDeckFacts)},
+                      testfiles::FreshFolder("office_lo", "renders"));
+}
+
+// The shared decks beside the repository are more of the same, saved by the presentation program
+// itself; a clone without them skips this test alone.
+TEST_F(OfficeTest, EverySharedDeckLoadsWithItsSlidesAndRenders) {
+    std::error_code ec;
+    if (!fs::is_directory(kSharedDecks, ec)) GTEST_SKIP() << "no shared decks in " << kSharedDecks.string();
+    LoadAndRenderEach(kSharedDecks, {std::begin(kSharedDeckFacts), std::end(kSharedDeckFacts)},
+                      testfiles::FreshFolder("office_lo", "shared renders"));
+}
+
+const ShapeData* findAutoShape(const ShapeList& list, int autoShapeType) {
+    for (const auto& s : list) {
+        if (s->type == msoAutoShape && s->autoShapeType == autoShapeType) return s.get();
+        if (const ShapeData* inner = findAutoShape(s->groupItems, autoShapeType)) return inner;
+    }
+    return nullptr;
+}
+
+// What each deck was made with, as the office reads it from each of the file formats.
+TEST_F(OfficeTest, KnownValuesOfTheDecks) {
     LibreOfficeBackend backend(options());
+    for (const char* file : {"shapes.pptx", "shapes.odp"}) {
+        SCOPED_TRACE(file);
+        auto shapes = backend.Load(deckFile(file));
+        const ShapeList& first = shapes->slides[0]->shapes;
+        // The first auto shape is a rounded rectangle with its corner set to a quarter.
+        const ShapeData* rounded = findShape(first, msoAutoShape);
+        ASSERT_TRUE(rounded);
+        EXPECT_EQ(rounded->autoShapeType, msoShapeRoundedRectangle);
+        ASSERT_EQ(rounded->adjustments.size(), 1u);
+        EXPECT_NEAR(rounded->adjustments[0], 0.25f, 0.01f);
+        // The diagram is a group of two arrows between three rounded rectangles.
+        const ShapeData* diagram = findShape(first, msoGroup);
+        ASSERT_TRUE(diagram);
+        ASSERT_EQ(diagram->groupItems.size(), 5u);
+        int arrows = 0, boxes = 0;
+        for (const auto& s : diagram->groupItems) {
+            arrows += s->autoShapeType == msoShapeRightArrow;
+            boxes += s->autoShapeType == msoShapeRoundedRectangle;
+        }
+        EXPECT_EQ(arrows, 2);
+        EXPECT_EQ(boxes, 3);
+        EXPECT_TRUE(findShape(first, msoPicture));
+        EXPECT_TRUE(findShape(first, msoEmbeddedOLEObject)) << "the chart and the table";
+        EXPECT_TRUE(findShape(first, msoLine));
+        // a freeform: of the shape kind of its own where the office keeps it, of no preset kind in PPTX
+        EXPECT_TRUE(findShape(first, msoFreeform) || findAutoShape(first, msoShapeNotPrimitive));
+        EXPECT_TRUE(findShape(first, msoCallout));
+        EXPECT_TRUE(findAutoShape(first, msoShapeOval));
+        int connectors = 0;
+        for (const auto& s : first) connectors += s->connector == msoTrue;
+        EXPECT_EQ(connectors, 1);
+        EXPECT_TRUE(findAutoShape(shapes->slides[1]->shapes, 92)) << "the five-pointed star";
+    }
 
-    auto shapes = backend.Load((decksFolder() / "shp-shapes.pptx").string());
-    // The diagram of the first slide is a group of two arrows between rounded rectangles.
-    const ShapeData* diagram = findShape(shapes->slides[0]->shapes, msoGroup);
-    ASSERT_TRUE(diagram);
-    int arrows = 0;
-    for (const auto& s : diagram->groupItems) arrows += s->autoShapeType == msoShapeRightArrow;
-    EXPECT_EQ(arrows, 2);
-    EXPECT_TRUE(findShape(shapes->slides[0]->shapes, msoPicture));
-    EXPECT_TRUE(findShape(shapes->slides[0]->shapes, msoEmbeddedOLEObject));
+    for (const char* file : {"text.ppt", "text.pptx"}) {
+        SCOPED_TRACE(file);
+        auto text = backend.Load(deckFile(file));
+        ASSERT_EQ(text->slides.size(), 3u);
+        int bulleted = 0;
+        bool bold = false, italic = false;
+        for (const auto& slide : text->slides)
+            for (const auto& s : slide->shapes)
+                if (s->textFrame)
+                    for (const auto& p : s->textFrame->paragraphs) {
+                        bulleted += p.format.bullet.visible == msoTrue;
+                        for (const auto& r : p.runs) {
+                            bold |= r.font.bold == msoTrue;
+                            italic |= r.font.italic == msoTrue;
+                        }
+                    }
+        EXPECT_GE(bulleted, 4) << "the four points of the first slide";
+        EXPECT_TRUE(bold);
+        EXPECT_TRUE(italic);
+        std::string noteText;
+        for (const auto& n : text->slides[0]->notesShapes)
+            if (n->textFrame) noteText += FrameText(*n->textFrame);
+        EXPECT_NE(noteText.find("Notes of the first slide"), std::string::npos) << noteText;
+        // The master's own band and footer line are shapes of the master.
+        int ownMasterShapes = 0;
+        for (const auto& s : text->designs.at(0).slideMaster->shapes) ownMasterShapes += s->type != msoPlaceholder;
+        EXPECT_GE(ownMasterShapes, 2);
+    }
 
-    auto props = backend.Load((decksFolder() / "shp-autoshape-props.pptx").string());
-    const ShapeData* rounded = findShape(props->slides[0]->shapes, msoAutoShape);
-    ASSERT_TRUE(rounded);
-    EXPECT_EQ(rounded->autoShapeType, msoShapeRoundedRectangle);
-    ASSERT_EQ(rounded->adjustments.size(), 1u);
-    EXPECT_GT(rounded->adjustments[0], 0.0f);
-    EXPECT_LE(rounded->adjustments[0], 0.5f);
+    for (const char* file : {"media.pptx", "media.odp"}) {
+        SCOPED_TRACE(file);
+        auto media = backend.Load(deckFile(file));
+        // the rectangle and the diamond appear on the first and the second click
+        std::vector<int> orders;
+        for (const auto& s : media->slides.at(1)->shapes)
+            if (s->animation.animate == msoTrue) {
+                orders.push_back(s->animation.animationOrder);
+                EXPECT_EQ(s->animation.advanceMode, ppAdvanceOnClick);
+                EXPECT_EQ(s->animation.entryEffect, ppEffectAppear);
+            }
+        EXPECT_EQ(orders, (std::vector<int>{1, 2}));
+    }
 
-    auto bullets = backend.Load((decksFolder() / "bullets.ppt").string());
-    bool bulleted = false;
-    for (const auto& slide : bullets->slides)
-        for (const auto& s : slide->shapes)
-            if (s->textFrame)
-                for (const auto& p : s->textFrame->paragraphs) bulleted |= p.format.bullet.visible == msoTrue;
-    EXPECT_TRUE(bulleted);
-
-    auto notes = backend.Load((decksFolder() / "sld-notes.pptx").string());
-    ASSERT_FALSE(notes->slides[0]->notesShapes.empty());
-    std::string noteText;
-    for (const auto& slide : notes->slides)
-        for (const auto& n : slide->notesShapes) noteText += FrameText(*n->textFrame);
-    EXPECT_FALSE(noteText.empty());
-
-    auto group = backend.Load((decksFolder() / "shp-groupshape.pptx").string());
-    const ShapeData* g = findShape(group->slides[0]->shapes, msoGroup);
-    ASSERT_TRUE(g);
-    EXPECT_GE(g->groupItems.size(), 2u);
-
-    auto connectors = backend.Load((decksFolder() / "shp-connector-props.pptx").string());
-    bool connector = false;
-    for (const auto& slide : connectors->slides)
-        for (const auto& s : slide->shapes) connector |= s->connector == msoTrue;
-    EXPECT_TRUE(connector);
-
-    auto fonts = backend.Load((decksFolder() / "txt-font-props.pptx").string());
-    bool bold = false;
-    for (const auto& slide : fonts->slides)
-        for (const auto& s : slide->shapes)
-            if (s->textFrame)
-                for (const auto& p : s->textFrame->paragraphs)
-                    for (const auto& r : p.runs) bold |= r.font.bold == msoTrue;
-    EXPECT_TRUE(bold);
+    for (const char* file : {"backgrounds.pptx", "backgrounds.ppt"}) {
+        SCOPED_TRACE(file);
+        auto backgrounds = backend.Load(deckFile(file));
+        ASSERT_EQ(backgrounds->slides.size(), 4u);
+        const auto& master = *backgrounds->designs.at(0).slideMaster->background;
+        EXPECT_EQ(master.fill.type, msoFillSolid);
+        EXPECT_EQ(master.fill.foreColor, RGB(0xDD, 0xEB, 0xF7));
+        const auto& slides = backgrounds->slides;
+        EXPECT_EQ(slides[0]->followMasterBackground, msoFalse);
+        EXPECT_EQ(slides[0]->background->fill.type, msoFillSolid);
+        EXPECT_EQ(slides[0]->background->fill.foreColor, RGB(255, 255, 0));
+        EXPECT_EQ(slides[1]->background->fill.type, msoFillGradient);
+        EXPECT_TRUE(slides[2]->background->fill.type == msoFillPicture ||
+                    slides[2]->background->fill.type == msoFillTextured)
+            << slides[2]->background->fill.type;
+    }
 }
 
 TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     fs::path out = testfiles::FreshFolder("office_lo", "media");
     LibreOfficeBackend backend(options());
-    auto deck = backend.Load((decksFolder() / "sound.ppt").string());
+    auto deck = backend.Load(deckFile("media.odp"));
     const ShapeData* media = findShape(deck->slides[0]->shapes, msoMedia);
     ASSERT_TRUE(media);
     EXPECT_EQ(media->mediaType, ppMediaTypeSound);
@@ -218,7 +286,7 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "sound1.wav")));
     EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
 
-    auto pictures = backend.Load((decksFolder() / "shp-picture.pptx").string());
+    auto pictures = backend.Load(deckFile("shapes.pptx"));
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
     // The office writes its picture as a new file too.
@@ -228,7 +296,7 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / "picture.jpg")));
     EXPECT_EQ(testfiles::ReadAll(out / "victim"), "keep");
     // A shape pasted into a scratch deck is drawn from the file it came from, even after another load.
-    backend.Load((decksFolder() / "bullets.ppt").string());
+    backend.Load(deckFile("text.ppt"));
     auto scratch = NewDeck();
     auto slide = std::make_shared<SlideData>();
     slide->shapes.push_back(CopyShape(*picture));
@@ -243,12 +311,13 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
                  OfficeError);
 }
 
-// ImageMagick's mean red, green and blue of a picture and its lightest less darkest pixel (0..1);
-// all -1 when it cannot tell.
+// ImageMagick's mean red, green and blue of a picture and the widest spread of one colour channel
+// (lightest less darkest, 0..1); all -1 when it cannot tell.
 std::array<double, 4> pictureStats(const fs::path& p) {
     std::array<double, 4> v{-1, -1, -1, -1};
     std::string command = "convert '" + p.string() +
-                          "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] %[fx:maxima-minima]' info: 2>/dev/null";
+                          "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] "
+                          "%[fx:max(max(maxima.r-minima.r,maxima.g-minima.g),maxima.b-minima.b)]' info: 2>/dev/null";
     if (FILE* f = ::popen(command.c_str(), "r")) {
         if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
         ::pclose(f);
@@ -261,13 +330,17 @@ std::array<double, 4> pictureStats(const fs::path& p) {
 TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     fs::path out = testfiles::FreshFolder("office_lo", "template");
     LibreOfficeBackend backend(options());
-    auto deck = backend.Load((decksFolder() / "sld-background.pptx").string());
+    auto deck = backend.Load(deckFile("backgrounds.pptx"));
     auto added = std::make_shared<SlideData>();
     added->background = std::make_shared<ShapeData>();
     backend.GetRenderer().RenderSlide(*deck, *added, (out / "plain.jpg").string(), 320, 240);
     auto plain = pictureStats(out / "plain.jpg");
     ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
     EXPECT_LT(plain[3], 0.01) << "the master's placeholder prompts were drawn";
+    // the master's own light blue, DDEBF7
+    EXPECT_NEAR(plain[0], 0xDD / 255.0, 0.03);
+    EXPECT_NEAR(plain[1], 0xEB / 255.0, 0.03);
+    EXPECT_NEAR(plain[2], 0xF7 / 255.0, 0.03);
     added->followMasterBackground = msoFalse;
     added->background->fill.foreColor = RGB(255, 0, 0);
     backend.GetRenderer().RenderSlide(*deck, *added, (out / "red.jpg").string(), 320, 240);
@@ -287,7 +360,7 @@ TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     testfiles::SmallTmpfs small("office_lo_full", 8);
     if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
     LibreOfficeBackend backend(options());
-    auto deck = backend.Load((decksFolder() / "shp-picture.pptx").string());
+    auto deck = backend.Load(deckFile("shapes.pptx"));
     const ShapeData* picture = findShape(deck->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
     EXPECT_THROW(backend.GetRenderer().RenderSlide(*deck, *deck->slides[0], (small.Path() / "slide.jpg").string(),
@@ -296,7 +369,7 @@ TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     EXPECT_THROW(backend.GetRenderer().RenderShape(*deck, *picture, (small.Path() / "picture.jpg").string(), 2000,
                                                    1500),
                  OfficeError);
-    auto sounds = backend.Load((decksFolder() / "sound.ppt").string());
+    auto sounds = backend.Load(deckFile("media.odp"));
     const ShapeData* media = findShape(sounds->slides[0]->shapes, msoMedia);
     ASSERT_TRUE(media && media->sound);
     EXPECT_THROW(backend.GetRenderer().ExportSound(*media->sound, (small.Path() / "sound.wav").string()),
@@ -325,7 +398,7 @@ TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
 TEST_F(OfficeTest, ThroughTheObjectModel) {
     UseLibreOfficeByDefault(options());
     Application app = CreateApplication();
-    Presentation p = app.Presentations().Open((decksFolder() / "slide_master.ppt").string());
+    Presentation p = app.Presentations().Open(deckFile("text.ppt"));
     EXPECT_EQ(p.Slides().Count(), 3);
     EXPECT_EQ(p.HasTitleMaster(), msoFalse);
     EXPECT_THROW(p.TitleMaster(), OfficeError);
@@ -338,7 +411,7 @@ TEST_F(OfficeTest, ThroughTheObjectModel) {
 TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
     fs::path dir = testfiles::FreshFolder("office_lo", "odd names");
     fs::path odd = dir / "a deck, 'quoted' \"twice\" \xc3\xa9t\xc3\xa9 #1%20.pptx";
-    fs::copy_file(decksFolder() / "shp-shapes.pptx", odd);
+    fs::copy_file(kDecks / "shapes.pptx", odd);
     fs::path big = dir / "five hundred \xe2\x80\x94 slides.odp";
     fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/slides500.odp", big);
     LibreOfficeBackend backend(options());
@@ -357,8 +430,8 @@ TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
 
 TEST_F(OfficeTest, BadInputIsAClearErrorAndTheOfficeGoesOn) {
     fs::path dir = testfiles::FreshFolder("office_lo", "bad input \xc3\xa9 'q\"");
-    std::string pptx = testfiles::ReadAll(decksFolder() / "shp-shapes.pptx");
-    std::string ppt = testfiles::ReadAll(decksFolder() / "bullets.ppt");
+    std::string pptx = testfiles::ReadAll(kDecks / "shapes.pptx");
+    std::string ppt = testfiles::ReadAll(kDecks / "text.ppt");
     testfiles::WriteAll(dir / "text.pptx", "This is a plain text file, not a presentation.\n");
     testfiles::WriteAll(dir / "empty.pptx", "");
     testfiles::WriteAll(dir / "noise.ppt", std::string(4096, '\x5a'));
@@ -376,7 +449,8 @@ TEST_F(OfficeTest, BadInputIsAClearErrorAndTheOfficeGoesOn) {
         {(dir / "truncated.pptx").string(), ""},
         {(dir / "truncated.ppt").string(), ""},
         {(dir / "folder.pptx").string(), "not a regular file"},
-        {(fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/protected.odp").string(), "password"},
+        {deckFile("bad/protected.odp"), "password"},
+        {deckFile("bad/damaged.pptx"), ""},
     };
     LibreOfficeBackend backend(options());
     pid_t pid = backend.WorkerPid();
@@ -394,7 +468,7 @@ TEST_F(OfficeTest, BadInputIsAClearErrorAndTheOfficeGoesOn) {
     }
     // The same office still opens a good deck.
     EXPECT_EQ(backend.WorkerPid(), pid);
-    EXPECT_EQ(backend.Load((decksFolder() / "bullets.ppt").string())->slides.size(), 2u);
+    EXPECT_EQ(backend.Load(deckFile("text.ppt"))->slides.size(), 3u);
     backend.Quit();
     EXPECT_FALSE(alive(pid));
 }
@@ -406,7 +480,7 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
     std::string profile = client.profileFolder();
     EXPECT_TRUE(fs::exists(profile));
     WireNode open("open");
-    open.set("path", (decksFolder() / "dml-fill.pptx").string());
+    open.set("path", deckFile("shapes.pptx"));
     WorkerReply r = client.call(open, 1);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.kind, "timeout");
@@ -420,16 +494,16 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
     pid_t first = backend.WorkerPid();
     // The office turns a fault into an exit of its own or an abort: either is said.
     ::kill(first, SIGSEGV);
-    ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
+    ASSERT_TRUE(gone(first));
     try {
-        backend.Load((decksFolder() / "bullets.ppt").string());
+        backend.Load(deckFile("text.ppt"));
         ADD_FAILURE() << "loaded";
     } catch (const OfficeError& e) {
         EXPECT_NE(std::string(e.what()).find("the office process ended ("), std::string::npos)
             << e.what();
     }
     // The office that crashed is replaced on the next call.
-    EXPECT_EQ(backend.Load((decksFolder() / "bullets.ppt").string())->slides.size(), 2u);
+    EXPECT_EQ(backend.Load(deckFile("text.ppt"))->slides.size(), 3u);
     EXPECT_NE(backend.WorkerPid(), first);
 }
 
@@ -438,10 +512,10 @@ TEST_F(OfficeTest, TimeoutAndCrashEndTheWorkerAndTheNextCallStartsAnother) {
 TEST_F(OfficeTest, ALostOfficeFailsEveryMemberWithItsReason) {
     auto backend = std::make_shared<LibreOfficeBackend>(options());
     Application app = StartApplication(backend);
-    Presentation p = app.Presentations().Open((decksFolder() / "slide_master.ppt").string());
+    Presentation p = app.Presentations().Open(deckFile("text.ppt"));
     const pid_t first = backend->WorkerPid();
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(goneWithin(first, std::chrono::seconds(10)));
+    ASSERT_TRUE(gone(first));
     fs::path dir = testfiles::FreshFolder("office_lo", "lost office");
     EXPECT_THROW(p.Slides().Item(1).Export((dir / "slide.jpg").string(), "jpg"), OfficeError);
     for (int k = 0; k < 2; ++k) {
@@ -495,7 +569,7 @@ TEST_F(OfficeTest, TheWorkerEndsWhenItsParentIsKilled) {
     EXPECT_TRUE(alive(worker));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(goneWithin(worker, std::chrono::seconds(10)));
+    EXPECT_TRUE(gone(worker));
     // The killed parent's profile is removed by the next start of a worker.
     std::string profile = got.substr(got.find('\n') + 1);
     profile.pop_back();

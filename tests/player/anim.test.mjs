@@ -1,12 +1,15 @@
 // Entry animations against next and automatic play: next runs a pending timed animation first,
 // and automatic advance leaves the last animation in view, however little of the slide's time it left.
+// The player runs on a clock of the test's own, which moves only while the test waits for the player:
+// what comes after a time comes after that time of the player's, whatever the load of the machine.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE } from './probe.mjs';
+import { startBrowser, CLOCK_STEP_MS } from '../browser/harness.mjs';
+import { decodePng } from '../browser/png.mjs';
+import { INTERFACE, count, isBlue } from './probe.mjs';
 
 const programDir = process.env.TAVELO_PROGRAM_DIR;
 const makeMovie = process.env.TAVELO_MAKE_SLIDE_MOVIE;
@@ -46,17 +49,20 @@ after(async () => { await harness?.close(); });
 
 test('next runs the pending timed animation before it leaves the slide', async () => {
   const dir = buildShow('next', 30, 10, 'false');
-  const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
+  const session = await harness.openMovie(path.join(dir, 'main.swf'),
+    { baseDir: dir, width: 720, height: 540, manualClock: true });
   try {
-    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 drawn', timeoutMs: 15000 });
-    assert.equal(r.timedOut, false, 'slide 1 drawn');
+    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 drawn' });
+    assert.equal(r.timedOut, false, `slide 1 drawn: ${JSON.stringify(r.traces)}`);
     await session.page.focus('#tavelo_player');
     await session.page.keyboard.press('ArrowRight');
-    r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown', timeoutMs: 5000 });
+    r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown' });
     assert.equal(r.timedOut, false, `next showed the square waiting for its time: ${r.traces}`);
+    const waited = session.traceTime('tavelo: animation 1 shown') - session.traceTime('tavelo: slide 1 drawn');
+    assert.ok(waited < 30000, `the square came on next, not after its 30 s (${waited} ms of the player's time)`);
     assert.ok(!r.traces.includes('tavelo: slide 2 of 2'), 'and stayed on the slide');
     await session.page.keyboard.press('ArrowRight');
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2', timeoutMs: 5000 });
+    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2' });
     assert.equal(r.timedOut, false, 'the next next moves on');
   } finally {
     await session.close();
@@ -66,14 +72,25 @@ test('next runs the pending timed animation before it leaves the slide', async (
 test('automatic play leaves the last animation in view', async () => {
   // the square comes after a second, which is the slide's whole time
   const dir = buildShow('auto', 1, 1, 'true');
-  const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
+  const session = await harness.openMovie(path.join(dir, 'main.swf'),
+    { baseDir: dir, width: 720, height: 540, manualClock: true });
   try {
-    let r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown', timeoutMs: 15000 });
-    assert.equal(r.timedOut, false, 'the square came by itself');
-    const shown = Date.now();
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2', timeoutMs: 10000 });
-    assert.equal(r.timedOut, false, 'slide 2 followed');
-    assert.ok(Date.now() - shown >= 800, `the square stayed in view (${Date.now() - shown} ms)`);
+    let r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown' });
+    assert.equal(r.timedOut, false, `the square came by itself: ${JSON.stringify(r.traces)}`);
+    // The player's time stands still between waits: the square is on the stage, drawn within a few
+    // frames, long before the slide's second is over.
+    let blue = 0;
+    for (let frames = 0; frames < 10; frames++) {
+      blue = count(decodePng(await session.screenshot({ path: path.join(work, 'auto-square.png') })), isBlue);
+      if (blue > 1000) break;
+      await session.advanceClock(CLOCK_STEP_MS);
+    }
+    assert.ok(blue > 1000, `the blue square is in view (${blue} blue samples)`);
+    assert.ok(!session.result.traces.includes('tavelo: slide 2 of 2'), 'before the next slide');
+    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2' });
+    assert.equal(r.timedOut, false, `slide 2 followed: ${JSON.stringify(r.traces)}`);
+    const stayed = session.traceTime('tavelo: slide 2 of 2') - session.traceTime('tavelo: animation 1 shown');
+    assert.ok(stayed >= 1000, `the square stayed in view the slide's second (${stayed} ms of the player's time)`);
   } finally {
     await session.close();
   }

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, PATIENCE_MS, near, count, inkIn, settler, assertQuiet, showSlide } from './probe.mjs';
+import { INTERFACE, patience, near, count, inkIn, settler, assertQuiet, showSlide } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixtures = path.join(here, '..', 'fixtures', 'structure');
@@ -120,12 +120,12 @@ for (const name of names) {
     const settle = settler(path.join(work, name));
     const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
     try {
-      const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}`, timeoutMs: PATIENCE_MS });
+      const r = await session.waitFor({ untilTrace: `tavelo: slide 1 of ${slides}` });
       assert.equal(r.timedOut, false, `${name}: the player counts ${slides} slides: ${JSON.stringify(r.traces)}`);
       for (let n = 1; n <= slides; n++) {
         await showSlide(session, n, slides, name);
         const probes = PROBES[name][n - 1];
-        const png = await settle(session, (p) => notBlack(p) && probesPass(p, probes), `slide${n}`, PATIENCE_MS,
+        const png = await settle(session, (p) => notBlack(p) && probesPass(p, probes), `slide${n}`, patience(),
           { steady: true });
         assert.ok(notBlack(png), `${name}: slide ${n} is not all black`);
         const faults = probes.map((probe) => probeFault(png, probe)).filter((f) => f !== undefined);

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, PATIENCE_MS, isDark, settler } from './probe.mjs';
+import { INTERFACE, patience, isDark, settler } from './probe.mjs';
 
 const convert = process.env.TAVELO_CONVERT;
 const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'dashed-outline');
@@ -60,10 +60,10 @@ test('every dash word draws a broken outline and Solid an unbroken one', { skip:
     fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('dashes', 'false', 'true'));
     const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
     try {
-      const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete', timeoutMs: PATIENCE_MS });
+      const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
       assert.equal(r.timedOut, false, `slide 1 drawn: ${JSON.stringify(r.traces)}`);
       const drawn = (png) => EDGES.every((e) => isDark(png.pixel(60, e.y)) || isDark(png.pixel(61, e.y)));
-      const png = await settler(work)(session, drawn, 'slide1', PATIENCE_MS, { steady: true });
+      const png = await settler(work)(session, drawn, 'slide1', patience(), { steady: true });
       const found = EDGES.map((e) => `${e.word}: ${gapsAlong(png, e.y)}`);
       for (const e of EDGES) {
         const gaps = gapsAlong(png, e.y);

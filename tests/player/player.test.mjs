@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser, PageTraces } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
 import {
-  INTERFACE, PATIENCE_MS, isRed, isGreen, isBlue, isMagenta, isOrange, isDark, count, near, inkIn, settler, gpuNote,
+  INTERFACE, patience, isRed, isGreen, isBlue, isMagenta, isOrange, isDark, count, near, inkIn, settler, gpuNote,
   assertQuiet,
 } from './probe.mjs';
 
@@ -73,7 +73,7 @@ const settle = settler(artifacts);
 test('each element kind is drawn where and in the colour the slide says, over its master', async () => {
   const session = await harness.openMovie(path.join(probeDir, 'main.swf'), { baseDir: probeDir, width: 720, height: 540 });
   try {
-    const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete', timeoutMs: PATIENCE_MS });
+    const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
     assert.equal(r.timedOut, false, `slide 1 was drawn: ${JSON.stringify(r.traces)}`);
     const png = await settle(session, (p) => isGreen(p.pixel(520, 270)) && isMagenta(p.pixel(395, 110)), 'slide1');
     assert.ok(isRed(png.pixel(160, 120)), `red rectangle centre ${png.pixel(160, 120)}`);
@@ -93,9 +93,9 @@ test('each element kind is drawn where and in the colour the slide says, over it
 test('the next slides: gradient star, connector, page number, animations on time and on click', async () => {
   const session = await harness.openMovie(path.join(probeDir, 'main.swf'), { baseDir: probeDir, width: 720, height: 540 });
   try {
-    await session.waitFor({ untilTrace: 'tavelo: slide 1 complete', timeoutMs: PATIENCE_MS });
+    await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
     await session.page.mouse.click(300, 400);
-    let r = await session.waitFor({ untilTrace: 'tavelo: slide 2 complete', timeoutMs: PATIENCE_MS });
+    let r = await session.waitFor({ untilTrace: 'tavelo: slide 2 complete' });
     assert.equal(r.timedOut, false, 'a click on the slide shows slide 2');
     let png = await settle(session, (q) => !near(q.pixel(360, 270), [255, 255, 255]) && near(q.pixel(100, 440), [0, 192, 192]), 'slide2');
     const star = png.pixel(360, 270);
@@ -109,15 +109,15 @@ test('the next slides: gradient star, connector, page number, animations on time
     assert.ok(session.result.requests.some((q) => q.path === 'Sounds/sound1.mp3' && q.status === 200), 'the sound was loaded');
 
     await session.page.keyboard.press('ArrowRight');
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete', timeoutMs: PATIENCE_MS });
+    r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete' });
     assert.equal(r.timedOut, false, 'the right arrow key shows slide 3');
-    r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown', timeoutMs: PATIENCE_MS });
+    r = await session.waitFor({ untilTrace: 'tavelo: animation 1 shown' });
     assert.equal(r.timedOut, false, 'the animation on time ran by itself');
     png = await settle(session, (p) => isBlue(p.pixel(200, 200)), 'slide3-timed');
     assert.ok(isBlue(png.pixel(200, 200)), `the animation on time has run ${png.pixel(200, 200)}`);
     assert.ok(!isOrange(png.pixel(500, 200)), 'the animation on click still waits');
     await session.page.keyboard.press('ArrowRight');
-    r = await session.waitFor({ untilTrace: 'tavelo: animation 2 shown', timeoutMs: PATIENCE_MS });
+    r = await session.waitFor({ untilTrace: 'tavelo: animation 2 shown' });
     assert.equal(r.timedOut, false, 'the click ran the animation waiting for it');
     png = await settle(session, (p) => isOrange(p.pixel(500, 200)), 'slide3');
     assert.ok(isOrange(png.pixel(500, 200)), `the click showed the diamond ${png.pixel(500, 200)}`);
@@ -130,7 +130,7 @@ test('the next slides: gradient star, connector, page number, animations on time
 test('title bar, notes and navigation of the player window', async () => {
   const session = await harness.openMovie(path.join(showDir, 'main.swf'), { baseDir: showDir, width: 800, height: 600 });
   try {
-    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete', timeoutMs: PATIENCE_MS });
+    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
     assert.ok(r.traces.includes('tavelo: title Tavelo Test Show'), `the interface.xml title: ${r.traces}`);
     assert.ok(r.traces.includes('tavelo: notes First notes: the red rectangle.'), 'the notes of slide 1');
     const png = await settle(session, (q) => inkIn(q, 8, 4, 200, 24, [71, 84, 99]) > 50, 'show-slide1');
@@ -143,13 +143,13 @@ test('title bar, notes and navigation of the player window', async () => {
       const before = slideTraces();
       const completed = completions(n);
       await action();
-      const res = await session.waitFor({ until: () => slideTraces() > before, timeoutMs: PATIENCE_MS });
+      const res = await session.waitFor({ until: () => slideTraces() > before });
       assert.equal(res.traces.filter((t) => /^tavelo: slide \d of 3$/.test(t)).at(-1), `tavelo: slide ${n} of 3`);
-      const done = await session.waitFor({ until: () => completions(n) > completed, timeoutMs: PATIENCE_MS });
+      const done = await session.waitFor({ until: () => completions(n) > completed });
       assert.equal(done.timedOut, false, `slide ${n} completes`);
     };
     await expectSlide(2, () => session.page.mouse.click(137, 582));
-    r = await session.waitFor({ untilTrace: 'tavelo: notes Second slide notes', timeoutMs: PATIENCE_MS });
+    r = await session.waitFor({ untilTrace: 'tavelo: notes Second slide notes' });
     assert.equal(r.timedOut, false, 'the notes of slide 2');
     await expectSlide(3, () => session.page.keyboard.press('End'));
     await expectSlide(2, () => session.page.mouse.click(61, 582));
@@ -169,18 +169,18 @@ test('title bar, notes and navigation of the player window', async () => {
   }
 });
 
+// On a clock of the test's own, which runs only while the test waits for the player: the slide's
+// second is the player's, whatever the load of the machine.
 test('automatic play shows each slide for its duration', async () => {
-  const session = await harness.openMovie(path.join(autoDir, 'main.swf'), { baseDir: autoDir, width: 800, height: 600 });
+  const session = await harness.openMovie(path.join(autoDir, 'main.swf'),
+    { baseDir: autoDir, width: 800, height: 600, manualClock: true });
   try {
-    const start = Date.now();
-    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 of 3', timeoutMs: PATIENCE_MS });
-    const shown = Date.now();
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 3', timeoutMs: PATIENCE_MS });
-    assert.equal(r.timedOut, false, 'slide 2 followed by itself');
-    const after = Date.now() - shown;
-    assert.ok(after >= 800, `slide 1 stayed about its second (${after} ms, started ${shown - start} ms in)`);
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete', timeoutMs: PATIENCE_MS });
-    assert.equal(r.timedOut, false, 'slide 3 followed');
+    let r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 3' });
+    assert.equal(r.timedOut, false, `slide 2 followed by itself: ${JSON.stringify(r.traces)}`);
+    const stayed = session.traceTime('tavelo: slide 2 of 3') - session.traceTime('tavelo: slide 1 of 3');
+    assert.ok(stayed >= 1000, `slide 1 stayed its second (${stayed} ms of the player's time)`);
+    r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete' });
+    assert.equal(r.timedOut, false, `slide 3 followed: ${JSON.stringify(r.traces)}`);
     await session.screenshot({ path: path.join(artifacts, 'auto-slide3.png') });
     assertQuiet(session.snapshot());
   } finally {
@@ -205,13 +205,16 @@ function listeners(port) {
 }
 
 test('the executable player serves its folder on 127.0.0.1 only and the page plays', async () => {
-  const child = spawn(path.join(showDir, 'TaveloPresentation'), ['--no-open', '--idle-exit', '120'],
+  // it ends once no request has come for a while: not before the test has had its patience
+  const idle = String(Math.ceil(patience() / 1000));
+  const child = spawn(path.join(showDir, 'TaveloPresentation'), ['--no-open', '--idle-exit', idle],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let page;
   try {
     const url = await new Promise((resolve, reject) => {
       let out = '';
-      const timer = setTimeout(() => reject(new Error(`no address printed: ${out}`)), 10000);
+      const waited = patience();
+      const timer = setTimeout(() => reject(new Error(`no address printed within ${waited} ms: ${out}`)), waited);
       child.stdout.on('data', (d) => {
         out += d;
         const m = /^(http:\/\/127\.0\.0\.1:(\d+)\/index\.html)$/m.exec(out);
@@ -232,13 +235,13 @@ test('the executable player serves its folder on 127.0.0.1 only and the page pla
     });
     page.on('pageerror', (e) => problems.push(e.message));
     await page.setViewportSize({ width: 800, height: 600 });
-    await page.goto(url, { waitUntil: 'load' });
-    const complete = await player.waitFor('tavelo: slide 1 complete', PATIENCE_MS);
+    await page.goto(url, { waitUntil: 'load', timeout: patience() });
+    const complete = await player.waitFor('tavelo: slide 1 complete');
     assert.ok(complete, `the page's player completed slide 1: ${JSON.stringify(player.traces)}`);
     // the stage shows what was drawn within a few frames
     let red = 0;
     let green = 0;
-    const end = Date.now() + PATIENCE_MS;
+    const end = Date.now() + patience();
     while (Date.now() < end) {
       const png = decodePng(await page.screenshot({ path: path.join(artifacts, 'executable-player.png') }));
       red = count(png, isRed);
@@ -265,7 +268,7 @@ test('a converted presentation plays: masters, shapes, text, picture and notes w
     fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Converted', 'false', 'true'));
     const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
     try {
-      let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete', timeoutMs: PATIENCE_MS });
+      let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
       assert.equal(r.timedOut, false, `slide 1 drawn: ${r.traces}`);
       assert.ok(r.traces.includes('tavelo: notes First slide notes'));
       let png = await settle(session, (q) => isBlue(q.pixel(360, 20)), 'converted-slide1');
@@ -274,14 +277,14 @@ test('a converted presentation plays: masters, shapes, text, picture and notes w
       assert.ok(inkIn(png, 100, 300, 500, 360, [255, 255, 255]) > 100, 'the text box has ink');
 
       await session.page.mouse.click(600, 450);
-      r = await session.waitFor({ untilTrace: 'tavelo: slide 2 complete', timeoutMs: PATIENCE_MS });
+      r = await session.waitFor({ untilTrace: 'tavelo: slide 2 complete' });
       assert.equal(r.timedOut, false, 'slide 2 drawn');
       png = await settle(session, (q) => isMagenta(q.pixel(360, 270)), 'converted-slide2');
       assert.ok(isMagenta(png.pixel(360, 270)), `picture ${png.pixel(360, 270)}`);
       assert.ok(near(png.pixel(50, 50), [255, 255, 0]), `the slide's own yellow background ${png.pixel(50, 50)}`);
 
       await session.page.mouse.click(600, 450);
-      r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete', timeoutMs: PATIENCE_MS });
+      r = await session.waitFor({ untilTrace: 'tavelo: slide 3 complete' });
       assert.equal(r.timedOut, false, 'slide 3 drawn');
       png = await settle(session, (q) => isBlue(q.pixel(360, 20)) && isGreen(q.pixel(330, 230)), 'converted-slide3');
       assert.ok(isGreen(png.pixel(330, 230)), `green oval ${png.pixel(330, 230)}`);

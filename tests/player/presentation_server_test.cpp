@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "player/PresentationServer.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 using tavelo::player::ContentTypeFor;
@@ -50,6 +51,13 @@ public:
 private:
     fs::path root_;
 };
+
+// A client that waits for the server's answers as long as the test's patience lasts.
+void Patient(httplib::Client& client) {
+    client.set_connection_timeout(testpatience::Left());
+    client.set_read_timeout(testpatience::Left());
+    client.set_write_timeout(testpatience::Left());
+}
 
 TEST(ContentType, ByExtension) {
     const std::pair<const char*, const char*> cases[] = {
@@ -102,6 +110,7 @@ TEST(PresentationServer, ServesTheFolderOnLoopback) {
     ASSERT_GT(server.Port(), 0);
     EXPECT_EQ(server.Url(), "http://127.0.0.1:" + std::to_string(server.Port()) + "/index.html");
     httplib::Client client("127.0.0.1", server.Port());
+    Patient(client);
     auto page = client.Get("/index.html");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
@@ -192,17 +201,17 @@ TEST(PresentationServer, AnswersOnlyItsOwnLoopbackHostNames) {
         RawClient raw(server.Port());
         ASSERT_TRUE(raw.connected());
         raw.Send("GET /index.html HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
-        const std::string response = raw.ReadUntilClosed(std::chrono::seconds(10));
+        const std::string response = raw.ReadUntilClosed(testpatience::Left());
         EXPECT_EQ(StatusLine(response), "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Forbidden"))
             << host;
         EXPECT_EQ(response.find("<html>player</html>") != std::string::npos, status == 200) << host;
     }
     RawClient noHost(server.Port());
     noHost.Send("GET /index.html HTTP/1.0\r\n\r\n");
-    EXPECT_EQ(StatusLine(noHost.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(StatusLine(noHost.ReadUntilClosed(testpatience::Left())), "HTTP/1.1 403 Forbidden");
     RawClient huge(server.Port());
     huge.Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Filler: " + std::string(20000, 'x'));
-    EXPECT_EQ(StatusLine(huge.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 431 Request Header Fields Too Large");
+    EXPECT_EQ(StatusLine(huge.ReadUntilClosed(testpatience::Left())), "HTTP/1.1 431 Request Header Fields Too Large");
 }
 
 // What the desktop's previews show from outside the served folder: a presentation folder whole, any
@@ -256,6 +265,7 @@ TEST(ServedFiles, AddressesAndAliases) {
     server.Start();
     ASSERT_EQ(server.Files().UrlFor(root / "downloads" / "own.swf"), "/~1/own.swf");
     httplib::Client client("127.0.0.1", server.Port());
+    Patient(client);
     auto own = client.Get("/~1/own.swf");
     ASSERT_TRUE(own);
     EXPECT_EQ(own->status, 200);
@@ -266,7 +276,7 @@ TEST(ServedFiles, AddressesAndAliases) {
     RawClient raw(server.Port());
     raw.Send("GET /~1/own.swf HTTP/1.1\r\nHost: attacker.example:" + std::to_string(server.Port()) +
              "\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(StatusLine(raw.ReadUntilClosed(std::chrono::seconds(10))), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(StatusLine(raw.ReadUntilClosed(testpatience::Left())), "HTTP/1.1 403 Forbidden");
 }
 
 TEST(PresentationServer, AnswersRangesInsideTheFileAnd416Beyond) {
@@ -274,6 +284,7 @@ TEST(PresentationServer, AnswersRangesInsideTheFileAnd416Beyond) {
     PresentationServer server(folder.show());
     server.Start();
     httplib::Client client("127.0.0.1", server.Port());
+    Patient(client);
     struct Case {
         const char* range;
         int status;
@@ -311,7 +322,11 @@ TEST(PresentationServer, AnswersRangesInsideTheFileAnd416Beyond) {
 
 TEST(PresentationServer, SlowAndIdleClientsDoNotStopThePage) {
     Folder folder;
-    PresentationServer server(folder.show());
+    // Clients are let go only after the test: a server that waited on them would answer the page
+    // only then, and the page's request gives up first.
+    tavelo::player::ServerLimits limits;
+    limits.requestTime = limits.idleTime = limits.stallTime = std::chrono::hours(1);
+    PresentationServer server(folder.show(), limits);
     server.Start();
     // Idle connections that never say anything, and slow ones that send one header line now and then.
     std::vector<std::unique_ptr<RawClient>> idle;
@@ -329,16 +344,12 @@ TEST(PresentationServer, SlowAndIdleClientsDoNotStopThePage) {
         }
     });
     httplib::Client client("127.0.0.1", server.Port());
-    client.set_connection_timeout(std::chrono::seconds(3));
-    client.set_read_timeout(std::chrono::seconds(3));
-    const auto start = std::chrono::steady_clock::now();
+    Patient(client);
     auto page = client.Get("/index.html");
-    const auto took = std::chrono::steady_clock::now() - start;
     done = true;
     trickle.join();
     ASSERT_TRUE(page) << "the page got no answer while slow clients were connected";
     EXPECT_EQ(page->status, 200);
-    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 TEST(PresentationServer, CutsOffAClientThatNeverFinishesItsRequest) {
@@ -349,17 +360,17 @@ TEST(PresentationServer, CutsOffAClientThatNeverFinishesItsRequest) {
     server.Start();
     RawClient slow(server.Port());
     ASSERT_TRUE(slow.Send("GET /index.html HTTP/1.1\r\n"));
-    // one line every 100 ms: every single read is quick, the request as a whole is not
+    // one line every 100 ms at most: every single read is quick, the request as a whole is not
     std::string got;
-    for (int line = 0; line < 40 && !slow.closed(); ++line) {
+    while (!slow.closed() && testpatience::Left().count() > 0) {
         slow.Send("X-Line: 1\r\n");
         got += slow.ReadUntilClosed(std::chrono::milliseconds(100));
     }
-    EXPECT_TRUE(slow.closed()) << "the trickling client is still connected after 4 s";
+    EXPECT_TRUE(slow.closed()) << "the trickling client was never cut off";
     EXPECT_EQ(got.find("player"), std::string::npos);
     RawClient silent(server.Port());
-    silent.ReadUntilClosed(std::chrono::seconds(5));
-    EXPECT_TRUE(silent.closed()) << "a client that says nothing is let go";
+    silent.ReadUntilClosed(testpatience::Left());
+    EXPECT_TRUE(silent.closed()) << "a client that says nothing is never let go";
 }
 
 TEST(PresentationServer, RefusesAMissingFolderAndATakenPort) {

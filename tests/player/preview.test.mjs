@@ -10,7 +10,7 @@ import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
-import { PATIENCE_MS, INTERFACE, count, isRed, isBlue, isGreen, isMagenta } from './probe.mjs';
+import { patience, pageEvent, INTERFACE, count, isRed, isBlue, isGreen, isMagenta } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const programDir = process.env.TAVELO_PROGRAM_DIR;
@@ -67,16 +67,16 @@ async function openPreview(port) {
   return page;
 }
 
-const traced = (page, line, times = 1) => page.waitForFunction(([l, n]) =>
-  window.tavelo.events.filter((e) => e === l).length >= n, [line, times], { timeout: PATIENCE_MS });
-const told = (page, message) => page.waitForFunction((m) => window.hostMessages.includes(m), message,
-  { timeout: PATIENCE_MS });
+const traced = (page, line, times = 1) => pageEvent(page, `the player's "${line}"${times > 1 ? ` ${times} times` : ''}`,
+  ([l, n]) => window.tavelo.events.filter((e) => e === l).length >= n, [line, times]);
+const told = (page, message) => pageEvent(page, `the host message "${message}"`,
+  (m) => window.hostMessages.includes(m), message);
 const setVariable = (page, name, value) => page.evaluate(([n, v]) => window.tavelo.setVariable(n, v), [name, value]);
 
 // Screenshots until the check passes (the stage redraws a frame after the trace); the last one.
 // They stay in preview-protocol/<name>.png of this build folder.
 async function shows(page, check, what, name) {
-  const end = Date.now() + PATIENCE_MS;
+  const end = Date.now() + patience();
   for (;;) {
     const png = decodePng(await page.screenshot({ path: path.join(work, `${name}.png`) }));
     if (check(png)) return png;

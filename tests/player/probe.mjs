@@ -3,10 +3,10 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { decodePng } from '../browser/png.mjs';
+import { patience } from '../browser/harness.mjs';
 
-// The longest any event of the player may take to come on a loaded machine: tests wait for the
-// player's own events and fail only when one has not come by then.
-export const PATIENCE_MS = 60000;
+// Tests wait for the player's own events as long as their patience lasts (see the harness).
+export { patience };
 
 // interface.xml with the given title, automatic play and presentation-only setting ('true'/'false').
 export const INTERFACE = (title, auto, only) => `<interface><titleBar>${title}</titleBar><slider1_R>28</slider1_R>`
@@ -40,21 +40,38 @@ export function inkIn(png, x0, y0, x1, y1, background) {
 }
 
 // settle(session, check, name, timeoutMs, { steady }): takes screenshots (saved as dir/name.png)
-// until the check passes (masters load after the slide) or the time is up; returns the last one
-// decoded. With steady, the check must also find the stage unchanged since the screenshot before.
+// until the check passes (masters load after the slide) or the time (by default the test's patience)
+// is up, which is said on the error stream; returns the last one decoded. With steady, the check
+// must also find the stage unchanged since the screenshot before.
 export function settler(dir) {
-  return async (session, check, name, timeoutMs = PATIENCE_MS, { steady = false } = {}) => {
+  return async (session, check, name, timeoutMs = patience(), { steady = false } = {}) => {
     const end = Date.now() + timeoutMs;
     let previous;
     for (;;) {
       const bytes = await session.screenshot({ path: path.join(dir, `${name}.png`) });
       const png = decodePng(bytes);
       const still = !steady || (previous !== undefined && previous.equals(bytes));
-      if ((still && check(png)) || Date.now() > end) return png;
+      if (still && check(png)) return png;
+      if (Date.now() > end) {
+        process.stderr.write(`settle: the stage of ${name} never became${steady ? ' steady and' : ''} what the test `
+          + `looks for within ${timeoutMs} ms (${path.join(dir, `${name}.png`)})\n`);
+        return png;
+      }
       previous = bytes;
       await new Promise((r) => setTimeout(r, 250));
     }
   };
+}
+
+// page.waitForFunction(fn, arg) as long as the test's patience lasts; a wait that ends without its
+// event fails naming it (what).
+export async function pageEvent(page, what, fn, arg) {
+  try {
+    return await page.waitForFunction(fn, arg, { timeout: patience() });
+  } catch (e) {
+    if (e?.name === 'TimeoutError') throw new Error(`waited in vain for ${what}: ${e.message.split('\n')[0]}`);
+    throw e;
+  }
 }
 
 // Chromium's own GPU notes about reading back a WebGL canvas are not the page's problems.
@@ -73,11 +90,12 @@ export const NEXT_ANSWER = /^tavelo: (slide \d+ of|animation \d+ shown)/;
 
 // Presses the player's next key once and waits for its answer; returns the answer's trace line, or
 // undefined when none came within timeoutMs (the last slide with nothing left to show answers nothing).
-export async function pressNext(session, timeoutMs = PATIENCE_MS) {
+export async function pressNext(session, timeoutMs = patience()) {
   const before = session.result.traces.length;
   await session.page.focus('#tavelo_player');
   await session.page.keyboard.press('ArrowRight');
-  const r = await session.waitFor({ until: (res) => res.traces.slice(before).some((t) => NEXT_ANSWER.test(t)), timeoutMs });
+  const r = await session.waitFor({ until: (res) => res.traces.slice(before).some((t) => NEXT_ANSWER.test(t)), timeoutMs,
+    what: 'an answer to next (a slide or an animation shown)' });
   return r.traces.slice(before).find((t) => NEXT_ANSWER.test(t));
 }
 
@@ -92,6 +110,6 @@ export async function showSlide(session, n, slides, what) {
     }
     assert.ok(seen(`tavelo: slide ${n} of ${slides}`), `${what}: next shows slide ${n}: ${JSON.stringify(session.result.traces)}`);
   }
-  const r = await session.waitFor({ untilTrace: `tavelo: slide ${n} complete`, timeoutMs: PATIENCE_MS });
+  const r = await session.waitFor({ untilTrace: `tavelo: slide ${n} complete` });
   assert.equal(r.timedOut, false, `${what}: slide ${n} drawn with all it loads: ${JSON.stringify(r.traces)}`);
 }

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
-import { INTERFACE, PATIENCE_MS } from './probe.mjs';
+import { INTERFACE } from './probe.mjs';
 
 const convert = process.env.TAVELO_CONVERT;
 const work = path.join(process.env.TAVELO_TEST_TMP || '/tmp', 'sound');
@@ -43,23 +43,23 @@ test('a slide sound plays and sets the slide duration', { skip: !convert && 'tav
   assert.deepEqual(durations, [String(Math.floor(SOUND_SECONDS)), String(DEFAULT_SECONDS)]);
 
   fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('sound', 'true', 'false'));
-  const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 720, height: 540 });
+  // On a clock of the test's own, which runs only while the test waits: the slide's seconds are
+  // the player's, whatever the load of the machine.
+  const session = await harness.openMovie(path.join(dir, 'main.swf'),
+    { baseDir: dir, width: 720, height: 540, manualClock: true });
   try {
-    let r = await session.waitFor({ untilTrace: 'tavelo: slide 1 of 2', timeoutMs: PATIENCE_MS });
-    assert.equal(r.timedOut, false, `slide 1 shown: ${JSON.stringify(r.traces)}`);
-    const shown = Date.now();
-    r = await session.waitFor({ untilTrace: 'tavelo: sound Sounds/sound1.mp3 loaded', timeoutMs: PATIENCE_MS });
+    let r = await session.waitFor({ untilTrace: 'tavelo: sound Sounds/sound1.mp3 loaded' });
     assert.equal(r.timedOut, false, `Ruffle loaded the sound: ${JSON.stringify(r.traces)}`);
     const request = session.result.requests.find((q) => q.path === 'Sounds/sound1.mp3');
     assert.equal(request?.status, 200, `the sound was requested: ${JSON.stringify(session.result.requests)}`);
 
-    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2', timeoutMs: PATIENCE_MS });
+    r = await session.waitFor({ untilTrace: 'tavelo: slide 2 of 2' });
     assert.equal(r.timedOut, false, `automatic play moved on: ${JSON.stringify(r.traces)}`);
-    // Seen after the slide was shown, so at least the sound's duration less the wait's own step;
-    // well before the default duration, which a slide without its sound's duration would take.
-    const seconds = (Date.now() - shown) / 1000;
-    assert.ok(seconds >= Math.floor(SOUND_SECONDS) - 1, `the slide stayed for its sound (${seconds} s)`);
-    assert.ok(seconds < DEFAULT_SECONDS - 1, `the slide left after its sound, not the default (${seconds} s)`);
+    // The slide stays the sound's whole seconds from slides.xml (from the frame that drew it, which
+    // starts its time), and well short of the default.
+    const seconds = (session.traceTime('tavelo: slide 2 of 2') - session.traceTime('tavelo: slide 1 drawn')) / 1000;
+    assert.ok(seconds >= Math.floor(SOUND_SECONDS), `the slide stayed for its sound (${seconds} s of the player's time)`);
+    assert.ok(seconds < DEFAULT_SECONDS, `the slide left after its sound, not the default (${seconds} s)`);
   } finally {
     await session.close();
   }

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
-import { INTERFACE } from './probe.mjs';
+import { INTERFACE, patience, pageEvent } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const convert = process.env.TAVELO_CONVERT;
@@ -45,12 +45,13 @@ after(async () => { await harness?.close(); });
 async function openPage(id, width, height, only, folder = dir, fallback = true) {
   fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE('Text', 'false', only));
   harness.server.mount(id, folder);
-  const page = await harness.context.newPage();
+  const page = await harness.newPage();
   await page.setViewportSize({ width, height });
   await page.goto(`${harness.origin}/m${id}/index.html`);
-  await page.waitForFunction((withFallback) => window.tavelo && (withFallback ? window.tavelo.fallback
-    && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1')
-    : window.tavelo.events.includes('slide 1 drawn')), fallback, { timeout: 60000 });
+  await pageEvent(page, `the page's "slide 1 drawn"${fallback ? ' after the start-over with the fallback fonts' : ''}`,
+    (withFallback) => window.tavelo && (withFallback ? window.tavelo.fallback
+      && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1')
+      : window.tavelo.events.includes('slide 1 drawn')), fallback);
   return page;
 }
 
@@ -59,14 +60,18 @@ const shown = (png) => png.pixel(360, 270).slice(0, 3).every((v) => v > 200);
 
 // A screenshot once two in a row agree (fonts and masters arrive after the slide).
 async function steady(page, name) {
+  const end = Date.now() + patience();
   let last;
-  for (let i = 0; i < 40; i++) {
+  for (;;) {
     const bytes = await page.screenshot({ path: path.join(work, `${name}.png`) });
     if (last && last.equals(bytes) && shown(decodePng(bytes))) return decodePng(bytes);
+    if (Date.now() > end) {
+      process.stderr.write(`the page of ${name} never showed a steady white slide\n`);
+      return decodePng(bytes);
+    }
     last = bytes;
     await new Promise((r) => setTimeout(r, 250));
   }
-  return decodePng(last);
 }
 
 const dark = ([r, g, b]) => r + g + b < 300;
@@ -149,7 +154,7 @@ test('a tab in the notes and a title of two lines in the window', { skip: !conve
 test('the player answers at once: a loading sign, the keyboard and the first click', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   fs.writeFileSync(path.join(dir, 'interface.xml'), INTERFACE('Text', 'false', 'false'));
   harness.server.mount(903, dir);
-  const page = await harness.context.newPage();
+  const page = await harness.newPage();
   try {
     await page.setViewportSize({ width: 800, height: 600 });
     await page.goto(`${harness.origin}/m903/index.html`, { waitUntil: 'domcontentloaded' });
@@ -159,14 +164,14 @@ test('the player answers at once: a loading sign, the keyboard and the first cli
     });
     assert.ok(sign, 'the page shows that it is loading before the player has drawn');
     // the slide holds Chinese: the player starts again with the fallback fonts, and its lines count
-    const drawn = (n) => page.waitForFunction((l) => window.tavelo.fallback
-      && window.tavelo.events.slice(window.tavelo.events.indexOf('fonts 1') + 1).includes(l), `slide ${n} drawn`,
-    { timeout: 60000 });
+    const drawn = (n) => pageEvent(page, `the page's "slide ${n} drawn" with the fallback fonts`,
+      (l) => window.tavelo.fallback && window.tavelo.events.slice(window.tavelo.events.indexOf('fonts 1') + 1).includes(l),
+      `slide ${n} drawn`);
     await drawn(1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none',
       'the loading sign goes once the slide is drawn');
     // no click first: once the page has handed the player the keyboard, the arrow key reaches it
-    await page.waitForFunction(() => window.tavelo.keyboard, null, { timeout: 10000 });
+    await pageEvent(page, 'the page handing the player the keyboard', () => window.tavelo.keyboard);
     await page.keyboard.press('ArrowRight');
     await drawn(2);
     // the first click on the slide moves on

@@ -22,7 +22,7 @@ const near = (pixel, rgb, tolerance = 40) => rgb.every((v, i) => Math.abs(pixel[
 
 async function draw(name) {
   const r = await harness.runMovie(path.join(work, name), {
-    untilTrace: 'drawn', timeoutMs: 30000, screenshot: path.join(work, name.replace('.swf', '.png')) });
+    untilTrace: 'drawn', screenshot: path.join(work, name.replace('.swf', '.png')) });
   assert.equal(r.timedOut, false, `${name} did not reach its second frame`);
   return decodePng(r.screenshot);
 }

@@ -46,7 +46,7 @@ function inkBox(png, y0, y1) {
 test('"HOI" in Liberation Sans and DejaVu Sans is drawn legibly', async () => {
   const movie = path.join(work, 'text.swf');
   tool('text', movie);
-  const r = await harness.runMovie(movie, { untilTrace: 'drawn', timeoutMs: 30000, screenshot: path.join(work, 'text.png') });
+  const r = await harness.runMovie(movie, { untilTrace: 'drawn', screenshot: path.join(work, 'text.png') });
   assert.equal(r.timedOut, false);
   const png = decodePng(r.screenshot);
   for (const [font, y0, y1] of [['Liberation Sans', 0, 150], ['DejaVu Sans', 150, 400]]) {
@@ -89,7 +89,7 @@ for (const [maker, rate] of [['ours', 44100], ['ffmpeg', 44100], ['ffmpeg', 2205
 
     const event = path.join(work, `${maker}${rate}_event.swf`);
     tool('sound', mp3, event);
-    const r = await harness.runMovie(event, { untilTrace: /^complete/, timeoutMs: 60000 });
+    const r = await harness.runMovie(event, { untilTrace: /^complete/ });
     assert.equal(r.timedOut, false, `the sound never completed: ${JSON.stringify(r)}`);
     const reported = Number(r.traces.find((t) => t.startsWith('duration ')).split(' ')[1]);
     assert.ok(Math.abs(reported - durationMs) <= 1, `Sound.duration ${reported} ms, ffprobe ${durationMs} ms`);
@@ -98,7 +98,7 @@ for (const [maker, rate] of [['ours', 44100], ['ffmpeg', 44100], ['ffmpeg', 2205
 
     const stream = path.join(work, `${maker}${rate}_stream.swf`);
     tool('stream', mp3, stream);
-    const s = await harness.runMovie(stream, { untilTrace: /^ended/, timeoutMs: 60000 });
+    const s = await harness.runMovie(stream, { untilTrace: /^ended/ });
     assert.equal(s.timedOut, false);
     const ended = Number(s.traces.find((t) => t.startsWith('ended ')).split(' ')[1]);
     // The stream paces the timeline: its frames last as long as their sound.
