@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <stdexcept>
 
 #include "ExportFolder.h"
@@ -119,7 +120,7 @@ pugi::xml_node CExportMembers::addWord(pugi::xml_node paragraph, WordValues& v) 
   if (!content) throw std::runtime_error("the paragraph has no Content");
   pugi::xml_node e = Append(content, sv::kWord);
   AppendFormatted(e, sv::kFont, v.Font);
-  XmlValue size = Whole(v.Size);
+  XmlValue size = v.Size == std::trunc(v.Size) ? Whole(static_cast<int>(v.Size)) : XmlValue(v.Size);
   AppendFormatted(e, sv::kSize, size);
   for (auto [name, flag] : {std::pair{sv::kBold, v.Bold}, {sv::kItalic, v.Italic}, {sv::kUnderline, v.Underline}}) {
     XmlValue value = Truth{flag != 0};

@@ -47,7 +47,7 @@ struct TemplateSlide {
 // Values of the writers with many children, in child order.
 struct WordValues {
   XmlValue Font;
-  int Size = 0;
+  double Size = 0;
   int16_t Bold = 0, Italic = 0, Underline = 0;
   double Color = 0;
   XmlValue Hyperlink;

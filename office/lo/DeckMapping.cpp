@@ -630,6 +630,25 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
     frame.boundHeight = height;
 }
 
+// A frame that shrinks its text to fit, at the scale the office found for it in percent: its fonts,
+// bullets, indents, tab stops and the space between paragraphs shrink alike; line spacing, counted
+// in lines of the fonts, follows them.
+void shrinkToFit(TextFrameData& frame, std::int64_t percent) {
+    if (percent <= 0 || percent >= 100) return;
+    const float k = static_cast<float>(percent) / 100.0f;
+    for (ParagraphData& p : frame.paragraphs) {
+        for (RunData& r : p.runs) r.font.size *= k;
+        p.format.bullet.font.size *= k;
+        p.format.spaceBefore *= k;
+        p.format.spaceAfter *= k;
+    }
+    for (RulerLevelData& level : frame.ruler.levels) {
+        level.firstMargin *= k;
+        level.leftMargin *= k;
+    }
+    for (TabStopData& stop : frame.ruler.tabStops) stop.position *= k;
+}
+
 std::string systemPath(const std::string& url) {
     if (url.rfind("file://", 0) != 0) return {};
     std::string out;
@@ -776,6 +795,8 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
             format.runs.front().text.clear();
             s->textFrame->paragraphs.assign(1, format);
         }
+        if (const WireNode* t = n.first("text"); t && t->flag("shrinkOnOverflow"))
+            shrinkToFit(*s->textFrame, t->integer("fontScale", 100));
         estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);

@@ -744,3 +744,52 @@ TEST(PackageCheck, PartsThatInflateFarBeyondTheirSizeAndEncryptedStreams) {
     EXPECT_FALSE(NamesEncryptedStream(header + entry(u"PowerPoint Document", 2) + entry(u"EncryptedSummary", 1)));
     EXPECT_FALSE(NamesEncryptedStream(std::string(512, '\0') + entry(u"EncryptedSummary", 2)));
 }
+
+// A frame that shrinks its text on overflow is drawn at the scale the office found for it: fonts,
+// bullets, indents, tab stops and the space between paragraphs alike, and its bounds with them.
+// Other frames, and scales the office cannot mean, keep the text as it is.
+TEST(Mapping, ShrinkOnOverflowScalesTheText) {
+    struct Case {
+        const char* what;
+        bool shrink;
+        std::int64_t fontScale;
+        float k;
+    } cases[] = {
+        {"shrunk to 80%", true, 80, 0.8f},
+        {"fits at full size", true, 100, 1},
+        {"a frame that does not shrink", false, 50, 1},
+        {"no scale", true, 0, 1},
+        {"a scale beyond full size", true, 250, 1},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& text = box.add(WireNode("text"));
+        if (c.shrink) text.set("shrinkOnOverflow", true).set("fontScale", c.fontScale);
+        for (int i = 0; i < 2; ++i) {
+            WireNode& para = text.add(WireNode("para"));
+            para.set("level", 0).set("numbered", true).set("leftMargin", PointsTo100thMm(20));
+            para.set("topMargin", PointsTo100thMm(10)).set("bottomMargin", PointsTo100thMm(5));
+            para.set("lineSpacingMode", 0).set("lineSpacingHeight", 90);
+            para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2");
+            para.add(WireNode("tab")).set("position", PointsTo100thMm(100));
+            para.add(WireNode("run")).set("text", "Hello").set("size", 20.0);
+        }
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        const ParagraphData& p = frame.paragraphs.at(1);
+        EXPECT_NEAR(p.runs.at(0).font.size, 20 * c.k, 0.01) << c.what;
+        EXPECT_NEAR(p.format.bullet.font.size, 20 * c.k, 0.01) << c.what;
+        EXPECT_NEAR(p.format.spaceBefore, 10 * c.k, 0.03) << c.what;
+        EXPECT_NEAR(p.format.spaceAfter, 5 * c.k, 0.03) << c.what;
+        EXPECT_NEAR(p.format.spaceWithin, 0.9, 0.001) << c.what << ": spacing in lines follows the font";
+        EXPECT_NEAR(frame.ruler.levels[0].leftMargin, 20 * c.k, 0.03) << c.what;
+        ASSERT_EQ(frame.ruler.tabStops.size(), 1u) << c.what;
+        EXPECT_NEAR(frame.ruler.tabStops[0].position, 100 * c.k, 0.03) << c.what;
+        // two lines of 1.2 ems, as the program's own estimate counts them
+        ASSERT_TRUE(frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 20 * c.k, 0.05) << c.what;
+    }
+}

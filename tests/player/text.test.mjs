@@ -217,6 +217,17 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
       const pitches = [centres[1] - centres[0], centres[2] - centres[1]];
       assert.ok(pitches.every((p) => Math.abs(p - 36) <= 1.5), `lines 36 apart at ${x}: ${pitches}`);
     }
+    // A paragraph of three single-spaced lines in Arial at 24 points at (600, 400): its lines 28.8
+    // apart, where the face's own lines are 26.8 high and a leading counted in whole points would
+    // lose a point a line. Each line's "H" (no descender) is a band of dark rows of its own.
+    const tops = [];
+    for (let y = 390, inside = false; y < 500; y++) {
+      const now = ink(png, 599, y, 614, y + 1).n > 0;
+      if (now && !inside) tops.push(y);
+      inside = now;
+    }
+    assert.equal(tops.length, 3, `three lines: ${tops}`);
+    assert.ok(Math.abs(tops[2] - tops[0] - 57.6) <= 1, `lines 28.8 apart: ${tops}`);
   } finally {
     await page.close();
   }

@@ -30,6 +30,7 @@
 #include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/drawing/TextFitToSizeType.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/ParagraphTarget.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
@@ -319,6 +320,14 @@ void readText(const Reference<drawing::XShape>& shape, const Props& p, WireNode&
     t.set("horizontalAdjust", static_cast<int>(ha));
     t.set("wordWrap", static_cast<bool>(p.value<sal_Bool>("TextWordWrap", true)));
     t.set("autoGrowHeight", static_cast<bool>(p.value<sal_Bool>("TextAutoGrowHeight", false)));
+    // A frame that shrinks its text when it overflows, with the scale of its fonts in percent as the
+    // office lays it out.
+    drawing::TextFitToSizeType fit = drawing::TextFitToSizeType_NONE;
+    p.get("TextFitToSize", fit);
+    if (fit == drawing::TextFitToSizeType_AUTOFIT) {
+        t.set("shrinkOnOverflow", true);
+        t.set("fontScale", static_cast<int>(p.value<sal_Int16>("TextFitToSizeScale", 100)));
+    }
     t.set("string", utf8(text->getString()));
     Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
     if (!ea.is()) return;
