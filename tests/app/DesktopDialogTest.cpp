@@ -332,7 +332,8 @@ TEST(Conversion, AnUnwritableDestinationIsNamedAsTheCause) {
   dlg.OnConvert();
   if (!root) fs::permissions(destination, fs::perms::owner_all);
   ASSERT_EQ(view.messages.size(), 1u);
-  const std::string cause = "The destination folder '" + destination.string() + "/' cannot be written to: ";
+  // found before the office is asked: the output folder cannot be made in it
+  const std::string cause = "The output folder '" + destination.string() + "/deck/' cannot be created: ";
   EXPECT_EQ(view.messages[0].rfind(cause, 0), 0u) << view.messages[0];
   EXPECT_NE(view.messages[0].find("\n\nXML file '"), std::string::npos);
   EXPECT_EQ(dlg.m_strStatus, kConversionFailedStatus);

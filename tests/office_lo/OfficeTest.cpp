@@ -405,8 +405,10 @@ TEST(OfficeFills, PicturesOfFillsAreTheFillAsTheOfficeDrawsIt) {
     LibreOfficeBackend backend(options());
     auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
     ASSERT_EQ(deck->slides.size(), 2u);
-    const ShapeList& shapes = deck->slides[0]->shapes;
-    ASSERT_EQ(shapes.size(), 2u);
+    // the slide's own two shapes, above the master's slide-number field that the slide draws
+    const ShapeList& all = deck->slides[0]->shapes;
+    ASSERT_EQ(all.size(), 3u);
+    const ShapeList shapes(all.end() - 2, all.end());
     for (const auto& shape : shapes) EXPECT_EQ(shape->fill.type, msoFillPicture) << shape->name;
 
     backend.GetRenderer().RenderShape(*deck, *shapes[0], (out / "picture.jpg").string(), 200, 150);
