@@ -22,10 +22,10 @@ const char kAbout[] =
     "the movies and the player into that same folder.\n\n";
 
 const char kUsage[] =
-    "usage: tavelo-convert [options] EXPORTED_FOLDER\n"
-    "       tavelo-convert [options] PRESENTATION [DESTINATION]\n"
-    "       tavelo-convert [options] --folder SOURCE_FOLDER DESTINATION\n"
-    "options:\n"
+    "usage: tavelo-convert [options] [--] EXPORTED_FOLDER\n"
+    "       tavelo-convert [options] [--] PRESENTATION [DESTINATION]\n"
+    "       tavelo-convert [options] --folder [--] SOURCE_FOLDER DESTINATION\n"
+    "options (\"--\" ends them: later arguments are paths even when they begin with \"-\"):\n"
     "  --yes             answer Yes when asked to reuse an existing output folder\n"
     "  --no              answer No to that question (the default)\n"
     "  --open            answer Yes to the final question and open the presentation\n"
@@ -56,9 +56,11 @@ class ConsolePort : public CConversionPort {
   }
   void EnableConvertButtons(bool) override {}
   void OpenPresentation(const std::string& path) override {
-    std::string error;
-    if (!tavelo::player::PlayFinishedPresentation(path, ProgramFolder(), &error))
-      std::cout << "Cannot open the presentation: " << error << "\n";
+    const tavelo::player::PlayResult shown = tavelo::player::PlayFinishedPresentation(path, ProgramFolder());
+    if (!shown.started)
+      std::cout << "Cannot open the presentation: " << shown.error << "\n";
+    else if (!shown.browserOpened)
+      std::cout << "No web browser could be started: open " << shown.url << " in one by hand.\n";
   }
 };
 
@@ -91,6 +93,7 @@ class LazyExportControl : public CExportControlPort {
     }
     return m_control ? m_control->mp3Duration(fileName) : std::string("0");
   }
+  std::string exportNotes() override { return m_control ? m_control->exportNotes() : std::string(); }
 
  private:
   CComponentLayer& m_layer;
@@ -121,9 +124,13 @@ int main(int argc, char** argv) {
   };
   exportControl.createForDurations = needControl;
   std::vector<std::string> args;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--yes") port.yes = true;
+    // After "--" every argument is a path, even one that begins with "-".
+    if (optionsEnded) args.push_back(a);
+    else if (a == "--") optionsEnded = true;
+    else if (a == "--yes") port.yes = true;
     else if (a == "--no") port.yes = false;
     else if (a == "--open") port.open = true;
     else if (a == "--executable") driver.m_bCreateExecutable = true;
@@ -166,8 +173,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::error_code ec;
-  if (args.size() == 1 && std::filesystem::is_regular_file(args[0], ec)) {
-    // A lone presentation file is converted into a folder beside it.
+  const std::filesystem::file_status given = std::filesystem::status(args.empty() ? "" : args[0], ec);
+  if (args.size() == 1 && std::filesystem::exists(given) && !std::filesystem::is_directory(given)) {
+    // A lone presentation file is converted into a folder beside it (a pipe or device named so is
+    // refused there, with its kind).
     driver.m_strSourceFile = args[0];
     const std::filesystem::path parent = std::filesystem::absolute(args[0], ec).parent_path();
     driver.m_strDestination = WithTrailingSlash(parent.string());

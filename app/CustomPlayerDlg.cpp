@@ -24,8 +24,16 @@ bool HasXmlExtension(const std::string& path) {
   return last == ".xml";
 }
 
-// A track bar holds 0 to 100 whatever a file says, so what is shown, sent and saved agree.
-int Percentage(int value) { return std::clamp(value, 0, 100); }
+// The six track bars, in the order of the colours they show.
+constexpr int CCustomPlayerDlg::*kSliders[6] = {&CCustomPlayerDlg::m_slider1_R, &CCustomPlayerDlg::m_slider1_G,
+                                                &CCustomPlayerDlg::m_slider1_B, &CCustomPlayerDlg::m_slider2_R,
+                                                &CCustomPlayerDlg::m_slider2_G, &CCustomPlayerDlg::m_slider2_B};
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 }  // namespace
 
@@ -35,15 +43,22 @@ CCustomPlayerDlg::CCustomPlayerDlg(CCustomPlayerView& view, std::string programF
 void CCustomPlayerDlg::Exchange(bool saveAndValidate) {
   const bool outer = m_exchanging;
   m_exchanging = true;
+  int before[6];
+  for (int i = 0; i < 6; ++i) before[i] = this->*kSliders[i];
   m_view.UpdateData(saveAndValidate);
+  // A track bar the user moved (by mouse or keyboard) gives its colour its whole percentage; one
+  // left alone keeps the colour's tenths.
+  if (saveAndValidate)
+    for (int i = 0; i < 6; ++i)
+      if (this->*kSliders[i] != before[i]) m_colours[i] = std::clamp(this->*kSliders[i], 0, 100);
   m_exchanging = outer;
 }
 
 PlayerSettings CCustomPlayerDlg::Values() const {
   PlayerSettings s;
   s.titleBar = m_strTitle;
-  s.slider1_R = m_slider1_R, s.slider1_G = m_slider1_G, s.slider1_B = m_slider1_B;
-  s.slider2_R = m_slider2_R, s.slider2_G = m_slider2_G, s.slider2_B = m_slider2_B;
+  s.slider1_R = m_colours[0], s.slider1_G = m_colours[1], s.slider1_B = m_colours[2];
+  s.slider2_R = m_colours[3], s.slider2_G = m_colours[4], s.slider2_B = m_colours[5];
   s.checkPlayer = m_bPlayer;
   s.checkAudio = m_bAudio;
   s.checkNotes = m_bNotes;
@@ -55,8 +70,12 @@ PlayerSettings CCustomPlayerDlg::Values() const {
 
 void CCustomPlayerDlg::SetValues(const PlayerSettings& s) {
   m_strTitle = s.titleBar;
-  m_slider1_R = Percentage(s.slider1_R), m_slider1_G = Percentage(s.slider1_G), m_slider1_B = Percentage(s.slider1_B);
-  m_slider2_R = Percentage(s.slider2_R), m_slider2_G = Percentage(s.slider2_G), m_slider2_B = Percentage(s.slider2_B);
+  // A track bar holds 0 to 100 whatever a file says, so what is shown, sent and saved agree.
+  const tavelo::Percentage colours[6] = {s.slider1_R, s.slider1_G, s.slider1_B, s.slider2_R, s.slider2_G, s.slider2_B};
+  for (int i = 0; i < 6; ++i) {
+    m_colours[i] = colours[i].Clamped();
+    this->*kSliders[i] = m_colours[i].Whole();
+  }
   m_bPlayer = s.checkPlayer;
   m_bAudio = s.checkAudio;
   m_bNotes = s.checkNotes;
@@ -82,6 +101,9 @@ void CCustomPlayerDlg::LoadInterfaceXml(bool firstTime) {
   m_bAuto = true;
   PlayerSettings read = Values();
   tavelo::ReadPlayerSettings(m_strInterfacePath, read);
+  // A file without a duration (the builder's copy) leaves the slides the builder's default: the
+  // field shows it, rather than an empty text that would be saved as an empty duration.
+  if (read.slideDuration.empty()) read.slideDuration = PlayerSettings{}.slideDuration;
   SetValues(read);
   RefreshControls();
   SlidersToHexText();
@@ -142,43 +164,44 @@ int CCustomPlayerDlg::OnSlider(int sliderId) {
   struct Slider {
     int id;
     const char* name;
-    int CCustomPlayerDlg::*member;
   };
-  static constexpr Slider kSliders[] = {
-      {customdlg::kSlider1_R, "m_slider1_R", &CCustomPlayerDlg::m_slider1_R},
-      {customdlg::kSlider1_G, "m_slider1_G", &CCustomPlayerDlg::m_slider1_G},
-      {customdlg::kSlider1_B, "m_slider1_B", &CCustomPlayerDlg::m_slider1_B},
-      {customdlg::kSlider2_R, "m_slider2_R", &CCustomPlayerDlg::m_slider2_R},
-      {customdlg::kSlider2_G, "m_slider2_G", &CCustomPlayerDlg::m_slider2_G},
-      {customdlg::kSlider2_B, "m_slider2_B", &CCustomPlayerDlg::m_slider2_B},
+  // In the order of the colours.
+  static constexpr Slider kSliderNames[] = {
+      {customdlg::kSlider1_R, "m_slider1_R"}, {customdlg::kSlider1_G, "m_slider1_G"},
+      {customdlg::kSlider1_B, "m_slider1_B"}, {customdlg::kSlider2_R, "m_slider2_R"},
+      {customdlg::kSlider2_G, "m_slider2_G"}, {customdlg::kSlider2_B, "m_slider2_B"},
   };
-  const auto slider = std::find_if(std::begin(kSliders), std::end(kSliders),
+  const auto slider = std::find_if(std::begin(kSliderNames), std::end(kSliderNames),
                                    [&](const Slider& s) { return s.id == sliderId; });
-  if (slider == std::end(kSliders)) return 0;
+  if (slider == std::end(kSliderNames)) return 0;
   RefreshMembers();
-  SendChange(std::string(slider->name) + ":" + std::to_string(this->*(slider->member)));
+  SendChange(std::string(slider->name) + ":" + m_colours[slider - std::begin(kSliderNames)].Text());
   SlidersToHexText();
   return 0;
 }
 
 void CCustomPlayerDlg::SlidersToHexText() {
-  m_strMenuHex = tavelo::PercentagesToHexText(m_slider1_R, m_slider1_G, m_slider1_B);
-  m_strBackHex = tavelo::PercentagesToHexText(m_slider2_R, m_slider2_G, m_slider2_B);
+  m_strMenuHex = tavelo::PercentagesToHexText(m_colours[0], m_colours[1], m_colours[2]);
+  m_strBackHex = tavelo::PercentagesToHexText(m_colours[3], m_colours[4], m_colours[5]);
   RefreshControls();
 }
 
-void CCustomPlayerDlg::OnChangeHex(const std::string& hexText, int& red, int& green, int& blue) {
+// `hexText` is a member: the controls are read into it first. The track bars show the whole
+// percentages; the colour keeps the bytes typed.
+void CCustomPlayerDlg::OnChangeHex(const std::string& hexText, int first) {
   if (m_exchanging) return;
   RefreshMembers();
-  const tavelo::ColourPercentages colour = tavelo::HexTextToPercentages(hexText);
-  red = colour.red, green = colour.green, blue = colour.blue;
+  const tavelo::ColourPercentages shown = tavelo::HexTextToPercentages(hexText);
+  const tavelo::ExactColour kept = tavelo::HexTextToColour(hexText);
+  this->*kSliders[first] = shown.red, this->*kSliders[first + 1] = shown.green, this->*kSliders[first + 2] = shown.blue;
+  m_colours[first] = kept.red, m_colours[first + 1] = kept.green, m_colours[first + 2] = kept.blue;
   RefreshControls();
   SendSettingsToPreview(false);
 }
 
-void CCustomPlayerDlg::OnChangeMenuHex() { OnChangeHex(m_strMenuHex, m_slider1_R, m_slider1_G, m_slider1_B); }
+void CCustomPlayerDlg::OnChangeMenuHex() { OnChangeHex(m_strMenuHex, 0); }
 
-void CCustomPlayerDlg::OnChangeBackgroundHex() { OnChangeHex(m_strBackHex, m_slider2_R, m_slider2_G, m_slider2_B); }
+void CCustomPlayerDlg::OnChangeBackgroundHex() { OnChangeHex(m_strBackHex, 3); }
 
 void CCustomPlayerDlg::OnChangeTitle() {
   if (m_exchanging) return;
@@ -207,7 +230,30 @@ bool CCustomPlayerDlg::SaveTo(const std::string& path) {
   return false;
 }
 
-void CCustomPlayerDlg::OnApply() { Apply(); }
+bool CCustomPlayerDlg::CheckValues() {
+  RefreshMembers();
+  m_strDuration = Trimmed(m_strDuration);
+  RefreshControls();
+  if (!tavelo::IsSlideDuration(m_strDuration)) {
+    m_view.MessageBox("Slide Duration: '" + m_strDuration +
+                      "' is not a number of seconds. Type the seconds a slide without sound is shown, such as 10 "
+                      "or 7.5.");
+    return false;
+  }
+  const std::pair<const char*, const std::string*> colours[] = {{"Menu color", &m_strMenuHex},
+                                                                {"Background color", &m_strBackHex}};
+  for (const auto& [field, hex] : colours) {
+    if (tavelo::IsHexColour(*hex)) continue;
+    m_view.MessageBox(std::string(field) + ": '" + *hex +
+                      "' is not a colour. Type six hexadecimal digits for red, green and blue, such as 475463.");
+    return false;
+  }
+  return true;
+}
+
+void CCustomPlayerDlg::OnApply() {
+  if (CheckValues()) Apply();
+}
 
 bool CCustomPlayerDlg::Apply() {
   RefreshMembers();
@@ -218,27 +264,33 @@ bool CCustomPlayerDlg::Apply() {
   return true;
 }
 
-bool CCustomPlayerDlg::SaveInterfaceAs() {
+CCustomPlayerDlg::SaveAsResult CCustomPlayerDlg::SaveInterfaceAs() {
   RefreshMembers();
   const std::string before = m_strInterfacePath;
   m_strInterfacePath = m_strProgramFolder + tavelo::kInterfaceFileName;
-  if (!IsFile(m_strInterfacePath)) return true;
+  if (!IsFile(m_strInterfacePath)) return SaveAsResult::NotAsked;
   auto chosen = m_view.PickSaveFile("Interface File", "*.xml", "Save the Interface File", m_strInterfacePath);
-  if (!chosen || chosen->empty()) return true;
+  if (!chosen || chosen->empty()) {
+    m_strInterfacePath = before;
+    return SaveAsResult::Cancelled;
+  }
   std::string path = *chosen;
   if (!HasXmlExtension(path)) path += ".xml";
   m_strInterfacePath = path;
   RefreshControls();
-  if (SaveTo(path)) return true;
+  if (SaveTo(path)) return SaveAsResult::Saved;
   m_strInterfacePath = before;
-  return false;
+  return SaveAsResult::Failed;
 }
 
 void CCustomPlayerDlg::OnSaveAs() {
-  const bool saved = SaveInterfaceAs();
+  if (!CheckValues()) return;
+  const SaveAsResult saved = SaveInterfaceAs();
+  // Cancel in the file dialog is the user's no: nothing is written and the dialog stays open.
+  if (saved == SaveAsResult::Cancelled) return;
   const bool applied = Apply();
   // The user was told what could not be written; the dialog stays open so nothing is lost.
-  if (!saved || !applied) return;
+  if (saved == SaveAsResult::Failed || !applied) return;
   RefreshMembers();
   m_view.EndDialog(customdlg::kSaveAs);
 }

@@ -74,12 +74,17 @@ class CCustomPlayerDlg {
   void ApplyPlayerSettings(const tavelo::PlayerSettings& settings);
   void SendSettingsToPreview(bool firstTime);
   void LoadInterfaceXml(bool firstTime);
-  // False when a file could not be written (the user was told).
-  bool SaveInterfaceAs();
+  // How the save-file step of "Save as" ended: a file written, no question asked (the program
+  // folder has no settings file yet), the user's Cancel, or a file that could not be written (the
+  // user was told).
+  enum class SaveAsResult { Saved, NotAsked, Cancelled, Failed };
+  SaveAsResult SaveInterfaceAs();
   void SlidersToHexText();
 
   // The thirteen values as the members hold them.
   tavelo::PlayerSettings Values() const;
+  // False, with a message naming the field, when a value typed cannot go into the settings file.
+  bool CheckValues();
   const std::string& ProgramFolder() const { return m_strProgramFolder; }
 
   // Members bound to controls.
@@ -94,6 +99,9 @@ class CCustomPlayerDlg {
   int m_slider1_R = 0, m_slider1_G = 0, m_slider1_B = 0;
   std::string m_strBackHex;
   int m_slider2_R = 0, m_slider2_G = 0, m_slider2_B = 0;
+  // The colours as kept: the track bars show whole percentages, a typed hex colour needs tenths.
+  // Menu red, green, blue, then background.
+  tavelo::Percentage m_colours[6];
   // The settings file last read or written.
   std::string m_strInterfacePath;
 
@@ -107,7 +115,7 @@ class CCustomPlayerDlg {
   void LeavePresentationOnly();
   void OnCheckShown(const char* name, bool CCustomPlayerDlg::*state);
   // `hexText` and the percentages are members: the controls are read into them first.
-  void OnChangeHex(const std::string& hexText, int& red, int& green, int& blue);
+  void OnChangeHex(const std::string& hexText, int first);
   bool SaveTo(const std::string& path);
 
   CCustomPlayerView& m_view;

@@ -292,8 +292,9 @@ void CCustomPresentationDlg::LoadPreviewSettings(bool useTemplateTitle) {
   const tavelo::PlayerSettingsReadResult result =
       tavelo::ReadPlayerSettings(m_strTemplatePath, read, tavelo::kAllPlayerSettings & ~tavelo::kCheckAuto);
   if (!result.loaded) return;
+  // The template's duration is its default for slides without sound: it never replaces the
+  // duration of the slide being edited.
   m_previewSettings = read;
-  if (result.Has(tavelo::kSlideDuration)) m_strDuration = read.slideDuration;
   m_preview.SetVariable("interfaceObj.all", (useTemplateTitle ? read.titleBar : m_strPresTitle) +
                                                 tavelo::PreviewSettingsSuffix(m_previewSettings));
 }
@@ -420,6 +421,8 @@ void CCustomPresentationDlg::OnBrowseTemplate() {
 }
 
 void CCustomPresentationDlg::OnRestoreTemplate() {
+  // What the user typed into the slide's fields stays: the refresh below writes the members back.
+  RefreshMembers();
   m_strTemplatePath = m_strFolder + tavelo::kInterfaceFileName;
   m_view.EnableControl(cpd::kRestoreTemplate, false);
   RefreshControls();

@@ -1,5 +1,5 @@
 # cmake --install lays out the program folder at the prefix: the programs, the component libraries
-# beside them, the player files with Ruffle, the preview page, the default player settings and the
+# beside them, the player files with Ruffle and the fonts, the preview page, the default player settings and the
 # installed version's update.xml. Run it from the prefix: <prefix>/tavelo.
 include_guard(GLOBAL)
 set(TAVELO_RUFFLE_PACKAGE ${CMAKE_SOURCE_DIR}/node_modules/@ruffle-rs/ruffle)
@@ -12,6 +12,8 @@ install(FILES ${TAVELO_PROGRAM_DIR}/main.swf ${TAVELO_PROGRAM_DIR}/presentation.
         DESTINATION .)
 install(FILES ${TAVELO_PROGRAM_DIR}/office-profile.xcu DESTINATION . OPTIONAL)
 install(DIRECTORY ${TAVELO_PROGRAM_DIR}/ruffle DESTINATION .)
+# The player's fonts: the previews draw with them and every conversion copies them.
+install(DIRECTORY ${TAVELO_PROGRAM_DIR}/fonts DESTINATION . OPTIONAL)
 
 # The default interface.xml, the very text the builder writes when the file is missing (an installed
 # program folder is usually not writable by its users).

@@ -32,6 +32,14 @@ bool IsPowerPointArgument(const std::string& arg) {
   return ext == ".ppt" || ext == ".PPT";
 }
 
+// An argument is taken for what it is: a folder is an exported folder whatever its name, a file of
+// a kind the program converts (.odp and .pptx too, in any letter case) is the source.
+bool IsSourceArgument(const std::string& arg) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(arg, ec)) return false;
+  return IsPowerPointArgument(arg) || IsPresentationFileName(arg);
+}
+
 bool ReadFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -53,6 +61,7 @@ class CVantrelDlg::ExportControl : public CExportControlPort {
   void closePresentation() override { m_dlg.Export().closePresentation(); }
   void quitPowerPoint() override { m_dlg.Export().quitPowerPoint(); }
   std::string mp3Duration(std::string& a) override { return m_dlg.Export().mp3Duration(a); }
+  std::string exportNotes() override { return m_dlg.Export().exportNotes(); }
   std::unique_ptr<C_Vantrel67> hosted;
 
  private:
@@ -94,7 +103,7 @@ bool CVantrelDlg::CreateControls(std::string* error) {
 bool CVantrelDlg::OnInitDialog(const std::vector<std::string>& args, CKeyStore* store) {
   if (args.size() > 1) {
     m_strCommandLine = args[1];
-    if (IsPowerPointArgument(args[1])) {
+    if (IsSourceArgument(args[1])) {
       m_strSourceFile = args[1];
       m_strDestination = FolderOf(args[1]);
       m_strCommandLine.clear();
@@ -137,7 +146,7 @@ bool CVantrelDlg::OnInitDialog(const std::vector<std::string>& args, CKeyStore* 
 
 void CVantrelDlg::OnSelectSourceFile() {
   m_view.UpdateData(true);
-  const auto chosen = m_view.PickFile("PowerPoint", "*.ppt", "Select Source File", m_strSourceFile);
+  const auto chosen = m_view.PickFile("Presentations", kPresentationPatterns, "Select Source File", m_strSourceFile);
   if (!chosen) return;
   m_strSourceFile = *chosen;
   m_view.UpdateData(false);
@@ -183,6 +192,13 @@ void CVantrelDlg::OnConvert() {
   if (m_converting) return;
   m_converting = true;
   m_view.UpdateData(true);
+  // A typed source gets the destination a chosen one gets: its folder.
+  if (m_strDestination.empty() && !m_strSourceFile.empty() && m_strCommandLine.empty() && !m_bBatchMode) {
+    std::error_code ec;
+    const std::filesystem::path source = std::filesystem::absolute(m_strSourceFile, ec);
+    if (!ec) m_strDestination = FolderOf(source.string());
+    m_view.UpdateData(false);
+  }
   m_driver.m_strSourceFile = m_strSourceFile;
   m_driver.m_strDestination = m_strDestination;
   m_driver.m_strSourceFolder = m_strSourceFolder;
@@ -191,29 +207,55 @@ void CVantrelDlg::OnConvert() {
   m_driver.m_bCreateExecutable = m_bCreateExecutable;
   m_driver.m_bSkipConverting = m_bSkipConverting;
   m_driver.m_strCommandLine = m_strCommandLine;
+  bool failed = false;
   try {
     m_driver.OnConvert();
+    failed = m_driver.LastOutcome() == CConversionDriver::Outcome::Failed;
   } catch (const std::exception& e) {
     EnableConvertButtons(true);
     m_view.MessageBox(std::string("Errors occurred. Please contact Tavelo support.\n") + e.what());
+    failed = true;
   }
   m_strSourceFile = m_driver.m_strSourceFile;
   m_strStatus = m_driver.m_strStatus;
+  // A failure says so and empties the bar, so that neither looks like work going on or done.
+  if (failed) {
+    m_strStatus = kConversionFailedStatus;
+    SetProgressPosition(0);
+  }
   m_view.UpdateData(false);
   m_converting = false;
 }
 
+// The control's support call, then what the user sees of it: the product's support page.
 void CVantrelDlg::OnSupport() {
-  if (!m_corvane) return;
-  try {
-    DispArgs none;
-    m_corvane->Invoke(corvane::kSupport, none);
-  } catch (const std::exception& e) {
-    m_view.MessageBox(e.what());
+  if (m_corvane) {
+    try {
+      DispArgs none;
+      m_corvane->Invoke(corvane::kSupport, none);
+    } catch (const std::exception& e) {
+      m_view.MessageBox(e.what());
+      return;
+    }
   }
+  OpenWebPage(kSupportWebPage, "Tavelo support");
 }
 
-void CVantrelDlg::OnOpenHelp() { m_view.ShellOpen(m_strProgramFolder + "tavelo.chm"); }
+void CVantrelDlg::OpenWebPage(const std::string& address, const std::string& what) {
+  if (m_view.ShellOpen(address)) return;
+  m_view.MessageBox(what + " is at " + address + "\nNo web browser could be started: open that address in one by hand.");
+}
+
+void CVantrelDlg::OnOpenHelp() {
+  const std::string help = m_strProgramFolder + "tavelo.chm";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(help, ec)) {
+    m_view.MessageBox("No help is installed: the help file '" + help + "' is missing.");
+    return;
+  }
+  if (!m_view.ShellOpen(help))
+    m_view.MessageBox("The help file '" + help + "' cannot be opened: no program to show it is installed.");
+}
 
 void CVantrelDlg::CheckForUpdate() {
   const HttpAnswer answer = FetchUpdateFile(m_updateServer);
@@ -230,7 +272,7 @@ void CVantrelDlg::CheckForUpdate() {
   }
   if (answer.body != InstalledVersionText(local)) {
     m_view.MessageBox(kNotLatestMessage);
-    m_view.ShellOpen(kProductWebPage);
+    OpenWebPage(kProductWebPage, "The Tavelo web site");
   } else {
     m_view.MessageBox(kLatestMessage);
   }
@@ -265,7 +307,14 @@ void CVantrelDlg::EnableConvertButtons(bool enable) {
   m_view.EnableControl(dlg::kUpdate, enable);
 }
 
-void CVantrelDlg::OpenPresentation(const std::string& path) { m_view.PlayPresentation(path); }
+void CVantrelDlg::OpenPresentation(const std::string& path) {
+  const tavelo::player::PlayResult shown = m_view.PlayPresentation(path);
+  if (!shown.started)
+    m_view.MessageBox("The presentation cannot be shown: " + shown.error);
+  else if (!shown.browserOpened)
+    m_view.MessageBox("No web browser could be started to show the presentation.\nOpen this address in a web browser "
+                      "by hand:\n" + shown.url);
+}
 
 void CVantrelDlg::TestActionScript() {
   const auto chosen = m_view.PickFile("TextFile", "*.txt", "Select Source File", m_strSourceFile);

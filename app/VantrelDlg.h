@@ -9,6 +9,7 @@
 
 #include "app/UpdateCheck.h"
 #include "builder/ConversionDriver.h"
+#include "player/PresentationServer.h"
 
 class CComponentLayer;
 class CDispatchObject;
@@ -37,6 +38,8 @@ inline constexpr int kModify = 1052;
 }  // namespace dlg
 
 inline constexpr char kCommandLineHint[] = "Click on the CONVERT button to create presentation";
+inline constexpr char kConversionFailedStatus[] = "The conversion failed.";
+inline constexpr char kSupportWebPage[] = "https://www.tavelo.com/support/";
 
 class CVantrelDlg;
 
@@ -56,7 +59,7 @@ class CVantrelView {
   // The shell's "open" on a file or web address; false when nothing could be started.
   virtual bool ShellOpen(const std::string& target) = 0;
   // Shows a finished presentation: its executable player or its index.html.
-  virtual void PlayPresentation(const std::string& path) = 0;
+  virtual tavelo::player::PlayResult PlayPresentation(const std::string& path) = 0;
   // The preview's Movie property.
   virtual void SetPreviewMovie(const std::string& path) = 0;
   virtual void RunAboutBox() = 0;
@@ -129,6 +132,8 @@ class CVantrelDlg : public CConversionPort {
   class ExportControl;
   CExportControlPort& Export();
   std::optional<std::string> BrowseFolder(const char* title, const char* windowTitle);
+  // Opens a web page; without a browser the user is given the address.
+  void OpenWebPage(const std::string& address, const std::string& what);
 
   CVantrelView& m_view;
   CComponentLayer* m_layer;

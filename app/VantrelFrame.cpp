@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "CustomPlayerFrame.h"
@@ -23,8 +25,12 @@ namespace {
 using wxtext::S;
 using wxtext::W;
 
+// "name (pattern)|pattern". The desktop's file chooser matches patterns case-sensitively: each
+// pattern is matched in upper case too, so DECK.PPT shows beside deck.ppt.
 std::string FileFilter(const std::string& name, const std::string& pattern) {
-  return name + " (" + pattern + ")|" + pattern;
+  std::string upper = pattern;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return name + " (" + pattern + ")|" + pattern + (upper != pattern ? ";" + upper : "");
 }
 }  // namespace
 
@@ -34,7 +40,7 @@ std::function<std::optional<std::string>(wxWindow*, const std::string&, const st
 std::function<std::optional<std::string>(wxWindow*, const std::string&, const std::string&, const std::string&)>
     DesktopPorts::pickSaveFile;
 std::function<bool(const std::string&)> DesktopPorts::shellOpen;
-std::function<void(const std::string&)> DesktopPorts::playPresentation;
+std::function<tavelo::player::PlayResult(const std::string&)> DesktopPorts::playPresentation;
 
 std::optional<std::string> DesktopPorts::PickOpen(wxWindow* parent, const std::string& filterName,
                                                   const std::string& pattern, const std::string& title,
@@ -70,14 +76,13 @@ void DesktopPorts::UseWx() {
     if (dialog.ShowModal() != wxID_OK) return std::optional<std::string>();
     return std::optional<std::string>(S(dialog.GetPath()));
   };
+  // A web address goes to the opener that can tell when no browser is there.
   shellOpen = [](const std::string& target) {
-    if (target.rfind("https://", 0) == 0 || target.rfind("http://", 0) == 0) return wxLaunchDefaultBrowser(W(target));
+    if (target.rfind("https://", 0) == 0 || target.rfind("http://", 0) == 0) return tavelo::player::OpenInBrowser(target);
     return wxLaunchDefaultApplication(W(target));
   };
   playPresentation = [](const std::string& path) {
-    std::string error;
-    if (!tavelo::player::PlayFinishedPresentation(path, ProgramFolder(), &error))
-      wxMessageBox(W("Cannot open the presentation: " + error), "Tavelo (TM)", wxOK | wxICON_ERROR);
+    return tavelo::player::PlayFinishedPresentation(path, ProgramFolder());
   };
   // The link's shell "open", then the desktop's browser; codes above 32 mean success.
   CHyperLink::SetOpeners([](const std::string& a) { return wxLaunchDefaultApplication(W(a)) ? 33 : 31; },
@@ -114,7 +119,8 @@ CVantrelFrame::CVantrelFrame(CComponentLayer* layer, const std::string& programF
   grid->Add(m_sourceFile, 1, wxEXPAND);
   grid->Add(AddButton(box, dlg::kSelectDestination, "Select the destination directory", &CVantrelDlg::OnSelectDestination),
             0, wxEXPAND);
-  m_destination = new wxTextCtrl(box, dlg::kDestination, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+  // Typed as the source is: a folder can be written faster than browsed to.
+  m_destination = new wxTextCtrl(box, dlg::kDestination);
   m_destination->SetName("m_strDestination");
   grid->Add(m_destination, 1, wxEXPAND);
   wxButton* sourceFolder = AddButton(box, dlg::kSelectSourceFolder, "Select Source Folder", &CVantrelDlg::OnSelectSourceFolder);
@@ -209,7 +215,11 @@ void CVantrelFrame::UpdateData(bool saveAndValidate) {
 }
 
 void CVantrelFrame::EnableControl(int id, bool enable) {
-  if (wxWindow* control = FindWindow(id == dlg::kConvert ? wxID_OK : id)) control->Enable(enable);
+  // GTK shows a button enabled again only once it is redrawn.
+  if (wxWindow* control = FindWindow(id == dlg::kConvert ? wxID_OK : id)) {
+    control->Enable(enable);
+    control->Refresh();
+  }
 }
 
 void CVantrelFrame::SetProgressRange(int lower, int upper) {
@@ -239,8 +249,11 @@ bool CVantrelFrame::ShellOpen(const std::string& target) {
   return DesktopPorts::shellOpen && DesktopPorts::shellOpen(target);
 }
 
-void CVantrelFrame::PlayPresentation(const std::string& path) {
-  if (DesktopPorts::playPresentation) DesktopPorts::playPresentation(path);
+tavelo::player::PlayResult CVantrelFrame::PlayPresentation(const std::string& path) {
+  if (DesktopPorts::playPresentation) return DesktopPorts::playPresentation(path);
+  tavelo::player::PlayResult none;
+  none.error = "nothing can show it";
+  return none;
 }
 
 void CVantrelFrame::SetPreviewMovie(const std::string& path) { m_preview->SetMovie(path); }

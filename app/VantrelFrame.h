@@ -35,7 +35,7 @@ struct DesktopPorts {
   // The program's message box with only OK.
   static void Tell(const std::string& text);
   static std::function<bool(const std::string& target)> shellOpen;
-  static std::function<void(const std::string& path)> playPresentation;
+  static std::function<tavelo::player::PlayResult(const std::string& path)> playPresentation;
   // Installs the wx pickers and openers.
   static void UseWx();
 };
@@ -61,7 +61,7 @@ class CVantrelFrame : public wxDialog, public CVantrelView {
   std::optional<std::string> PickFile(const std::string& filterName, const std::string& pattern,
                                       const std::string& title, const std::string& initial) override;
   bool ShellOpen(const std::string& target) override;
-  void PlayPresentation(const std::string& path) override;
+  tavelo::player::PlayResult PlayPresentation(const std::string& path) override;
   void SetPreviewMovie(const std::string& path) override;
   void RunAboutBox() override;
   void RunSideDialog(int buttonId) override;

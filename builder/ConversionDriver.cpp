@@ -1,6 +1,11 @@
 #include "ConversionDriver.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -32,12 +37,6 @@ std::string FindStructureFile(const std::string& outputFolder, const char* usual
   return found.empty() ? outputFolder + usualName : found;
 }
 
-bool IsPresentationFile(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
-}
-
 // The size of a file, 0 when there is none: where the export control's log stood before a call.
 std::uintmax_t SizeOrZero(const std::string& path) {
   std::error_code ec;
@@ -67,7 +66,25 @@ std::vector<std::string> LinesAddedTo(const std::string& path, std::uintmax_t of
   return lines;
 }
 
+// Why nothing can be written in a folder, as one line; "" when a file can be made there.
+std::string UnwritableFolderCause(const std::string& folder) {
+  std::string probe = WithTrailingSlash(folder) + ".tavelo-write-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+  }
+  return "The destination folder '" + folder + "' cannot be written to: " + std::strerror(errno) + "\n";
+}
+
 }  // namespace
+
+bool IsPresentationFileName(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".ppt" || ext == ".pptx" || ext == ".odp";
+}
 
 std::string ForwardingPageText(const std::string& baseName) {
   const std::string target = tavelo::player::UrlPathEscape(baseName) + "/index.html";
@@ -92,7 +109,7 @@ void CConversionDriver::OnConvert() {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(m_strSourceFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsPresentationFile(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(ec) && IsPresentationFileName(it->path().string())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   m_failedConversions = 0;
@@ -104,14 +121,44 @@ void CConversionDriver::OnConvert() {
   m_port.ShowMessage("Conversions successfully completed.");
 }
 
-void CConversionDriver::Stop(Outcome outcome, const std::string& message, bool showInFolderRun) {
-  if (!message.empty() && (showInFolderRun || !m_bBatchMode)) m_port.ShowMessage(message);
+void CConversionDriver::Stop(Outcome outcome, const std::string& message, bool showInFolderRun,
+                             const std::string& cause) {
+  m_failureCause = cause;
+  if (!message.empty() && (showInFolderRun || !m_bBatchMode)) m_port.ShowFailure(cause, message);
   m_outcome = outcome;
 }
+
+namespace {
+
+// What stands at a path that is no regular file, for a message: "a folder", "a pipe" ...
+std::string KindOf(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a file";
+  }
+}
+
+const char kStructureMissing[] =
+    "' does not exist. Possible causes:\n1. PowerPoint failed to initialize.\n2. Exporting XML structure from "
+    "PowerPoint presentation failed.\n3. You do not have the proper rights for that file. Please contact your "
+    "system administrator.\n4. File does not exist.\n\nPlease retry conversion process. If the problem persists, "
+    "please contact Tavelo support.";
+
+}  // namespace
 
 void CConversionDriver::Convert() {
   m_port.SetProgressPosition(0);
   m_outcome = Outcome::NotRun;
+  m_failureCause.clear();
   m_failedCompiles.clear();
   m_failedSounds.clear();
   m_encodedSounds.clear();
@@ -120,9 +167,33 @@ void CConversionDriver::Convert() {
   std::string baseName;
   std::string pageFolder;  // where the forwarding page goes: beside the output folder
 
+  // A conversion that does not succeed leaves nothing behind that it made: the levels of the
+  // destination it created (while empty), and, once it holds the output folder, the output folder,
+  // the forwarding page and the control's log beside them. A run refused because another holds the
+  // folder removes nothing of that other run.
+  using Made = MadePath;
+  std::vector<std::string> madeDestination;
+  std::vector<Made> made;
+  FolderLock lock;
+  struct RemoveOnFailure {
+    CConversionDriver& driver;
+    std::vector<std::string>& destination;
+    std::vector<Made>& made;
+    ~RemoveOnFailure() {
+      if (driver.m_outcome == Outcome::Succeeded) return;
+      std::error_code ec;
+      for (const Made& m : made)
+        if (!m.existed) fs::remove_all(m.path, ec);
+      for (auto it = destination.rbegin(); it != destination.rend(); ++it) fs::remove(*it, ec);
+    }
+  } removeOnFailure{*this, madeDestination, made};
+  const auto existed = [](const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+  };
+
   if (exportedFolderMode) {
     m_outputFolder = WithTrailingSlash(m_strCommandLine);
-    structurePath = FindStructureFile(m_outputFolder, folder::kExportedStructureFileName);
     // The page takes the folder's own name and lies beside it, as in the normal mode. The folder
     // is made absolute first: "Demo" or "." name no folder above them.
     std::error_code ec;
@@ -130,12 +201,23 @@ void CConversionDriver::Convert() {
     if (!outputPath.has_filename()) outputPath = outputPath.parent_path();
     baseName = outputPath.filename().string();
     pageFolder = WithTrailingSlash(outputPath.parent_path().string());
+    // Another conversion of this folder at the same time is refused; a missing folder is left to
+    // the structure's absence to tell.
+    if (fs::is_directory(m_outputFolder, ec) && !HoldOutputFolder(lock, made)) return;
+    RemoveConversionFiles(m_outputFolder, false);
+    structurePath = FindStructureFile(m_outputFolder, folder::kExportedStructureFileName);
   } else {
     if (m_strSourceFile.empty()) return Stop(Outcome::Stopped, "Select PowerPoint file");
-    if (!CreateDirectoryPath(m_strDestination)) return Stop(Outcome::Stopped, "Incorrect directory");
+    const std::string destinationProblem = CreateFolderPath(m_strDestination, &madeDestination);
+    if (!destinationProblem.empty())
+      return Stop(Outcome::Stopped, "Incorrect directory", true,
+                  "The destination folder '" + m_strDestination + "' cannot be created: " + destinationProblem + ".");
     std::error_code ec;
-    if (!fs::is_regular_file(m_strSourceFile, ec))
-      return Stop(Outcome::Stopped, "Selected file '" + m_strSourceFile + "' does not exist.");
+    const fs::file_status source = fs::status(m_strSourceFile, ec);
+    if (!fs::is_regular_file(source))
+      return Stop(Outcome::Stopped, "Selected file '" + m_strSourceFile + "' does not exist.", true,
+                  fs::exists(source) ? "'" + m_strSourceFile + "' is " + KindOf(source) + ", not a presentation file."
+                                     : "");
     m_strDestination = WithTrailingSlash(m_strDestination);
     baseName = folder::PresentationBaseName(m_strSourceFile);
     m_outputFolder = folder::ExportFolderPath(m_strDestination, m_strSourceFile);
@@ -152,48 +234,34 @@ void CConversionDriver::Convert() {
     m_port.SetStatusText(m_strStatus);
     m_port.EnableConvertButtons(false);
     structurePath = m_outputFolder + folder::kStructureFileName;
+    if (!HoldOutputFolder(lock, made)) {
+      m_port.EnableConvertButtons(true);
+      return;
+    }
+    for (const std::string& path : {pageFolder + baseName + ".html", m_strDestination + folder::kLogFileName})
+      made.push_back({path, existed(path)});
+    // What an earlier conversion wrote goes; the user's own files stay.
+    RemoveConversionFiles(m_outputFolder, !m_bSkipConverting);
   }
 
   // The default slide duration, read in every mode.
   m_slideDuration = tavelo::ReadSlideDuration(m_strProgramFolder + tavelo::kInterfaceFileName);
 
-  // A presentation that does not convert leaves nothing behind that this conversion made: the
-  // output folder, the forwarding page and the control's log beside them.
-  struct Made {
-    std::string path;
-    bool existed;
-  };
-  std::vector<Made> made;
-  const auto existed = [](const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-  };
-  if (!exportedFolderMode) {
-    const std::string page = pageFolder + baseName + ".html";
-    for (const std::string& path : {m_outputFolder, page, m_strDestination + folder::kLogFileName})
-      made.push_back({path, existed(path)});
-  }
-  struct RemoveOnFailure {
-    CConversionDriver& driver;
-    std::vector<Made>& made;
-    ~RemoveOnFailure() {
-      if (driver.m_outcome == Outcome::Succeeded) return;
-      for (const Made& m : made) {
-        std::error_code ec;
-        if (!m.existed) fs::remove_all(m.path, ec);
-      }
-    }
-  } removeOnFailure{*this, made};
-
   if (!exportedFolderMode && !m_bSkipConverting) {
-    // What the control logs during its calls says why a presentation could not be converted.
+    // What the control logs during its calls says why a presentation could not be converted when
+    // the control itself cannot tell.
     const std::string logs[] = {m_strDestination + folder::kLogFileName, m_outputFolder + folder::kLogFileName};
     const std::uintmax_t logSizes[] = {SizeOrZero(logs[0]), SizeOrZero(logs[1])};
-    const auto withReason = [&](const std::string& message) {
-      std::string text = message + "\n\nThe presentation '" + m_strSourceFile + "' could not be converted.";
-      for (int k = 0; k < 2; ++k)
-        for (const std::string& line : LinesAddedTo(logs[k], logSizes[k])) text += "\n" + line;
-      return text;
+    const auto failed = [&](const std::string& message) {
+      std::string cause = m_exportControl.exportNotes();
+      if (cause.empty())
+        for (int k = 0; k < 2; ++k)
+          for (const std::string& line : LinesAddedTo(logs[k], logSizes[k])) cause += (cause.empty() ? "" : "; ") + line;
+      // Nothing logged: what keeps the control from writing in the destination, if anything does.
+      if (cause.empty()) cause = UnwritableFolderCause(m_strDestination);
+      Stop(Outcome::Failed, message, false,
+           "The presentation '" + m_strSourceFile + "' could not be converted" + (cause.empty() ? "." : ": " + cause));
+      m_port.EnableConvertButtons(true);
     };
     std::string source = m_strSourceFile;
     std::string destination = m_strDestination;
@@ -212,23 +280,16 @@ void CConversionDriver::Convert() {
       m_exportControl.closePresentation();
       m_exportControl.quitPowerPoint();
     } catch (const std::exception&) {
-      Stop(Outcome::Failed, withReason(step), false);
-      m_port.EnableConvertButtons(true);
-      return;
+      return failed(step);
     }
-    structurePath = FindStructureFile(m_outputFolder, folder::kStructureFileName);
+    // Exactly the file this export wrote: an earlier one in another letter case was removed above
+    // and is never read in its place.
     std::error_code ec;
-    if (!fs::is_regular_file(structurePath, ec)) {
-      Stop(Outcome::Failed,
-           withReason("XML file '" + structurePath +
-               "' does not exist. Possible causes:\n1. PowerPoint failed to initialize.\n2. Exporting XML structure "
-               "from PowerPoint presentation failed.\n3. You do not have the proper rights for that file. Please "
-               "contact your system administrator.\n4. File does not exist.\n\nPlease retry conversion process. If "
-               "the problem persists, please contact Tavelo support."),
-           false);
-      m_port.EnableConvertButtons(true);
-      return;
-    }
+    if (!fs::is_regular_file(fs::symlink_status(structurePath, ec)))
+      return failed("XML file '" + structurePath + kStructureMissing);
+    // What the export had to change to go through (groups nested too deep ...) is said.
+    const std::string notice = m_exportControl.exportNotes();
+    if (!notice.empty() && !m_bBatchMode) m_port.ShowMessage(notice);
   }
 
   if (!LoadAndWalk(structurePath)) {
@@ -282,6 +343,26 @@ void CConversionDriver::Convert() {
   m_port.SetProgressPosition(0);
 }
 
+bool CConversionDriver::HoldOutputFolder(FolderLock& lock, std::vector<MadePath>& made) {
+  bool madeFolder = false;
+  std::string error;
+  switch (lock.Acquire(m_outputFolder, madeFolder, error)) {
+    case FolderLock::Result::Held:
+      made.insert(made.begin(), {m_outputFolder, !madeFolder});
+      return true;
+    case FolderLock::Result::Busy:
+      Stop(Outcome::Stopped, "Another conversion is writing into '" + m_outputFolder +
+                                 "'; this one was not started. Try again when it has finished.");
+      return false;
+    case FolderLock::Result::Failed:
+      break;
+  }
+  // The Parts' word for an output that could not be written is the missing structure.
+  Stop(Outcome::Failed, "XML file '" + m_outputFolder + folder::kStructureFileName + kStructureMissing, true,
+       "The output folder '" + m_outputFolder + "' cannot be created: " + error + ".");
+  return false;
+}
+
 bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   pugi::xml_document document;
   if (!tavelo::structure::LoadStructure(structurePath, document)) {
@@ -300,7 +381,7 @@ bool CConversionDriver::LoadAndWalk(const std::string& structurePath) {
   const builder::WalkResult walk = builder::WalkStructure(document.document_element(), settings);
   if (!walk.ok) {
     // A failure with words of its own (a full disk, a structure too large) says them too.
-    Stop(Outcome::Failed, walk.error.empty() ? std::string(kErrorsOccurred) : kErrorsOccurred + ("\n\n" + walk.error));
+    Stop(Outcome::Failed, kErrorsOccurred, true, walk.error);
     return false;
   }
   for (const builder::WrittenMovie& movie : walk.movies)

@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "BuilderPort.h"
+#include "platform/FileSystem.h"
 #include "StructureWalk.h"
 
 // What the driver asks of the user interface besides status and progress.
 class CConversionPort : public CBuilderPort {
  public:
   virtual void ShowMessage(const std::string& text) = 0;
+  // A failure: its real cause, when one is known, as a line of its own before the usual message.
+  virtual void ShowFailure(const std::string& cause, const std::string& message) {
+    ShowMessage(cause.empty() ? message : cause + "\n\n" + message);
+  }
   virtual bool AskYesNo(const std::string& text) = 0;
   // CONVERT and Update.
   virtual void EnableConvertButtons(bool enable) = 0;
@@ -45,6 +50,10 @@ class CExportControlPort {
   virtual void quitPowerPoint() = 0;
   // The duration of an MP3 file in seconds as text; "0" when it cannot be read.
   virtual std::string mp3Duration(std::string& FileName) = 0;
+  // What the last calls could not do, or had to change to go through, one line each: why a
+  // presentation was not exported, or that groups nested too deep were flattened. "" when all
+  // went as asked (and from a control that cannot tell).
+  virtual std::string exportNotes() { return ""; }
 };
 
 // Answers as a control that is not there: nothing is exported.
@@ -91,12 +100,23 @@ class CConversionDriver {
 
   // How the last Convert ended, and the output folder it worked on.
   Outcome LastOutcome() const { return m_outcome; }
+  // Why the last Convert failed, as the line shown before its message; "" when no more is known
+  // than the message says.
+  const std::string& FailureCause() const { return m_failureCause; }
   const std::string& OutputFolder() const { return m_outputFolder; }
   // Conversions of the last folder run that did not succeed.
   int FailedConversions() const { return m_failedConversions; }
 
  private:
-  void Stop(Outcome outcome, const std::string& message, bool showInFolderRun = true);
+  // A path the conversion may have made, and whether it was there before.
+  struct MadePath {
+    std::string path;
+    bool existed;
+  };
+  void Stop(Outcome outcome, const std::string& message, bool showInFolderRun = true, const std::string& cause = "");
+  // Makes the output folder a real folder held by this conversion; false when another holds it or
+  // it cannot be made (said).
+  bool HoldOutputFolder(FolderLock& lock, std::vector<MadePath>& made);
   bool LoadAndWalk(const std::string& structurePath);
   bool WriteFiles(const std::string& baseName, const std::string& pageFolder);
   bool CopyPlayerFiles();
@@ -105,6 +125,7 @@ class CConversionDriver {
   CConversionPort& m_port;
   CExportControlPort& m_exportControl;
   Outcome m_outcome = Outcome::NotRun;
+  std::string m_failureCause;
   std::string m_outputFolder;
   std::string m_slidesXml;
   std::string m_slideDuration = "10";
@@ -115,6 +136,11 @@ class CConversionDriver {
   int m_slideCount = 0;
   int m_failedConversions = 0;
 };
+
+// The kinds of presentation a conversion reads (the office opens them), by the extension of the
+// file's name in any letter case; the pattern a file dialog offers them with.
+bool IsPresentationFileName(const std::string& path);
+inline constexpr char kPresentationPatterns[] = "*.ppt;*.pptx;*.odp";
 
 // The forwarding page that lies beside the output folder and sends the browser into it.
 std::string ForwardingPageText(const std::string& baseName);

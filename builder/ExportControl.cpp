@@ -7,6 +7,7 @@ constexpr DISPID kClosePresentation = 0x60030002;
 constexpr DISPID kQuitPowerPoint = 0x60030003;
 constexpr DISPID kExportXML = 0x60030012;
 constexpr DISPID kMp3Duration = 0x60030013;
+constexpr DISPID kExportNotes = 0x60030014;
 constexpr DISPID kOnStatusChange = 1;
 constexpr DISPID kOnTotalSlides = 2;
 }  // namespace
@@ -49,6 +50,14 @@ void C_Vantrel67::quitPowerPoint() { Call(kQuitPowerPoint, {}); }
 
 std::string C_Vantrel67::mp3Duration(std::string& FileName) {
   return Call(kMp3Duration, {CVariant::Ref(FileName)}).AsText();
+}
+
+std::string C_Vantrel67::exportNotes() {
+  try {
+    return Call(kExportNotes, {}).AsText();
+  } catch (const CDispatchError&) {
+    return "";
+  }
 }
 
 // The main dialog's handlers: the status sets the progress bar and the status line; the total is

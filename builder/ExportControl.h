@@ -26,6 +26,8 @@ class C_Vantrel67 : public CExportControlPort, private CEventSink {
   void closePresentation() override;
   void quitPowerPoint() override;
   std::string mp3Duration(std::string& FileName) override;
+  // A control without the call tells nothing.
+  std::string exportNotes() override;
 
  private:
   C_Vantrel67(std::unique_ptr<CDispatchObject> control, CBuilderPort& port, int& totalSlides);

@@ -113,6 +113,11 @@ builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
       m_result.error = builder::CannotCreateMessage(path, error);
     }
   }
+  if (m_needsFallbackFaces) {
+    const std::string head = tavelo::SlidesXmlHead();
+    if (m_strSlidesXml.compare(0, head.size(), head) == 0)
+      m_strSlidesXml.replace(0, head.size(), tavelo::SlidesXmlHeadWithFallbackFaces());
+  }
   m_result.slidesXml = std::move(m_strSlidesXml);
   m_result.slideCount = m_nSlideCount;
   return std::move(m_result);
@@ -147,6 +152,7 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   m_strBackgroundScript.clear();
   m_strSoundDuration = "0";
   m_strSlidesXml = tavelo::SlidesXmlHead();
+  m_needsFallbackFaces = false;
   g_nSlideNumber = 0;
   g_bConvertError = 0;
   m_result = builder::WalkResult();
@@ -358,6 +364,7 @@ void CPresentationBuilder::OnSlide(pugi::xml_node node) {
     title = "Slide";
   }
   m_strSlidesXml += tavelo::SlideEntryBegin(title, tavelo::TextForm::Builder);
+  NoteFaceNeeds("", title);
   ++m_nSlideCount;
   StartMovieBody();
 }

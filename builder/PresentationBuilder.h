@@ -85,7 +85,7 @@ class CPresentationBuilder {
         presetGradientType;
     void Read(pugi::xml_node fill);
     // As object-literal fields: Type and the values its kind uses.
-    std::string Fields(bool withPicture) const;
+    std::string Fields() const;
   };
   void OnDisplayMaster(pugi::xml_node node);
   void OnNotes(pugi::xml_node node);
@@ -131,6 +131,10 @@ class CPresentationBuilder {
   // The name a run's font goes to the player under: the face the player ships that the system
   // draws the font with, so that the slide looks as the office pictures it; else the name itself.
   const std::string& PlayerFontName(const std::string& font);
+  // Whether the player needs its fallback faces (DejaVu, Droid Sans Fallback) for some text of the
+  // presentation; slides.xml says so, for the page to load them before the first slide.
+  bool m_needsFallbackFaces = false;
+  void NoteFaceNeeds(std::string_view face, std::string_view builderText);
   builder::WalkResult m_result;
   bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;

@@ -44,11 +44,12 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
                     alphaFill = "100", fillVisible, thickness = word::kDashSolid, rgbLine = "0x00000", lineWeight = "0",
                     lineVisible, adjustments, flip = "0:0";
   // Fill values last through the element: a second BackgroundStyle keeps what it does not give.
+  // A picture fill keeps its picture, which the player draws inside the shape's outline.
   FillValues fill;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && std::string_view(child.name()) == kBackgroundStyle) {
       fill.Read(child);
-      m_strScript += "background = {" + fill.Fields(false) + "};\n";
+      m_strScript += "background = {" + fill.Fields() + "};\n";
       continue;
     }
     for (const builder::NamedValue& v : {builder::NamedValue{kName, &name}, {kPosX, &posX}, {kPosY, &posY},

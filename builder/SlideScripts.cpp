@@ -24,11 +24,11 @@ void CPresentationBuilder::FillValues::Read(pugi::xml_node fill) {
                                   {kPresetGradientType, &presetGradientType}});
 }
 
-std::string CPresentationBuilder::FillValues::Fields(bool withPicture) const {
+std::string CPresentationBuilder::FillValues::Fields() const {
   std::string fields = "Type:'" + EscapeScriptText(type);
   if (type == word::kFillSolid) {
     fields += "',BackgroundColor:'" + EscapeScriptText(backgroundColor);
-  } else if (type == word::kFillPicture && withPicture) {
+  } else if (type == word::kFillPicture) {
     // The export control writes picture paths with their backslashes already doubled.
     fields += "',src:'" + MendScriptText(src);
   } else if (type == word::kFillGradient) {
@@ -45,7 +45,7 @@ void CPresentationBuilder::BackgroundToScript(pugi::xml_node fill) {
   values.Read(fill);
   const std::string statement =
       "if(_root.backgroundBack!='') _root.backgroundBack = '';\n else _root.backgroundBack = {" +
-      values.Fields(true) + "};\n";
+      values.Fields() + "};\n";
   (m_bInMaster == 1 ? m_strBackgroundScript : m_strScript) += statement;
 }
 
@@ -78,6 +78,7 @@ void CPresentationBuilder::OnDisplayMaster(pugi::xml_node node) {
 void CPresentationBuilder::OnNotes(pugi::xml_node node) {
   const std::string notes = node.first_child() ? builder::NodeText(node.first_child()) : std::string();
   m_strSlidesXml += tavelo::SlideEntryNotes(notes, tavelo::TextForm::Builder);
+  NoteFaceNeeds("", notes);
 }
 
 void CPresentationBuilder::OnAnimation(pugi::xml_node node) {

@@ -1,10 +1,12 @@
 // The statements of a text frame: its paragraphs with their word runs and bullets, the ruler, the
 // left tab stops, and the _root.createText call that draws it.
 #include <array>
+#include <charconv>
 #include <functional>
 #include <string_view>
 
 #include "PresentationBuilder.h"
+#include "platform/CodePage.h"
 #include "exportctl/StructureSchema.h"
 #include "ScriptText.h"
 #include "WalkerValues.h"
@@ -21,9 +23,9 @@ bool Named(pugi::xml_node node, std::string_view name) {
 }
 
 // The families whose faces travel with the player (fonts/ beside index.html).
-constexpr std::array<std::string_view, 7> kPlayerFaces{"Liberation Sans", "Liberation Serif", "Liberation Mono",
+constexpr std::array<std::string_view, 8> kPlayerFaces{"Liberation Sans", "Liberation Serif", "Liberation Mono",
                                                        "Carlito",         "Caladea",          "DejaVu Sans",
-                                                       "DejaVu Serif"};
+                                                       "DejaVu Serif",    "Liberation Sans Narrow"};
 
 std::string WordStatement(pugi::xml_node word, const std::function<const std::string&(const std::string&)>& face) {
   std::string font = "Arial", size = "12", bold = "0", italic = "0", underline = "0", color = "0x00CC99",
@@ -59,6 +61,25 @@ std::string BulletObject(pugi::xml_node bullet) {
 }
 
 }  // namespace
+
+// The player draws a character in the run's own face below Armenian, in the Latin additions and
+// in general punctuation up to the letter-like signs; anything else, and every character of a
+// DejaVu face or the narrow face, with its fallback faces.
+void CPresentationBuilder::NoteFaceNeeds(std::string_view face, std::string_view builderText) {
+  if (m_needsFallbackFaces) return;
+  if (face.substr(0, 6) == "DejaVu" || face == "Liberation Sans Narrow") {
+    m_needsFallbackFaces = true;
+    return;
+  }
+  const std::string text = tavelo::MixedCp1252ToUtf8(builderText);
+  for (std::size_t at = 0; at < text.size();) {
+    const long c = tavelo::DecodeUtf8(text, at);
+    if (c >= 0x0530 && !(c >= 0x1E00 && c < 0x20D0) && !(c >= 0x2100 && c < 0x2190)) {
+      m_needsFallbackFaces = true;
+      return;
+    }
+  }
+}
 
 const std::string& CPresentationBuilder::PlayerFontName(const std::string& font) {
   auto known = m_playerFaces.find(font);
@@ -125,6 +146,9 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           wordsText = "wordsArray = new Array();\n";
           for (pugi::xml_node word = value.first_child(); word; word = word.next_sibling()) {
             if (!Named(word, kWord)) continue;
+            std::string font = "Arial", content;
+            builder::ReadNamedValues(word, {{kFont, &font}, {kContentWord, &content}});
+            NoteFaceNeeds(PlayerFontName(font), content);
             wordsText += WordStatement(word, [this](const std::string& font) -> const std::string& {
               return PlayerFontName(font);
             });
@@ -132,6 +156,16 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           }
         } else if (Named(value, kBullet)) {
           bulletText = BulletObject(value);
+          std::string type, character;
+          builder::ReadNamedValues(value, {{kBulletType, &type}, {kBulletCharacter, &character}});
+          int code = 0;
+          if (type != word::kBulletNumbered && std::from_chars(character.data(), character.data() + character.size(), code).ec == std::errc() &&
+              code >= 32 && code <= 0x10FFFF && !(code >= 0xF000 && code < 0xF100)) {
+            // (a symbol font's own codes the player draws as look-alikes in the run's face)
+            std::string bullet;
+            tavelo::AppendUtf8(bullet, static_cast<unsigned long>(code));
+            NoteFaceNeeds("", tavelo::Utf8ToCp1252(bullet, tavelo::Unmappable::KeepUtf8));
+          }
         }
       }
       const std::string paragraphNumber = builder::ScriptNameNumber(number, "1");

@@ -1,6 +1,8 @@
 #include "PlayerSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,12 +32,12 @@ bool TruthValue(const std::string& text) { return text != "false"; }
 void Take(PlayerSettings& s, PlayerSettingsField f, const std::string& text) {
   switch (f) {
     case kTitleBar: s.titleBar = text; break;
-    case kSlider1_R: s.slider1_R = xml::LeadingInteger(text); break;
-    case kSlider1_G: s.slider1_G = xml::LeadingInteger(text); break;
-    case kSlider1_B: s.slider1_B = xml::LeadingInteger(text); break;
-    case kSlider2_R: s.slider2_R = xml::LeadingInteger(text); break;
-    case kSlider2_G: s.slider2_G = xml::LeadingInteger(text); break;
-    case kSlider2_B: s.slider2_B = xml::LeadingInteger(text); break;
+    case kSlider1_R: s.slider1_R = LeadingPercentage(text); break;
+    case kSlider1_G: s.slider1_G = LeadingPercentage(text); break;
+    case kSlider1_B: s.slider1_B = LeadingPercentage(text); break;
+    case kSlider2_R: s.slider2_R = LeadingPercentage(text); break;
+    case kSlider2_G: s.slider2_G = LeadingPercentage(text); break;
+    case kSlider2_B: s.slider2_B = LeadingPercentage(text); break;
     case kCheckPlayer: s.checkPlayer = TruthValue(text); break;
     case kCheckAudio: s.checkAudio = TruthValue(text); break;
     case kCheckNotes: s.checkNotes = TruthValue(text); break;
@@ -94,7 +96,8 @@ std::string ParseSlideDuration(std::string_view bytes) {
   if (!ParseXmlBytes(bytes, doc)) return duration;
   for (pugi::xml_node child : doc.document_element().children())
     if (auto value = xml::NamedValue(child, "slideDuration")) duration = std::move(*value);
-  return duration;
+  // What the slides cannot take (a hand-edited "abc") leaves them the default.
+  return IsSlideDuration(duration) ? duration : "10";
 }
 
 std::string ReadSlideDuration(const std::string& path) {
@@ -106,12 +109,12 @@ std::string ReadSlideDuration(const std::string& path) {
 std::string PlayerSettingsText(const PlayerSettings& s) {
   std::string out = "<interface>";
   AppendElement(out, "titleBar", EscapeXmlText(s.titleBar));
-  AppendElement(out, "slider1_R", std::to_string(s.slider1_R));
-  AppendElement(out, "slider1_G", std::to_string(s.slider1_G));
-  AppendElement(out, "slider1_B", std::to_string(s.slider1_B));
-  AppendElement(out, "slider2_R", std::to_string(s.slider2_R));
-  AppendElement(out, "slider2_G", std::to_string(s.slider2_G));
-  AppendElement(out, "slider2_B", std::to_string(s.slider2_B));
+  AppendElement(out, "slider1_R", s.slider1_R.Text());
+  AppendElement(out, "slider1_G", s.slider1_G.Text());
+  AppendElement(out, "slider1_B", s.slider1_B.Text());
+  AppendElement(out, "slider2_R", s.slider2_R.Text());
+  AppendElement(out, "slider2_G", s.slider2_G.Text());
+  AppendElement(out, "slider2_B", s.slider2_B.Text());
   AppendElement(out, "checkPlayer", TrueFalse(s.checkPlayer));
   AppendElement(out, "checkAudio", TrueFalse(s.checkAudio));
   AppendElement(out, "checkNotes", TrueFalse(s.checkNotes));
@@ -128,8 +131,8 @@ bool WritePlayerSettings(const std::string& path, const PlayerSettings& settings
 
 std::string PreviewSettingsSuffix(const PlayerSettings& s) {
   std::string text;
-  for (int percent : {s.slider1_R, s.slider1_G, s.slider1_B, s.slider2_R, s.slider2_G, s.slider2_B})
-    text += ":" + std::to_string(percent);
+  for (Percentage percent : {s.slider1_R, s.slider1_G, s.slider1_B, s.slider2_R, s.slider2_G, s.slider2_B})
+    text += ":" + percent.Text();
   for (bool flag : {s.checkPlayer, s.checkAudio, s.checkNotes, s.checkFullScreen}) text += std::string(":") + TrueFalse(flag);
   return text;
 }
@@ -138,10 +141,54 @@ int PercentToByte(int percent) { return std::clamp(percent, 0, 100) * 255 / 100;
 
 int ByteToPercent(int byte) { return std::clamp(byte, 0, 255) * 100 / 255; }
 
-std::string PercentagesToHexText(int red, int green, int blue) {
+int Percentage::Byte() const { return std::clamp(tenths, 0, 1000) * 255 / 1000; }
+
+// ceil(b * 1000 / 255) tenths: at or above b's share, and less than a quarter byte above it.
+Percentage Percentage::OfByte(int byte) { return FromTenths((std::clamp(byte, 0, 255) * 1000 + 254) / 255); }
+
+std::string Percentage::Text() const {
+  const int whole = tenths / 10, tenth = std::abs(tenths % 10);
+  std::string text = tenths < 0 && whole == 0 ? "-0" : std::to_string(whole);
+  if (tenth != 0) text += "." + std::to_string(tenth);
+  return text;
+}
+
+Percentage Percentage::Clamped() const { return FromTenths(std::clamp(tenths, 0, 1000)); }
+
+bool IsSlideDuration(std::string_view text) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > 6 || !digits(whole)) return false;
+  if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 3 || !digits(fraction))) return false;
+  return text.find_first_of("123456789") != std::string_view::npos;
+}
+
+bool IsHexColour(std::string_view text) {
+  return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+Percentage LeadingPercentage(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int tenths = 0;
+  // Far beyond 100 the value only clamps later, so the digits stop mattering.
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) tenths = std::min(tenths * 10 + (text[i] - '0'), 100000);
+  tenths *= 10;
+  if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9') tenths += text[i + 1] - '0';
+  return Percentage::FromTenths(negative ? -tenths : tenths);
+}
+
+std::string PercentagesToHexText(Percentage red, Percentage green, Percentage blue) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X", PercentToByte(red), PercentToByte(green),
-                PercentToByte(blue));
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", red.Byte(), green.Byte(), blue.Byte());
   return buf;
 }
 
@@ -161,10 +208,21 @@ int HexTextToInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
-ColourPercentages HexTextToPercentages(std::string_view hexText) {
+namespace {
+std::array<int, 3> HexTextBytes(std::string_view hexText) {
   const auto v = static_cast<std::uint32_t>(HexTextToInt("0x" + std::string(hexText)));
-  return {ByteToPercent(static_cast<int>((v >> 16) & 255)), ByteToPercent(static_cast<int>((v >> 8) & 255)),
-          ByteToPercent(static_cast<int>(v & 255))};
+  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+}
+}  // namespace
+
+ColourPercentages HexTextToPercentages(std::string_view hexText) {
+  const std::array<int, 3> b = HexTextBytes(hexText);
+  return {ByteToPercent(b[0]), ByteToPercent(b[1]), ByteToPercent(b[2])};
+}
+
+ExactColour HexTextToColour(std::string_view hexText) {
+  const std::array<int, 3> b = HexTextBytes(hexText);
+  return {Percentage::OfByte(b[0]), Percentage::OfByte(b[1]), Percentage::OfByte(b[2])};
 }
 
 }  // namespace tavelo

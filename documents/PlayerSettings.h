@@ -16,12 +16,37 @@ inline constexpr std::string_view kDefaultInterfaceXml =
     "<checkPlayer>true</checkPlayer><checkAudio>true</checkAudio><checkNotes>true</checkNotes>"
     "<checkAuto>true</checkAuto><checkFullScreen>false</checkFullScreen></interface>";
 
-// The thirteen settings, with their defaults. Percentages are 0 to 100; the title and the duration
-// are held as the user sees them (UTF-8).
+// A colour component as the settings file holds it: a percentage of full intensity to a tenth, so
+// that every byte typed as hex comes back as typed (AA is 66.7, where a whole 66 would be A8). A
+// whole number converts implicitly: the track bars and the defaults are whole.
+struct Percentage {
+  int tenths = 0;
+  constexpr Percentage() = default;
+  constexpr Percentage(int whole) : tenths(whole * 10) {}
+  static constexpr Percentage FromTenths(int tenths) {
+    Percentage p;
+    p.tenths = tenths;
+    return p;
+  }
+  // The whole percentage a track bar shows: rounded down.
+  constexpr int Whole() const { return tenths >= 0 ? tenths / 10 : -((9 - tenths) / 10); }
+  // The colour byte, p * 255 / 100 rounded down (0 to 100 per cent).
+  int Byte() const;
+  // The smallest percentage whose byte is `byte` (0 to 255): one decimal always suffices.
+  static Percentage OfByte(int byte);
+  // Decimal, with the tenth only when there is one: "28", "66.7", "-7".
+  std::string Text() const;
+  // Clamped to 0 to 100 per cent, as a track bar holds it.
+  Percentage Clamped() const;
+  bool operator==(const Percentage&) const = default;
+};
+
+// The thirteen settings, with their defaults. The title and the duration are held as the user sees
+// them (UTF-8).
 struct PlayerSettings {
   std::string titleBar = "Presentation";
-  int slider1_R = 28, slider1_G = 33, slider1_B = 39;  // menu colour
-  int slider2_R = 0, slider2_G = 0, slider2_B = 0;     // background colour
+  Percentage slider1_R = 28, slider1_G = 33, slider1_B = 39;  // menu colour
+  Percentage slider2_R = 0, slider2_G = 0, slider2_B = 0;     // background colour
   bool checkPlayer = true;
   bool checkAudio = true;
   bool checkNotes = true;
@@ -59,15 +84,16 @@ struct PlayerSettingsReadResult {
 // The dialogs' reading rules: elements recognised by name under the root (whatever its name), the
 // later of two wins, an absent element leaves the value, an element's value is the text of its first
 // child ("" without one); a truth value is false only for exactly "false"; a percentage is the
-// leading integer of its text. Only the elements in `fields` are taken, so the editing dialog can
-// leave checkAuto alone.
+// leading number of its text (LeadingPercentage). Only the elements in `fields` are taken, so the
+// editing dialog can leave checkAuto alone.
 PlayerSettingsReadResult ParsePlayerSettings(std::string_view bytes, PlayerSettings& settings,
                                              unsigned fields = kAllPlayerSettings);
 PlayerSettingsReadResult ReadPlayerSettings(const std::string& path, PlayerSettings& settings,
                                             unsigned fields = kAllPlayerSettings);
 
-// The builder's default slide duration: the text of the last slideDuration element that has text,
-// else "10" (also when the file is missing or does not parse).
+// The builder's default slide duration: the text of the last slideDuration element that has text
+// when it is a duration (IsSlideDuration), else "10" (also when the file is missing or does not
+// parse): a text such as "abc" never reaches the slides.
 std::string ReadSlideDuration(const std::string& path);
 std::string ParseSlideDuration(std::string_view bytes);
 
@@ -78,6 +104,17 @@ std::string PlayerSettingsText(const PlayerSettings& settings);
 // Writes PlayerSettingsText as the whole file; false when it cannot be written.
 bool WritePlayerSettings(const std::string& path, const PlayerSettings& settings);
 
+// What a slide duration must be for the settings file and the slides: a number of seconds above 0,
+// at most six digits and three decimals ("10", "7.5").
+bool IsSlideDuration(std::string_view text);
+// What a typed colour must be: six hexadecimal digits.
+bool IsHexColour(std::string_view text);
+
+// A percentage at the start of a text: blanks skipped, an optional sign, the digits, and a first
+// decimal after a point, as the player reads it; 0 without digits ("42%" is 42, "66.67" is 66.6,
+// ".5" is 0.5, "abc" is 0).
+Percentage LeadingPercentage(std::string_view text);
+
 // Colour conversions of the customisation dialog.
 int PercentToByte(int percent);  // p * 255 / 100, percent clamped to 0..100
 int ByteToPercent(int byte);     // b * 100 / 255, byte clamped to 0..255
@@ -85,7 +122,7 @@ int ByteToPercent(int byte);     // b * 100 / 255, byte clamped to 0..255
 // percentages, then player, audio, notes and presentation only as "true"/"false".
 std::string PreviewSettingsSuffix(const PlayerSettings& settings);
 // Three percentages as six upper-case hexadecimal digits of their bytes ("475463" for 28, 33, 39).
-std::string PercentagesToHexText(int red, int green, int blue);
+std::string PercentagesToHexText(Percentage red, Percentage green, Percentage blue);
 // Upper-cases, skips one leading "0X", then adds hexadecimal digits until the first other
 // character (32 bits, wrapping).
 int HexTextToInt(std::string_view text);
@@ -93,7 +130,13 @@ struct ColourPercentages {
   int red = 0, green = 0, blue = 0;
   bool operator==(const ColourPercentages&) const = default;
 };
-// A typed hex field: "0x" + text through HexTextToInt, each byte back to a percentage.
+// A typed hex field: "0x" + text through HexTextToInt, each byte back to the whole percentage a
+// track bar shows.
 ColourPercentages HexTextToPercentages(std::string_view hexText);
+// The same bytes as the exact percentages the file keeps (Percentage::OfByte).
+struct ExactColour {
+  Percentage red, green, blue;
+};
+ExactColour HexTextToColour(std::string_view hexText);
 
 }  // namespace tavelo

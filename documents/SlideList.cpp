@@ -34,6 +34,10 @@ std::string NotesWithCrLf(const std::string& notes) {
 
 std::string SlidesXmlHead() { return std::string(kSlidesXmlDeclaration) + "<Slides>\n"; }
 
+std::string SlidesXmlHeadWithFallbackFaces() {
+  return std::string(kSlidesXmlDeclaration) + "<Slides fonts=\"fallback\">\n";
+}
+
 std::string PresentationTitleEntry(std::string_view title, TextForm form) {
   return Element("title", title, form);
 }

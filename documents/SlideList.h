@@ -40,6 +40,8 @@ struct SlideList {
 // SlideEntryEnd, then kBuilderSlidesXmlEnd. Builder texts go in TextForm::Builder, the dialog's in
 // TextForm::Plain; both come out escaped so that readers decode the original characters.
 std::string SlidesXmlHead();                                                  // declaration, "<Slides>\n"
+// The same for a presentation whose player needs its fallback faces from its first slide on.
+std::string SlidesXmlHeadWithFallbackFaces();  // declaration, "<Slides fonts=\"fallback\">\n"
 std::string PresentationTitleEntry(std::string_view title, TextForm form);    // "<title>T</title>\n"
 std::string SlideEntryBegin(std::string_view title, TextForm form);           // "<slide>\n<title>t</title>\n"
 std::string SlideEntryNotes(std::string_view notes, TextForm form);           // "<notes>n</notes>\n"

@@ -1,15 +1,18 @@
 // The element writers: each appends one element of structure.xml with its children in their fixed
 // order, every value formatted on its way in.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <stdexcept>
 
 #include "ExportFolder.h"
 #include "ExportMembers.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
+#include "platform/FileSystem.h"
 
 namespace office = tavelo::office;
 namespace sv = tavelo::structure;
@@ -117,7 +120,7 @@ pugi::xml_node CExportMembers::addWord(pugi::xml_node paragraph, WordValues& v) 
   if (!content) throw std::runtime_error("the paragraph has no Content");
   pugi::xml_node e = Append(content, sv::kWord);
   AppendFormatted(e, sv::kFont, v.Font);
-  XmlValue size = Whole(v.Size);
+  XmlValue size = v.Size == std::trunc(v.Size) ? Whole(static_cast<int>(v.Size)) : XmlValue(v.Size);
   AppendFormatted(e, sv::kSize, size);
   for (auto [name, flag] : {std::pair{sv::kBold, v.Bold}, {sv::kItalic, v.Italic}, {sv::kUnderline, v.Underline}}) {
     XmlValue value = Truth{flag != 0};
@@ -404,30 +407,37 @@ void CExportMembers::writeMoviePage(const std::string& pagePath, const std::stri
       "https://www.microsoft.com/windows/windowsmedia/download/' SRC='" +
       movieFileName + "' name='MediaPlayer1' width=" + w + " height=" + h +
       " AutoStart=true SHOWCONTROLS=true></EMBED></OBJECT></div></BODY></HTML>";
-  // A new page every time: an older one of the same name (an earlier export into this folder) is
-  // replaced, never added to.
-  ::unlink(pagePath.c_str());
-  AppendLine(pagePath, line);
+  // A new page every time: an older one of the same name (an earlier export into this folder), or
+  // a link planted there, is replaced, never added to or written through.
+  ReplaceFileContent(pagePath, line + "\r\n");
 }
 
 void CExportMembers::AppendLine(const std::string& path, const std::string& text) {
+  const std::string line = text + "\r\n";
   // Appended to when it is there; a failing test counts as there, so nothing is overwritten.
   bool exists = true;
   try {
     exists = CorvaneFileExists(path) != 0;
   } catch (...) {
   }
-  // A link planted at the name is not written through, nor a pipe waited on.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (exists ? O_APPEND : O_TRUNC), 0666);
-  if (fd < 0) return;
-  const std::string line = text + "\r\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+  if (exists) {
+    // Only a plain file of one name is the log: a hard link planted there would carry the lines
+    // into someone else's file, a symbolic link elsewhere, and a pipe would make us wait.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+      std::size_t done = 0;
+      while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+      return;
+    }
+    if (fd >= 0) ::close(fd);
   }
-  ::close(fd);
+  // Anything else is replaced by a log of its own, created fresh.
+  ReplaceFileContent(path, line);
 }

@@ -8,6 +8,8 @@
 #include "ExportMembers.h"
 #include "StructureSchema.h"
 #include "StructureValues.h"
+#include "office/OfficeError.h"
+#include "platform/FileSystem.h"
 
 namespace office = tavelo::office;
 namespace sv = tavelo::structure;
@@ -31,7 +33,28 @@ std::string ImagesPath(const std::string& name) { return std::string(ef::kImages
 }  // namespace
 
 CExportMembers::CExportMembers() = default;
+
+std::string CExportMembers::NoteFailure() {
+  std::string cause, said;
+  try {
+    throw;
+  } catch (const office::OfficeError& e) {
+    said = e.what();
+    cause = e.Reason().empty() ? said : e.Reason();  // the member's name tells a user nothing
+  } catch (const std::exception& e) {
+    cause = said = e.what();
+  } catch (...) {
+  }
+  if (failureCause.empty()) failureCause = cause;
+  return said;
+}
 CExportMembers::~CExportMembers() = default;
+
+void CExportMembers::CheckExportTime() const {
+  if (Now() > exportDeadline_)
+    throw ExportTimeLimitError("the export did not finish within its time limit of " +
+                               std::to_string(exportTimeLimit.count()) + " seconds");
+}
 
 bool CExportMembers::ProgramAnswers(std::string* reason) {
   try {
@@ -55,6 +78,7 @@ void CExportMembers::DissolveGroups(office::Shapes shapes) {
     found = false;
     const int n = shapes.Count();
     for (int i = 1; i <= n; ++i) {
+      CheckExportTime();
       office::Shape shape = shapes.Item(i);
       if (shape.Type() == office::msoGroup) {
         shape.Ungroup();
@@ -76,6 +100,7 @@ void CExportMembers::RenderPictures(office::Shapes shapes, const std::string& pa
   const int n = shapes.Count();
   for (int i = 1; i <= n; ++i) {
     LetMessagesRun();
+    CheckExportTime();
     office::Shape shape = shapes.Item(i);
     if (shape.Type() != office::msoPicture) continue;
     // The picture covers the shape's drawing, turned as it is; one that lets what lies below show
@@ -131,10 +156,20 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
   sv::StructureDocument doc;
   bool firstNameMade = false;
   std::string lostReason;
-  // After the first slide's Name a failing step is skipped, unless the program no longer answers.
+  // The limit holds from here to the end of this call.
+  exportDeadline_ = Now() + exportTimeLimit;
+  struct EndDeadline {
+    std::chrono::steady_clock::time_point& deadline;
+    ~EndDeadline() { deadline = std::chrono::steady_clock::time_point::max(); }
+  } endDeadline{exportDeadline_};
+  // After the first slide's Name a failing step is skipped, unless the program no longer answers
+  // or the time is up.
   const auto step = [&](auto&& body) {
     try {
+      CheckExportTime();
       body();
+    } catch (const ExportAbandoned&) {
+      throw;
     } catch (...) {
       if (!firstNameMade) throw;
       if (!ProgramAnswers(&lostReason)) throw LostProgramError(lostReason);
@@ -147,12 +182,20 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     templateMode = templateType != "false" ? -1 : 0;
 
     // From here the log goes to the export folder.
+    const std::string destination = strExportPath;
     const std::string folder = ef::ExportFolderPath(strExportPath, strFilename);
     strExportPath = folder;
     exportFolder = folder;
-    CorvaneCreateFolder(folder);
-    for (const char* sub : {ef::kImagesFolder, ef::kSoundsFolder, ef::kVideoFolder})
-      CorvaneCreateFolder(folder + sub + "/");
+    // The destination's missing levels are made as ever; what stands there is the user's choice.
+    if (!destination.empty()) CorvaneCreateFolder(destination);
+    // Real folders, each of them: a link planted at the name would have the office write the
+    // pictures and sounds wherever it points. It is replaced, never followed.
+    for (const std::string& path : {folder, folder + ef::kImagesFolder + "/", folder + ef::kSoundsFolder + "/",
+                                    folder + ef::kVideoFolder + "/"}) {
+      if (const std::string why = MakeRealFolder(path.substr(0, path.size() - 1)); !why.empty())
+        throw std::runtime_error("the folder " + path + " cannot be created: " + why);
+      CorvaneCreateFolder(path);
+    }
     // A structure of an earlier export must not stand for this one when it fails.
     ::unlink((folder + ef::kStructureFileName).c_str());
 
@@ -161,6 +204,7 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     workingCopy = presentations.Open(strFilename, office::msoFalse, office::msoFalse, office::msoFalse);
     const int n = openedCopy.Slides().Count();
     FireOnTotalSlides(static_cast<int16_t>(n));
+    for (const std::string& note : openedCopy.ImportNotes()) exportNotices.push_back(note);
 
     // Groups of the working copy dissolved, so that their pictures are rendered one by one.
     office::Slides workingSlides = workingCopy.Slides();
@@ -266,13 +310,15 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
         slideElement = sv::StructureDocument::AppendElement(root, sv::kSlide);
         slide = slides.Item(s);
         std::string name = "Slide" + std::to_string(s);
+        // The slide list and the control bar show the title on one line, as typed; an empty title
+        // placeholder, which the slide does not show, leaves the slide its number.
         if (slide.Shapes().HasTitle() == office::msoTrue) {
-          name = slide.Shapes().Title().TextFrame().TextRange().Text();
-          pReplace(name, "&", "&amp;");
+          std::string title = sv::OneLineTitle(slide.Shapes().Title().TextFrame().TextRange().Text());
+          if (!title.empty()) name = pReplace(title, "&", "&amp;");
         }
         if (name.empty()) name = ".";
         noValidTag(name);
-        StringReplaceXML(name);
+        TypedTextXML(name);
         XmlValue value = name;
         sv::StructureDocument::AppendValue(slideElement, sv::kName, formatXmlValue(value));
         firstNameMade = true;
@@ -301,7 +347,7 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
         }
         pReplace(notes, "&", "&amp;");
         noValidTag(notes);
-        StringReplaceXML(notes);
+        TypedTextXML(notes);
         XmlValue value = notes;
         sv::StructureDocument::AppendValue(slideElement, sv::kNotes, formatXmlValue(value));
       });
@@ -317,17 +363,25 @@ void CExportMembers::exportXML(std::string& strFilename, std::string& strExportP
     currentOperation = "exportXML savetofile, strFilename=" + strFilename + " strExportPath=" + folder;
     // A program that died during the last shapes leaves them out: no structure stands for it then.
     if (!ProgramAnswers(&lostReason)) throw LostProgramError(lostReason);
-    if (!doc.Save(exportFolder + ef::kStructureFileName)) writeLog(currentOperation);
+    if (const std::string why = doc.SaveCause(exportFolder + ef::kStructureFileName); !why.empty())
+      throw std::runtime_error(exportFolder + ef::kStructureFileName + " cannot be written: " + why);
+  } catch (const ExportTimeLimitError& e) {
+    if (failureCause.empty()) failureCause = e.what();
+    writeLog(currentOperation + " - " + e.what() + "; the export was abandoned");
   } catch (const LostProgramError& e) {
-    writeLog(currentOperation + " - the presentation program no longer answers (" + e.what() +
-             "); the export was abandoned");
+    const std::string cause = "the presentation program no longer answers (" + std::string(e.what()) + ")";
+    if (failureCause.empty()) failureCause = cause;
+    writeLog(currentOperation + " - " + cause + "; the export was abandoned");
   } catch (...) {
+    NoteFailure();
     std::string reason;
-    if (ProgramAnswers(&reason))
+    if (ProgramAnswers(&reason)) {
       writeLog(currentOperation);
-    else
-      writeLog(currentOperation + " - the presentation program no longer answers (" + reason +
-               "); the export was abandoned");
+    } else {
+      const std::string cause = "the presentation program no longer answers (" + reason + ")";
+      if (failureCause.empty()) failureCause = cause;
+      writeLog(currentOperation + " - " + cause + "; the export was abandoned");
+    }
   }
   document = nullptr;
 }
@@ -351,6 +405,7 @@ void CExportMembers::ExportTemplateMasters(pugi::xml_node root) {
   office::Slides slides = openedCopy.Slides();
   const int n = slides.Count();
   for (int s = 1; s <= n; ++s) {
+    CheckExportTime();
     office::Slide slide = slides.Item(s);
     const std::string kind = slide.Master().Name() != "SlideMaster" ? sv::kTitleMaster : sv::kSlideMaster;
     office::Slide copy = slides.Add(s + 1, kind == sv::kTitleMaster ? office::ppLayoutTitle : office::ppLayoutBlank);

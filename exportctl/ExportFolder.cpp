@@ -3,7 +3,8 @@
 namespace tavelo::exportfolder {
 
 std::string PresentationBaseName(std::string_view path) {
-  const std::size_t sep = path.find_last_of("/\\");
+  // A backslash is an ordinary character of a name here.
+  const std::size_t sep = path.rfind('/');
   std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
@@ -18,7 +19,7 @@ std::string PresentationBaseName(std::string_view path) {
 
 std::string ExportFolderPath(std::string_view destination, std::string_view presentationPath) {
   std::string out(destination);
-  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+  if (!out.empty() && out.back() != '/') out += '/';
   out += PresentationBaseName(presentationPath);
   out += '/';
   return out;
@@ -60,7 +61,7 @@ std::string FillPictureSrc(std::string_view fileName) { return std::string(kImag
 
 std::string SoundSrc(std::string_view exportFolder, std::string_view fileName) {
   std::string out(exportFolder);
-  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+  if (!out.empty() && out.back() != '/') out += '/';
   out += kSoundsFolder;
   out += '/';
   out += fileName;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,7 @@ struct TemplateSlide {
 // Values of the writers with many children, in child order.
 struct WordValues {
   XmlValue Font;
-  int Size = 0;
+  double Size = 0;
   int16_t Bold = 0, Italic = 0, Underline = 0;
   double Color = 0;
   XmlValue Hyperlink;
@@ -113,11 +114,26 @@ struct ScratchSize {
 };
 ScratchSize ScratchSlideSize(double width, double height);
 
-// The presentation program stopped answering in the middle of an export.
-class LostProgramError : public std::runtime_error {
+// Ends an export at once: no step of it goes on past this.
+class ExportAbandoned : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The presentation program stopped answering in the middle of an export.
+class LostProgramError : public ExportAbandoned {
+ public:
+  using ExportAbandoned::ExportAbandoned;
+};
+
+// The export went past its time limit.
+class ExportTimeLimitError : public ExportAbandoned {
+ public:
+  using ExportAbandoned::ExportAbandoned;
+};
+
+// The longest one exportXML may take unless the host sets another limit.
+inline constexpr std::chrono::seconds kExportTimeLimit{1800};
 
 class CExportMembers {
  public:
@@ -147,6 +163,7 @@ class CExportMembers {
   std::string pReplace(std::string& strExpression, const std::string& strFind, const std::string& strReplace);
   std::string StringReplace(std::string& str);
   std::string StringReplaceXML(std::string& str);
+  std::string TypedTextXML(std::string& str);
   std::string validPath(std::string& strp);
   std::string validString(std::string& strp);
   std::string noValidTag(std::string& strp);
@@ -154,6 +171,15 @@ class CExportMembers {
   // text), truth values "True"/"False", texts unchanged. Throws to the caller's handler.
   std::string formatXmlValue(XmlValue& value);
   std::string RGBToHex(double tag_color);
+  // The replacement routine whose search text is empty: there is nothing to find, so the text
+  // comes back as it was (a scan for the empty text would match before every character forever).
+  std::string replaceWithCarriageReturn(std::string& text);
+
+  // The extension of the file a picture shape becomes in an HTML export ("png"), found through a
+  // scratch presentation without a window: the shape pasted alone on a blank slide, and the first
+  // image data of that slide's page. "" when the page names no file with an extension, or when a
+  // step failed (logged).
+  std::string exportPictureViaHtml(tavelo::office::Shape shape);
 
   // Element writers. Each appends its element as the last child of the element it is given and
   // answers it (an empty node when it failed before appending); a failure logs the writer's text
@@ -192,6 +218,13 @@ class CExportMembers {
   // The page that shows a copied movie, written anew (an older page is replaced). Never fails.
   void writeMoviePage(const std::string& pagePath, const std::string& movieFileName, int width, int height);
 
+  // The export under way is abandoned once it takes longer than this: however large the
+  // presentation, a conversion ends.
+  std::chrono::seconds exportTimeLimit = kExportTimeLimit;
+  // Throws ExportTimeLimitError when the export under way is past its limit; outside an export,
+  // nothing.
+  void CheckExportTime() const;
+
   // State kept across calls.
   tavelo::office::Application pptApplication;
   int16_t powerPointStarted = 0;
@@ -222,11 +255,21 @@ class CExportMembers {
   int16_t exportingSlideMaster = 0;
   int16_t exportingTitleMaster = 0;
   tavelo::structure::StructureDocument* document = nullptr;  // while exportXML builds it
+  // Why the first failure of a conversion's calls happened, and what the export had to change to
+  // go through (groups nested too deep ...): what the host tells the user.
+  std::string failureCause;
+  std::vector<std::string> exportNotices;
 
  protected:
-  // Appends text and a line end to the file at path, or creates it when the Corvane test finds none;
-  // a link or pipe at the name is not written through. Failures are silent.
+  // Appends text and a line end to the log at path, or creates it when the Corvane test finds none.
+  // Whatever stands at the name but a plain file of one name (a symbolic or hard link, a pipe) is
+  // replaced by a fresh log, never written through. Failures are silent.
   void AppendLine(const std::string& path, const std::string& text);
+  // The clock the time limit is read on.
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
+  // Called in a handler: keeps the cause of the failure under way when it is the conversion's
+  // first, and answers the failure's whole text for the log ("" when the failure does not tell).
+  std::string NoteFailure();
   // The per-shape exporter: one Object per shape of shapes in parentElement.
   virtual void CreateObject(pugi::xml_node parentElement, tavelo::office::Shapes shapes,
                             const std::string& exportPath, int childOffset);
@@ -242,4 +285,5 @@ class CExportMembers {
   bool ProgramAnswers(std::string* reason);
   void DeleteExportFile(const std::string& relativePath);
   int renderCounter_ = 0;
+  std::chrono::steady_clock::time_point exportDeadline_ = std::chrono::steady_clock::time_point::max();
 };

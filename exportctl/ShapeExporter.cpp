@@ -29,6 +29,13 @@ struct ShapeCollection {
   std::function<office::Shape(int)> Item;
 };
 
+// A font size to a hundredth of a point; outside 16 bits the step fails.
+double SizeOf(float points) {
+  const double size = std::round(static_cast<double>(points) * 100) / 100;
+  if (!(size >= -32768 && size <= 32767)) throw std::range_error("not a 16-bit size");
+  return size;
+}
+
 // Nearest integer, halves to the even neighbour; outside 16 bits the step fails.
 int Round16(double value) {
   const double r = std::nearbyint(value);
@@ -81,7 +88,7 @@ SoundContent SniffSound(const std::string& path) {
 // The format of a text run as the Word element records it.
 struct RunFormat {
   std::string font;
-  int size = 0;
+  double size = 0;
   int16_t bold = 0, italic = 0, underline = 0;
   double color = 0;
   std::string hyperlink;
@@ -98,12 +105,16 @@ class ShapeExport {
   void Run(pugi::xml_node parentElement, const ShapeCollection& shapes);
 
  private:
-  // One step: a failure is logged in logging mode and the export goes on.
+  // One step: a failure is logged in logging mode and the export goes on, unless the export is
+  // abandoned (its time is up, or the program no longer answers).
   template <class F>
   bool Step(F&& f) {
     try {
+      c_.CheckExportTime();
       f();
       return true;
+    } catch (const ExportAbandoned&) {
+      throw;
     } catch (...) {
       if (!silent_) c_.writeLog(c_.currentOperation);
       return false;
@@ -795,7 +806,8 @@ RunFormat ShapeExport::Sample(office::TextRange paragraph, int k, const RunForma
   office::Font font;
   Step([&] { font = ch.Font(); });
   Step([&] { s.font = font.Name(); });
-  Step([&] { s.size = Round16(font.Size()); });
+  // to a hundredth of a point: a frame that shrinks its text to fit sets sizes between whole ones
+  Step([&] { s.size = SizeOf(font.Size()); });
   Step([&] { s.bold = font.Bold() != office::msoFalse ? -1 : 0; });
   Step([&] { s.italic = font.Italic() != office::msoFalse ? -1 : 0; });
   Step([&] { s.underline = font.Underline() != office::msoFalse ? -1 : 0; });

@@ -108,8 +108,8 @@ std::string StructureDocument::ToXml() const {
   return w.out;
 }
 
-bool StructureDocument::Save(const std::string& path) const {
-  return ReplaceFileContent(path, ToXml()).empty();  // created fresh: a link at the path is replaced
+std::string StructureDocument::SaveCause(const std::string& path) const {
+  return ReplaceFileContent(path, ToXml());  // created fresh: a link at the path is replaced
 }
 
 bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {

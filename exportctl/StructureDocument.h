@@ -58,7 +58,9 @@ class StructureDocument {
   // elements as <Name/>), "\r\n".
   std::string ToXml() const;
   // Saves ToXml() as the whole file; false when it cannot be written.
-  bool Save(const std::string& path) const;
+  bool Save(const std::string& path) const { return SaveCause(path).empty(); }
+  // As Save, answering "" or why the file cannot be written ("No space left on device").
+  std::string SaveCause(const std::string& path) const;
 
  private:
   pugi::xml_document doc_;

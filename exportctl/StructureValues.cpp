@@ -316,6 +316,17 @@ std::string EncodeForNames(std::string_view text) {
   return StringReplaceXML(noValidTag(pReplace(text, "&", "&amp;")));
 }
 
+std::string TypedTextXML(std::string_view text) { return EncodeForDocument(pReplace(text, "\v", "\r")); }
+
+std::string OneLineTitle(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '\t' || c == '\v' || c == '\r' || c == '\n') c = ' ';
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 std::optional<std::string_view> FillTypeWord(int v) { return Lookup(kFillTypes, v); }
 std::optional<std::string_view> GradientColorTypeWord(int v) { return Lookup(kGradientColorTypes, v); }
 std::optional<std::string_view> GradientStyleWord(int v) { return Lookup(kGradientStyles, v); }

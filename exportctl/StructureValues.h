@@ -49,6 +49,12 @@ std::string StringReplace(std::string_view text);
 std::string StringReplaceXML(std::string_view text);
 // A slide name or notes as stored: "&" as "&amp;", then noValidTag, then StringReplaceXML.
 std::string EncodeForNames(std::string_view text);
+// Names and notes as typed: quotes, dashes, ellipses and tabs kept, line breaks as paragraph ends,
+// then EncodeForDocument.
+std::string TypedTextXML(std::string_view text);
+// A title for one-line places (the slide list, the control bar): tabs and line breaks as spaces,
+// without the spaces at its ends.
+std::string OneLineTitle(std::string_view text);
 
 // Enumeration words. Each gives the word of a PowerPoint value, or nothing when it has none.
 std::optional<std::string_view> FillTypeWord(int value);

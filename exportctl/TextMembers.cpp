@@ -34,6 +34,8 @@ std::string CExportMembers::pReplace(std::string& strExpression, const std::stri
                        [&](const std::string& t) { return sv::pReplace(t, strFind, strReplace); });
 }
 
+std::string CExportMembers::replaceWithCarriageReturn(std::string& text) { return pReplace(text, "", "\r"); }
+
 std::string CExportMembers::StringReplace(std::string& str) {
   return RunTextHelper(*this, str, "StringReplace str=" + str,
                        [](const std::string& t) { return sv::StringReplace(t); });
@@ -42,6 +44,11 @@ std::string CExportMembers::StringReplace(std::string& str) {
 std::string CExportMembers::StringReplaceXML(std::string& str) {
   return RunTextHelper(*this, str, "StringReplaceXML str=" + str,
                        [](const std::string& t) { return sv::StringReplaceXML(t); });
+}
+
+std::string CExportMembers::TypedTextXML(std::string& str) {
+  return RunTextHelper(*this, str, "TypedTextXML str=" + str,
+                       [](const std::string& t) { return sv::TypedTextXML(t); });
 }
 
 std::string CExportMembers::validPath(std::string& strp) {

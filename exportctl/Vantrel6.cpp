@@ -10,15 +10,7 @@ namespace office = tavelo::office;
 namespace {
 // The failure under way, as " - what went wrong", for the log line: a user who reads that the
 // presentation could not be opened also learns why.
-std::string FailureReason() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return std::string(" - ") + e.what();
-  } catch (...) {
-    return "";
-  }
-}
+std::string FailureReason(const std::string& cause) { return cause.empty() ? "" : " - " + cause; }
 }  // namespace
 
 CVantrel6Ctrl::CVantrel6Ctrl(CComponentLayer& layer) : m_layer(layer) {
@@ -48,6 +40,7 @@ CVantrel6Ctrl::CVantrel6Ctrl(CComponentLayer& layer) : m_layer(layer) {
   });
   m_dispatch.Add(kMp3Duration, "mp3Duration", {ArgKind::Text},
                  [this](DispArgs& a) { return CVariant::Text(mp3Duration(a[0].TextValue())); });
+  m_dispatch.Add(vantrel6::kExportNotes, "exportNotes", {}, [this](DispArgs&) { return CVariant::Text(exportNotes()); });
 }
 
 CVantrel6Ctrl::~CVantrel6Ctrl() = default;
@@ -87,6 +80,9 @@ std::string CVantrel6Ctrl::CorvaneCopyFile(std::string source, std::string stem)
 int16_t CVantrel6Ctrl::initPowerPoint(std::string& strExportPath) {
   LetMessagesRun();
   currentOperation = "InitPowerPoint start. strExportPath=" + strExportPath;
+  // A conversion begins here: what the last one noted is done with.
+  failureCause.clear();
+  exportNotices.clear();
   try {
     FireOnStatusChange(0, 100, "Initializating PowerPoint");
     if (powerPointStarted != -1) {
@@ -99,7 +95,7 @@ int16_t CVantrel6Ctrl::initPowerPoint(std::string& strExportPath) {
       powerPointStarted = -1;
     }
   } catch (...) {
-    writeLog(currentOperation + FailureReason());
+    writeLog(currentOperation + FailureReason(NoteFailure()));
   }
   return 0;
 }
@@ -114,7 +110,7 @@ void CVantrel6Ctrl::openPresentation(std::string& strFilename) {
     slideCount = static_cast<int16_t>(presentations.Item(1).Slides().Count());
     pptApplication.SetWindowState(office::ppWindowMinimized);
   } catch (...) {
-    writeLog(currentOperation + FailureReason());
+    writeLog(currentOperation + FailureReason(NoteFailure()));
   }
 }
 
@@ -168,6 +164,13 @@ std::string CVantrel6Ctrl::mp3Duration(std::string& FileName) {
     ok = false;
   }
   return ok ? std::to_string(seconds) : "0";
+}
+
+std::string CVantrel6Ctrl::exportNotes() const {
+  if (!failureCause.empty()) return failureCause;
+  std::string text;
+  for (const std::string& notice : exportNotices) text += (text.empty() ? "" : "\n") + notice;
+  return text;
 }
 
 void CVantrel6Ctrl::writeLog(const std::string& text) {

@@ -24,6 +24,8 @@ inline constexpr DISPID kClosePresentation = 0x60030002;
 inline constexpr DISPID kQuitPowerPoint = 0x60030003;
 inline constexpr DISPID kExportXML = 0x60030012;
 inline constexpr DISPID kMp3Duration = 0x60030013;
+// Why the last conversion's calls failed, or what the export had to change to go through.
+inline constexpr DISPID kExportNotes = 0x60030014;
 // Events of __Vantrel6.
 inline constexpr DISPID kOnStatusChange = 1;
 inline constexpr DISPID kOnTotalSlides = 2;
@@ -41,6 +43,8 @@ class CVantrel6Ctrl : public CDispatchObject, public CExportMembers {
   void closePresentation();
   void quitPowerPoint();
   std::string mp3Duration(std::string& FileName);
+  // The cause of the first failure since initPowerPoint, else the export's notices, one a line.
+  std::string exportNotes() const;
 
   // The error log: the text as one line of log.txt in exportFolder.
   void writeLog(const std::string& text) override;

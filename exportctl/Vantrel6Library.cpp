@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "platform/ComponentLibrary.h"
 #include "office/lo/LibreOfficeBackend.h"
@@ -42,10 +43,22 @@ void UseLibreOffice() {
   });
 }
 
+// TAVELO_EXPORT_TIMEOUT (seconds, 1 to 604800) bounds a whole export instead of the usual limit.
+void LimitExportTime(CVantrel6Ctrl& control) {
+  const char* given = std::getenv("TAVELO_EXPORT_TIMEOUT");
+  if (!given) return;
+  const std::string seconds = given;
+  if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos) return;
+  const long value = std::stol(seconds);
+  if (value >= 1 && value <= 604800) control.exportTimeLimit = std::chrono::seconds(value);
+}
+
 CDispatchObject* Create(const std::string& classId, CComponentLayer& layer) {
   if (SameClassId(classId, kVantrel6ClassId)) {
     UseLibreOffice();
-    return new CLiving<CVantrel6Ctrl>(layer);
+    auto* control = new CLiving<CVantrel6Ctrl>(layer);
+    LimitExportTime(*control);
+    return control;
   }
   if (SameClassId(classId, kPPTClassId)) return new CLiving<CPPTPropertyPage>();
   return nullptr;

@@ -46,6 +46,7 @@ std::shared_ptr<DeckData> CopyDeck(const DeckData& deck) {
   copy->fullName = deck.fullName;
   copy->pageSetup = deck.pageSetup;
   copy->backendKey = deck.backendKey;
+  copy->importNotes = deck.importNotes;
   for (const auto& design : deck.designs) {
     DesignData d;
     d.name = design.name;

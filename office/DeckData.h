@@ -123,6 +123,24 @@ struct RulerData {
   float defaultSpacing = 72;
 };
 
+namespace detail {
+struct FlatText;
+// A frame's text as the object model's ranges address it (TextModel.h), made on first need and
+// kept until the object model writes to the frame. A copy or move of a frame starts without it:
+// what it holds points into the paragraphs of the frame it was made from.
+struct FlatTextCache {
+  std::shared_ptr<const FlatText> text;
+  int builds = 0;  // how often it was made for this frame
+
+  FlatTextCache() = default;
+  FlatTextCache(const FlatTextCache&) noexcept {}
+  FlatTextCache& operator=(const FlatTextCache&) noexcept {
+    text.reset();
+    return *this;
+  }
+};
+}  // namespace detail
+
 struct TextFrameData {
   float marginLeft = 7.2f;
   float marginRight = 7.2f;
@@ -136,6 +154,8 @@ struct TextFrameData {
   // The text's bounds as the program lays it out; unset, the model estimates them from the text.
   std::optional<float> boundWidth;
   std::optional<float> boundHeight;
+  // Once a deck is handed to the object model, its frames' paragraphs change only through it.
+  mutable detail::FlatTextCache flat;
 };
 
 struct PlaySettingsData {
@@ -174,6 +194,7 @@ struct SoundData {
 // What a picture shape (or a rendered object) shows.
 struct PictureData {
   std::string file;                 // the picture's file, where the backend has one
+  std::string format;               // its own format as a file extension ("png", "jpg"), where known
   OleColor color = RGB(128, 128, 128);  // the in-memory renderer paints the picture in this colour
   bool transparent = false;             // parts of it let what lies below show through
 };
@@ -260,6 +281,8 @@ struct DeckData {
   std::vector<DesignData> designs;  // at least one
   std::vector<std::shared_ptr<SlideData>> slides;
   std::string backendKey;
+  // What reading the file had to change to take it in, one sentence each.
+  std::vector<std::string> importNotes;
 };
 
 // Deep copies: the copy shares no node with the original.

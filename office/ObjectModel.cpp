@@ -3,6 +3,7 @@
 #include "ObjectModel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "ModelMembers.h"
@@ -55,6 +56,9 @@ TAVELO_OFFICE_CONSTRUCTOR(TabStop)
 TAVELO_OFFICE_CONSTRUCTOR(AnimationSettings)
 TAVELO_OFFICE_CONSTRUCTOR(PlaySettings)
 TAVELO_OFFICE_CONSTRUCTOR(SoundFormat)
+TAVELO_OFFICE_CONSTRUCTOR(HTMLProject)
+TAVELO_OFFICE_CONSTRUCTOR(HTMLProjectItems)
+TAVELO_OFFICE_CONSTRUCTOR(HTMLProjectItem)
 #undef TAVELO_OFFICE_CONSTRUCTOR
 
 // ---- Application ----
@@ -147,6 +151,10 @@ std::string Presentation::FullName() const {
   Enter(h_, "Presentation.FullName");
   return Deck(h_).fullName;
 }
+std::vector<std::string> Presentation::ImportNotes() const {
+  Enter(h_, "Presentation.ImportNotes");
+  return Deck(h_).importNotes;
+}
 std::string Presentation::Name() const {
   Enter(h_, "Presentation.Name");
   const std::string& full = Deck(h_).fullName;
@@ -192,11 +200,70 @@ void Presentation::SetSaved(int saved) {
   Enter(h_, "Presentation.Saved");
   h_.deck->saved = saved ? msoTrue : msoFalse;
 }
+office::HTMLProject Presentation::HTMLProject() const {
+  Enter(h_, "Presentation.HTMLProject");
+  return Make<office::HTMLProject>(With(h_));
+}
 void Presentation::Close() {
   Enter(h_, "Presentation.Close");
   auto& open = h_.session->presentations;
   open.erase(std::remove(open.begin(), open.end(), h_.deck), open.end());
   h_.deck->closed = true;
+}
+
+// ---- HTMLProject ----
+
+office::HTMLProjectItems HTMLProject::HTMLProjectItems() const {
+  Enter(h_, "HTMLProject.HTMLProjectItems");
+  return Make<office::HTMLProjectItems>(With(h_));
+}
+int HTMLProjectItems::Count() const {
+  Enter(h_, "HTMLProjectItems.Count");
+  return static_cast<int>(Deck(h_).slides.size());
+}
+office::HTMLProjectItem HTMLProjectItems::Item(const std::string& name) const {
+  Enter(h_, "HTMLProjectItems.Item");
+  const int count = static_cast<int>(Deck(h_).slides.size());
+  for (int n = 1; n <= count; ++n) {
+    if (name != "Slide" + std::to_string(n)) continue;
+    Handle h = With(h_);
+    h.index = n;
+    return Make<office::HTMLProjectItem>(std::move(h));
+  }
+  Fail("HTMLProjectItems.Item", "there is no item of that name");
+}
+std::string HTMLProjectItem::Name() const {
+  Enter(h_, "HTMLProjectItem.Name");
+  return "Slide" + std::to_string(h_.index);
+}
+
+namespace {
+void AppendVmlShapes(const ShapeList& shapes, const std::string& slide, int& pictures, std::string& text) {
+  for (const auto& shape : shapes) {
+    text += "<v:shape id=\"_x0000_s" + std::to_string(shape->id) + "\">";
+    if (shape->type == msoPicture) {
+      char name[40];
+      std::snprintf(name, sizeof name, "%s_image%03d", slide.c_str(), ++pictures);
+      const std::string& format = shape->picture.format;
+      text += "<v:imagedata src=\"" + std::string(name) + (format.empty() ? "" : "." + format) + "\" o:title=\"\"/>";
+    }
+    AppendVmlShapes(shape->groupItems, slide, pictures, text);
+    text += "</v:shape>\n";
+  }
+}
+}  // namespace
+
+std::string HTMLProjectItem::Text() const {
+  Enter(h_, "HTMLProjectItem.Text");
+  const auto& slides = Deck(h_).slides;
+  if (h_.index < 1 || h_.index > static_cast<int>(slides.size())) Fail("HTMLProjectItem.Text", "the slide was deleted");
+  char slide[16];
+  std::snprintf(slide, sizeof slide, "slide%04d", h_.index);
+  std::string text =
+      "<html xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n<body>\n";
+  int pictures = 0;
+  AppendVmlShapes(slides[static_cast<std::size_t>(h_.index) - 1]->shapes, slide, pictures, text);
+  return text + "</body>\n</html>\n";
 }
 
 // ---- PageSetup ----

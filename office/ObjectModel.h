@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DeckData.h"
 #include "OfficeError.h"
@@ -54,6 +55,9 @@ class TabStop;
 class AnimationSettings;
 class PlaySettings;
 class SoundFormat;
+class HTMLProject;
+class HTMLProjectItems;
+class HTMLProjectItem;
 
 namespace detail {
 struct Session;
@@ -118,7 +122,32 @@ class Presentation {
   office::Designs Designs() const;
   int Saved() const;
   void SetSaved(int saved);
+  office::HTMLProject HTMLProject() const;
   void Close();  // never saves; the presentation's objects fail afterwards
+  // What opening the file had to change to take it in (groups nested too deep ...), one sentence
+  // each; none for a file taken as it is.
+  std::vector<std::string> ImportNotes() const;
+};
+
+// The presentation as web pages: one item per slide, named "Slide1", "Slide2" ..., whose text is
+// the page an HTML export writes for it, each picture as VML image data in a file named after the
+// slide, the picture's number and the picture's own format ("slide0001_image001.png"; no
+// extension where the format is not known).
+class HTMLProject {
+  TAVELO_OFFICE_HANDLE(HTMLProject)
+  office::HTMLProjectItems HTMLProjectItems() const;
+};
+
+class HTMLProjectItems {
+  TAVELO_OFFICE_HANDLE(HTMLProjectItems)
+  int Count() const;
+  office::HTMLProjectItem Item(const std::string& name) const;  // fails for a name it does not have
+};
+
+class HTMLProjectItem {
+  TAVELO_OFFICE_HANDLE(HTMLProjectItem)
+  std::string Name() const;
+  std::string Text() const;
 };
 
 class PageSetup {

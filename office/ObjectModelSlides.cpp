@@ -130,6 +130,9 @@ office::Slide Slides::Add(int index, int layout) {
   slide->slideId = NextSlideId(deck);
   slide->name = "Slide" + std::to_string(slide->slideId);
   slide->layout = layout;
+  // A new slide takes the design of the slide before it (of the first slide when it comes first).
+  if (!deck.slides.empty())
+    slide->designIndex = deck.slides[static_cast<std::size_t>(index > 1 ? index - 2 : 0)]->designIndex;
   slide->master = layout == ppLayoutTitle ? MasterKind::Title : MasterKind::Slide;
   const auto& master = MasterOf(deck, *slide);
   slide->background = NewBackground(master.get());

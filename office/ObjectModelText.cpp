@@ -31,22 +31,23 @@ struct TextColorSlot : detail::ColorSlot {
       : shape(std::move(s)), start(st), length(len), bullet(b) {}
   OleColor Get() const override {
     if (!shape->textFrame) return 0;
-    detail::FlatText flat = detail::Flatten(*shape->textFrame);
+    const auto flat = detail::FlatOf(*shape->textFrame);
     if (bullet) {
-      auto [first, last] = flat.ParagraphsOf(start, length);
+      auto [first, last] = flat->ParagraphsOf(start, length);
       (void)last;
-      return flat.paragraphFormat[static_cast<std::size_t>(first)]->bullet.font.color;
+      return flat->paragraphFormat[static_cast<std::size_t>(first)]->bullet.font.color;
     }
-    return flat.RunsOf(start, length).front()->font.color;
+    return flat->RunsOf(start, length).front()->font.color;
   }
   void Set(OleColor color) const override {
     if (!shape->textFrame) return;
     TextFrameData& frame = *shape->textFrame;
     if (bullet) {
-      detail::FlatText flat = detail::Flatten(frame);
-      auto [first, last] = flat.ParagraphsOf(start, length);
+      const auto flat = detail::FlatOf(frame);
+      auto [first, last] = flat->ParagraphsOf(start, length);
       for (int p = first; p <= last; ++p)
         frame.paragraphs[static_cast<std::size_t>(p)].format.bullet.font.color = color;
+      detail::TextChanged(frame);
       return;
     }
     detail::RestyleText(frame, start, length, [color](RunData& run) { run.font.color = color; });
@@ -87,13 +88,13 @@ int TextFrame::WordWrap() const {
 }
 int TextFrame::HasText() const {
   Enter(h_, "TextFrame.HasText");
-  return detail::Flatten(FrameOf(h_, "TextFrame.HasText")).Length() > 0 ? msoTrue : msoFalse;
+  return detail::FlatOf(FrameOf(h_, "TextFrame.HasText"))->Length() > 0 ? msoTrue : msoFalse;
 }
 office::TextRange TextFrame::TextRange() const {
   Enter(h_, "TextFrame.TextRange");
   Handle h = Part(h_);
   h.start = 1;
-  h.length = detail::Flatten(FrameOf(h_, "TextFrame.TextRange")).Length();
+  h.length = detail::FlatOf(FrameOf(h_, "TextFrame.TextRange"))->Length();
   h.unit = kWhole;
   return Make<office::TextRange>(std::move(h));
 }
@@ -140,20 +141,20 @@ T SharedFormat(const detail::FlatText& flat, std::pair<int, int> paragraphs, Get
 
 std::string TextRange::Text() const {
   Enter(h_, "TextRange.Text");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "TextRange.Text"));
-  Span span = Clamp(h_, flat);
-  return flat.TextOf(span.start, span.length);
+  const auto flat = detail::FlatOf(FrameOf(h_, "TextRange.Text"));
+  Span span = Clamp(h_, *flat);
+  return flat->TextOf(span.start, span.length);
 }
 void TextRange::SetText(const std::string& text) {
   Enter(h_, "TextRange.Text");
   TextFrameData& frame = FrameOf(h_, "TextRange.Text");
-  detail::FlatText flat = detail::Flatten(frame);
-  Span span = Clamp(h_, flat);
+  const auto flat = detail::FlatOf(frame);
+  Span span = Clamp(h_, *flat);
   // Only what changes is replaced, so the characters kept keep their format.
   std::vector<std::string> now = detail::CodePoints(text);
   int keepFront = 0, keepBack = 0;
   int oldLength = span.length, newLength = static_cast<int>(now.size());
-  auto oldAt = [&](int i) -> const std::string& { return flat.chars[static_cast<std::size_t>(span.start - 1 + i)].ch; };
+  auto oldAt = [&](int i) -> const std::string& { return flat->chars[static_cast<std::size_t>(span.start - 1 + i)].ch; };
   while (keepFront < oldLength && keepFront < newLength && oldAt(keepFront) == now[static_cast<std::size_t>(keepFront)])
     ++keepFront;
   while (keepBack < oldLength - keepFront && keepBack < newLength - keepFront &&
@@ -170,27 +171,27 @@ void TextRange::SetText(const std::string& text) {
 }
 int TextRange::Start() const {
   Enter(h_, "TextRange.Start");
-  return Clamp(h_, detail::Flatten(FrameOf(h_, "TextRange.Start"))).start;
+  return Clamp(h_, *detail::FlatOf(FrameOf(h_, "TextRange.Start"))).start;
 }
 int TextRange::Length() const {
   Enter(h_, "TextRange.Length");
-  return Clamp(h_, detail::Flatten(FrameOf(h_, "TextRange.Length"))).length;
+  return Clamp(h_, *detail::FlatOf(FrameOf(h_, "TextRange.Length"))).length;
 }
 int TextRange::Count() const {
   Enter(h_, "TextRange.Count");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "TextRange.Count"));
-  Span span = Clamp(h_, flat);
+  const auto flat = detail::FlatOf(FrameOf(h_, "TextRange.Count"));
+  Span span = Clamp(h_, *flat);
   if (h_.unit == kCharacters) return span.length;
   if (h_.unit == kParagraphs) {
-    auto [first, last] = flat.ParagraphsOf(span.start, span.length);
+    auto [first, last] = flat->ParagraphsOf(span.start, span.length);
     return last - first + 1;
   }
   return 1;
 }
 office::TextRange TextRange::Characters(int start, int length) const {
   Enter(h_, "TextRange.Characters");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "TextRange.Characters"));
-  Span span = Clamp(h_, flat);
+  const auto flat = detail::FlatOf(FrameOf(h_, "TextRange.Characters"));
+  Span span = Clamp(h_, *flat);
   if (start == -1) return Make<office::TextRange>(SubRange(h_, span.start, span.length, kCharacters));
   if (start < 1 || length < -1) Fail("TextRange.Characters", "the value is out of range");
   int from = std::min(start, span.length + 1);
@@ -199,19 +200,19 @@ office::TextRange TextRange::Characters(int start, int length) const {
 }
 office::TextRange TextRange::Paragraphs(int start, int length) const {
   Enter(h_, "TextRange.Paragraphs");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "TextRange.Paragraphs"));
-  Span span = Clamp(h_, flat);
-  auto [first, last] = flat.ParagraphsOf(span.start, span.length);
+  const auto flat = detail::FlatOf(FrameOf(h_, "TextRange.Paragraphs"));
+  Span span = Clamp(h_, *flat);
+  auto [first, last] = flat->ParagraphsOf(span.start, span.length);
   int count = last - first + 1;
   int end = span.start + span.length;  // one past the range
   if (start == -1) return Make<office::TextRange>(SubRange(h_, span.start, span.length, kParagraphs));
   if (start < 1 || length < -1) Fail("TextRange.Paragraphs", "the value is out of range");
   if (start > count) return Make<office::TextRange>(SubRange(h_, end, 0, kParagraphs));
   int p = first + start - 1;
-  int from = std::max(flat.paragraphStart[static_cast<std::size_t>(p)] + 1, span.start);
+  int from = std::max(flat->paragraphStart[static_cast<std::size_t>(p)] + 1, span.start);
   if (length == 0) return Make<office::TextRange>(SubRange(h_, from, 0, kParagraphs));
   int lastWanted = length == -1 ? last : std::min(last, p + length - 1);
-  int to = std::min(flat.ParagraphEnd(lastWanted) + 1, end);  // one past, counting from 1
+  int to = std::min(flat->ParagraphEnd(lastWanted) + 1, end);  // one past, counting from 1
   return Make<office::TextRange>(SubRange(h_, from, std::max(0, to - from), kParagraphs));
 }
 office::ParagraphFormat TextRange::ParagraphFormat() const {
@@ -226,9 +227,9 @@ office::Font TextRange::Font() const {
 }
 int TextRange::IndentLevel() const {
   Enter(h_, "TextRange.IndentLevel");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "TextRange.IndentLevel"));
-  Span span = Clamp(h_, flat);
-  return SharedFormat(flat, flat.ParagraphsOf(span.start, span.length),
+  const auto flat = detail::FlatOf(FrameOf(h_, "TextRange.IndentLevel"));
+  Span span = Clamp(h_, *flat);
+  return SharedFormat(*flat, flat->ParagraphsOf(span.start, span.length),
                       [](const ParagraphFormatData& f) { return f.indentLevel; }, -2);
 }
 float TextRange::BoundLeft() const {
@@ -242,18 +243,18 @@ float TextRange::BoundTop() const {
 float TextRange::BoundWidth() const {
   Enter(h_, "TextRange.BoundWidth");
   const TextFrameData& frame = FrameOf(h_, "TextRange.BoundWidth");
-  detail::FlatText flat = detail::Flatten(frame);
-  Span span = Clamp(h_, flat);
-  if (frame.boundWidth && span.start == 1 && span.length == flat.Length()) return *frame.boundWidth;
-  return detail::EstimateBounds(flat, span.start, span.length).first;
+  const auto flat = detail::FlatOf(frame);
+  Span span = Clamp(h_, *flat);
+  if (frame.boundWidth && span.start == 1 && span.length == flat->Length()) return *frame.boundWidth;
+  return detail::EstimateBounds(*flat, span.start, span.length).first;
 }
 float TextRange::BoundHeight() const {
   Enter(h_, "TextRange.BoundHeight");
   const TextFrameData& frame = FrameOf(h_, "TextRange.BoundHeight");
-  detail::FlatText flat = detail::Flatten(frame);
-  Span span = Clamp(h_, flat);
-  if (frame.boundHeight && span.start == 1 && span.length == flat.Length()) return *frame.boundHeight;
-  return detail::EstimateBounds(flat, span.start, span.length).second;
+  const auto flat = detail::FlatOf(frame);
+  Span span = Clamp(h_, *flat);
+  if (frame.boundHeight && span.start == 1 && span.length == flat->Length()) return *frame.boundHeight;
+  return detail::EstimateBounds(*flat, span.start, span.length).second;
 }
 office::ActionSettings TextRange::ActionSettings() const {
   Enter(h_, "TextRange.ActionSettings");
@@ -266,9 +267,9 @@ office::ActionSettings TextRange::ActionSettings() const {
 namespace {
 template <class T, class Get>
 T ParagraphValue(const Handle& h, std::string_view member, Get get, T mixed) {
-  detail::FlatText flat = detail::Flatten(FrameOf(h, member));
-  Span span = Clamp(h, flat);
-  return SharedFormat(flat, flat.ParagraphsOf(span.start, span.length), get, mixed);
+  const auto flat = detail::FlatOf(FrameOf(h, member));
+  Span span = Clamp(h, *flat);
+  return SharedFormat(*flat, flat->ParagraphsOf(span.start, span.length), get, mixed);
 }
 }  // namespace
 
@@ -339,12 +340,12 @@ office::Font BulletFormat::Font() const {
 namespace {
 template <class T, class Get>
 T FontValue(const Handle& h, std::string_view member, Get get, T mixed) {
-  detail::FlatText flat = detail::Flatten(FrameOf(h, member));
-  Span span = Clamp(h, flat);
+  const auto flat = detail::FlatOf(FrameOf(h, member));
+  Span span = Clamp(h, *flat);
   if (h.flag)
-    return SharedFormat(flat, flat.ParagraphsOf(span.start, span.length),
+    return SharedFormat(*flat, flat->ParagraphsOf(span.start, span.length),
                         [&](const ParagraphFormatData& f) { return get(f.bullet.font); }, mixed);
-  return Shared(flat.RunsOf(span.start, span.length), [&](const RunData& r) { return get(r.font); }, mixed);
+  return Shared(flat->RunsOf(span.start, span.length), [&](const RunData& r) { return get(r.font); }, mixed);
 }
 }  // namespace
 
@@ -370,8 +371,8 @@ int Font::Underline() const {
 }
 office::ColorFormat Font::Color() const {
   Enter(h_, "Font.Color");
-  detail::FlatText flat = detail::Flatten(FrameOf(h_, "Font.Color"));
-  Span span = Clamp(h_, flat);
+  const auto flat = detail::FlatOf(FrameOf(h_, "Font.Color"));
+  Span span = Clamp(h_, *flat);
   return MakeColor(h_, std::make_shared<TextColorSlot>(h_.shape, span.start, span.length, h_.flag));
 }
 
@@ -391,9 +392,9 @@ office::ActionSetting ActionSettings::Item(int index) const {
 
 namespace {
 ActionData ActionOf(const Handle& h, std::string_view member) {
-  detail::FlatText flat = detail::Flatten(FrameOf(h, member));
-  Span span = Clamp(h, flat);
-  auto runs = flat.RunsOf(span.start, span.length);
+  const auto flat = detail::FlatOf(FrameOf(h, member));
+  Span span = Clamp(h, *flat);
+  auto runs = flat->RunsOf(span.start, span.length);
   std::size_t which = static_cast<std::size_t>(h.index) - 1;
   ActionData action = runs.front()->actions[which];
   for (const RunData* run : runs)

@@ -56,6 +56,17 @@ FlatText Flatten(const TextFrameData& frame) {
   return flat;
 }
 
+std::shared_ptr<const FlatText> FlatOf(const TextFrameData& frame) {
+  FlatTextCache& cache = frame.flat;
+  if (!cache.text) {
+    cache.text = std::make_shared<const FlatText>(Flatten(frame));
+    ++cache.builds;
+  }
+  return cache.text;
+}
+
+void TextChanged(TextFrameData& frame) { frame.flat.text.reset(); }
+
 int FlatText::ParagraphAt(int pos) const {
   int index = std::clamp(pos - 1, 0, Length());
   if (index >= Length()) return static_cast<int>(paragraphStart.size()) - 1;
@@ -114,11 +125,11 @@ RunData StyleOf(const RunData& run) {
 }
 
 std::vector<Editable> Explode(const TextFrameData& frame) {
-  FlatText flat = Flatten(frame);
+  const std::shared_ptr<const FlatText> flat = FlatOf(frame);
   std::vector<Editable> chars;
-  chars.reserve(flat.chars.size() + 1);
-  for (const TextChar& c : flat.chars)
-    chars.push_back({c.ch, StyleOf(*c.run), *flat.paragraphFormat[static_cast<std::size_t>(c.paragraph)]});
+  chars.reserve(flat->chars.size() + 1);
+  for (const TextChar& c : flat->chars)
+    chars.push_back({c.ch, StyleOf(*c.run), *flat->paragraphFormat[static_cast<std::size_t>(c.paragraph)]});
   const ParagraphData* last = frame.paragraphs.empty() ? nullptr : &frame.paragraphs.back();
   chars.push_back({"", last && !last->runs.empty() ? StyleOf(last->runs.back()) : RunData{},
                    last ? last->format : ParagraphFormatData{}});
@@ -147,6 +158,7 @@ void Rebuild(TextFrameData& frame, const std::vector<Editable>& chars) {
     current = ParagraphData{};
   }
   frame.paragraphs = std::move(paragraphs);
+  TextChanged(frame);
 }
 }  // namespace
 

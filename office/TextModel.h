@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,11 @@ struct FlatText {
 };
 
 FlatText Flatten(const TextFrameData& frame);
+// The frame's text flattened once and kept in the frame until TextChanged: every member of a text
+// range reads it, so a frame of n characters walked character by character costs O(n), not O(n^2).
+std::shared_ptr<const FlatText> FlatOf(const TextFrameData& frame);
+// Called after every write to the frame's paragraphs (ReplaceText and RestyleText call it).
+void TextChanged(TextFrameData& frame);
 std::vector<std::string> CodePoints(std::string_view text);
 // Replaces length characters from start (from 1) by text; "\r" in text starts a paragraph.
 void ReplaceText(TextFrameData& frame, int start, int length, std::string_view text);

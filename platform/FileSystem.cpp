@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +17,13 @@ namespace {
 
 std::string Cause(int error) { return std::strerror(error); }
 
-// A name for a temporary file beside `path`, unlikely to be taken.
+// A name for a temporary file in the folder of `path`, unlikely to be taken. It does not grow
+// with the file's own name, so that a name near the system's limit still has one.
 std::string TemporaryNameBeside(const std::string& path) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = path + ".tavelo-";
+  const std::size_t slash = path.rfind('/');
+  std::string name = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kTemporaryPrefix;
   for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
   return name;
 }
@@ -32,6 +35,83 @@ bool CreateDirectoryPath(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   return fs::is_directory(folder, ec);
+}
+
+std::string CreateFolderPath(const std::string& folder, std::vector<std::string>* made) {
+  if (folder.empty()) return "no folder was given";
+  // Level by level, so that the levels made here are known.
+  const fs::path target = fs::path(folder).lexically_normal();
+  fs::path level;
+  for (const fs::path& part : target) {
+    if (part.empty()) continue;
+    level /= part;
+    struct stat st {};
+    if (::stat(level.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return "'" + level.string() + "' is a file";
+      continue;
+    }
+    if (::mkdir(level.c_str(), 0777) == 0) {
+      if (made) made->push_back(level.string());
+    } else if (errno != EEXIST) {
+      return Cause(errno);
+    }
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return Cause(errno);
+  return S_ISDIR(st.st_mode) ? "" : "'" + folder + "' is a file";
+}
+
+std::string MakeRealFolder(const std::string& path, bool* made) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) != 0) return Cause(errno);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    if (made) *made = true;
+    return "";
+  }
+  const int error = errno;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "";
+  return error == EEXIST ? "'" + path + "' is a file" : Cause(error);
+}
+
+FolderLock::Result FolderLock::Acquire(const std::string& folder, bool& made, std::string& error) {
+  Release();
+  made = false;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // A run that held the folder may remove it as it fails: a lock on a folder no longer at its name
+  // is let go and the folder looked for again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    bool madeNow = false;
+    error = MakeRealFolder(path, &madeNow);
+    if (!error.empty()) return Result::Failed;
+    made = made || madeNow;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;  // replaced meanwhile
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+      ::close(fd);
+      continue;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      return Result::Busy;
+    }
+    // A file system without locks is used unlocked.
+    if (::lstat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+      ::close(fd);
+      continue;
+    }
+    m_fd = fd;
+    return Result::Held;
+  }
+  error = "the folder keeps changing";
+  return Result::Failed;
+}
+
+void FolderLock::Release() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
 }
 
 std::string ProgramFolder() {

@@ -5,16 +5,47 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Creates every missing level of a folder path; true when the folder exists afterwards
 // (false when the path names a file).
 bool CreateDirectoryPath(const std::string& folder);
+
+// As CreateDirectoryPath, answering "" or why the folder is not there ("Permission denied", "'/a/b'
+// is a file"); every level it made is added to `made`, outermost first.
+std::string CreateFolderPath(const std::string& folder, std::vector<std::string>* made = nullptr);
+
+// A real folder at `path`: a symbolic link standing at the name is removed (never followed) and the
+// folder made (`made` set when this call made it). "" or why it cannot be.
+std::string MakeRealFolder(const std::string& path, bool* made = nullptr);
+
+// A folder held by one conversion at a time: made when missing (a symbolic link at its name is
+// replaced by a real folder, never followed) and locked until the lock is released or the process
+// ends, so that a second conversion into the same folder is refused rather than mixed in.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock() { Release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  enum class Result { Held, Busy, Failed };
+  // `made` tells whether this call made the folder; `error` says why it Failed.
+  Result Acquire(const std::string& folder, bool& made, std::string& error);
+  void Release();
+
+ private:
+  int m_fd = -1;
+};
 
 // The folder of the running program, ending with "/".
 std::string ProgramFolder();
 
 // A folder text with exactly one trailing "/".
 std::string WithTrailingSlash(std::string folder);
+
+// How the temporary files of FreshFile begin: what a killed process may have left in a folder.
+inline constexpr char kTemporaryPrefix[] = ".tavelo-";
 
 // A file that is written under a new temporary name beside its path and moved over the path
 // when complete. Whatever stood at the path, a symbolic link included, is replaced and never

@@ -38,54 +38,117 @@ std::string Lower(std::string text) {
 std::mutex g_openerMutex;
 std::function<bool(const std::string&)> g_opener;
 
-// Runs argv detached: a grandchild in its own session, so nothing waits for it and no zombie stays.
-bool SpawnDetached(const std::vector<std::string>& args, std::string* error) {
+// What a spawned program came to.
+struct Spawned {
+    bool ok = false;
+    std::string error;
+    pid_t pid = 0;        // the program's process
+    int stdoutFd = -1;    // its standard output, when asked for
+    bool exited = false;  // it ended within the wait
+    int status = 0;       // its exit status then
+};
+
+// One record on the channel from the intermediate child and the program to the caller.
+struct SpawnNote {
+    char kind;  // 'P' the program's pid, 'S' its exit status, 'E' the errno of a failed exec
+    int value;
+};
+
+// Runs argv detached: a grandchild in its own session, reaped by the system, so nothing waits for
+// it and no zombie stays. With `waitMs`, the intermediate child waits that long for it to end and
+// reports how it ended; with `pipeStdout`, the caller reads what it writes.
+Spawned Spawn(const std::vector<std::string>& args, int waitMs = 0, bool pipeStdout = false) {
+    Spawned result;
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        if (error) *error = std::string("pipe: ") + std::strerror(errno);
-        return false;
+    int notes[2];
+    int out[2] = {-1, -1};
+    if (pipe2(notes, O_CLOEXEC) != 0 || (pipeStdout && pipe2(out, O_CLOEXEC) != 0)) {
+        result.error = std::string("pipe: ") + std::strerror(errno);
+        return result;
     }
+    const auto send = [&](char kind, int value) {
+        const SpawnNote note{kind, value};
+        (void)!write(notes[1], &note, sizeof note);
+    };
     pid_t child = fork();
     if (child < 0) {
-        if (error) *error = std::string("fork: ") + std::strerror(errno);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        return false;
+        result.error = std::string("fork: ") + std::strerror(errno);
+        for (int fd : {notes[0], notes[1], out[0], out[1]}) if (fd >= 0) close(fd);
+        return result;
     }
     if (child == 0) {
-        close(pipeFds[0]);
+        close(notes[0]);
         setsid();
         pid_t grandchild = fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-        int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
+        if (grandchild == 0) {
+            int devnull = open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                dup2(devnull, 0);
+                dup2(pipeStdout ? out[1] : devnull, 1);
+                dup2(devnull, 2);
+            }
+            execvp(argv[0], argv.data());
+            send('E', errno);
+            _exit(127);
         }
-        execvp(argv[0], argv.data());
-        int err = errno;
-        (void)!write(pipeFds[1], &err, sizeof err);
-        _exit(127);
+        if (grandchild < 0) _exit(1);
+        send('P', grandchild);
+        for (int waited = 0; waitMs > 0 && waited <= waitMs; waited += 20) {
+            int status = 0;
+            if (waitpid(grandchild, &status, WNOHANG) == grandchild) {
+                send('S', WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+                break;
+            }
+            usleep(20000);
+        }
+        _exit(0);
     }
-    close(pipeFds[1]);
+    close(notes[1]);
+    if (out[1] >= 0) close(out[1]);
     int status = 0;
     waitpid(child, &status, 0);
-    int err = 0;
-    ssize_t n = read(pipeFds[0], &err, sizeof err);
-    close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof err)) {
-        if (error) *error = "cannot run " + args[0] + ": " + std::strerror(err);
-        return false;
+    int execError = 0;
+    SpawnNote note{};
+    while (read(notes[0], &note, sizeof note) == static_cast<ssize_t>(sizeof note)) {
+        if (note.kind == 'P') result.pid = note.value;
+        if (note.kind == 'E') execError = note.value;
+        if (note.kind == 'S') result.exited = true, result.status = note.value;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        if (error) *error = "cannot start " + args[0];
-        return false;
+    close(notes[0]);
+    if (execError != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.pid == 0) {
+        result.error = execError != 0 ? "cannot run " + args[0] + ": " + std::strerror(execError)
+                                      : "cannot start " + args[0];
+        if (out[0] >= 0) close(out[0]);
+        return result;
     }
-    return true;
+    result.ok = true;
+    result.stdoutFd = out[0];
+    return result;
+}
+
+bool SpawnDetached(const std::vector<std::string>& args, std::string* error) {
+    const Spawned spawned = Spawn(args);
+    if (!spawned.ok && error) *error = spawned.error;
+    return spawned.ok;
+}
+
+// The first line a program writes, waiting at most `waitMs`; "" when none came.
+std::string FirstLine(int fd, int waitMs) {
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (line.find('\n') == std::string::npos && line.size() < 4096) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return "";
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return "";
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    return line.substr(0, line.find('\n'));
 }
 
 }  // namespace
@@ -364,37 +427,60 @@ struct Connection {
     std::string pending;  // bytes read past the request being answered
     Clock::time_point deadline;
     int served = 0;
+    // The response on its way out: bytes not yet sent, then `left` bytes of `file` from `offset`.
+    std::string out;
+    int file = -1;
+    uint64_t offset = 0;
+    uint64_t left = 0;
+    bool closeAfter = false;  // the response ends the connection
+    bool Sending() const { return !out.empty() || left > 0; }
 };
 
 void CloseConnection(Connection& c) {
     if (c.fd >= 0) close(c.fd);
-    c.fd = -1;
+    if (c.file >= 0) close(c.file);
+    c.fd = c.file = -1;
+    c.out.clear();
+    c.left = 0;
+}
+
+enum class Flushed { Done, Blocked, Failed };
+
+// Sends what the response still holds without waiting for the client, at most `budget` bytes of
+// it: Blocked when the client is not taking more now (or the budget is spent).
+Flushed Flush(Connection& c, uint64_t budget) {
+    for (;;) {
+        if (c.out.empty() && c.left > 0) {
+            if (budget == 0) return Flushed::Blocked;
+            std::string chunk(static_cast<size_t>(std::min<uint64_t>({c.left, budget, uint64_t{64 * 1024}})), '\0');
+            const ssize_t n = pread(c.file, chunk.data(), chunk.size(), static_cast<off_t>(c.offset));
+            if (n < 0 && errno == EINTR) continue;
+            // A file cut short while it is sent: the promised length cannot be kept.
+            if (n <= 0) return Flushed::Failed;
+            chunk.resize(static_cast<size_t>(n));
+            c.out = std::move(chunk);
+            c.offset += static_cast<uint64_t>(n);
+            c.left -= static_cast<uint64_t>(n);
+            budget -= static_cast<uint64_t>(n);
+        }
+        if (c.out.empty()) break;
+        const ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            c.out.erase(0, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Flushed::Blocked;
+        return Flushed::Failed;
+    }
+    if (c.file >= 0) close(c.file);
+    c.file = -1;
+    return Flushed::Done;
 }
 
 int MillisecondsUntil(Clock::time_point t) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
     return static_cast<int>(std::clamp<int64_t>(left, 0, 60000));
-}
-
-// Sends all of the bytes; false when the client stalls past the limit or goes away.
-bool SendAll(int fd, const char* data, size_t size, std::chrono::milliseconds stall) {
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            const int ready = poll(&p, 1, static_cast<int>(stall.count()));
-            if (ready > 0) continue;
-            if (ready < 0 && errno == EINTR) continue;
-        }
-        return false;
-    }
-    return true;
 }
 
 const char* ReasonFor(int status) {
@@ -453,7 +539,7 @@ struct PresentationServer::Impl {
             }
             // Complete requests go to the workers, oldest first, as far as there are workers.
             for (Connection& c : waiting) {
-                if (c.fd >= 0 && HasRequest(c) && !StartWorker(c)) break;
+                if (c.fd >= 0 && !c.Sending() && HasRequest(c) && !StartWorker(c)) break;
             }
             const Clock::time_point now = Clock::now();
             for (Connection& c : waiting) {
@@ -466,8 +552,10 @@ struct PresentationServer::Impl {
             fds.push_back({listenFd, POLLIN, 0});
             Clock::time_point next = now + std::chrono::seconds(1);
             for (const Connection& c : waiting) {
-                // A complete request waiting for a worker is not read further.
-                fds.push_back({c.fd, static_cast<short>(HasRequest(c) ? 0 : POLLIN), 0});
+                // A response on its way waits for the client to take it; a complete request waiting
+                // for a worker is not read further.
+                const short events = c.Sending() ? POLLOUT : HasRequest(c) ? 0 : POLLIN;
+                fds.push_back({c.fd, events, 0});
                 next = std::min(next, c.deadline);
             }
             if (poll(fds.data(), fds.size(), MillisecondsUntil(next) + 1) < 0 && errno != EINTR) break;
@@ -478,12 +566,36 @@ struct PresentationServer::Impl {
             }
             if (stopping) break;
             for (size_t i = 0; i < waiting.size(); ++i) {
-                if (fds[i + 2].revents != 0) Gather(waiting[i]);
+                if (fds[i + 2].revents == 0) continue;
+                if (waiting[i].Sending())
+                    Send(waiting[i]);
+                else
+                    Gather(waiting[i]);
             }
             std::erase_if(waiting, [](const Connection& c) { return c.fd < 0; });
             if (fds[1].revents & POLLIN) Accept(waiting);
         }
         for (Connection& c : waiting) CloseConnection(c);
+    }
+
+    // Goes on with a response the client is ready for; a fair share at a time, so that one large
+    // file does not hold up the others. A client that takes nothing for the stall time is let go.
+    void Send(Connection& c) {
+        switch (Flush(c, 1u << 20)) {
+        case Flushed::Failed:
+            CloseConnection(c);
+            return;
+        case Flushed::Blocked:
+            c.deadline = Clock::now() + limits.stallTime;
+            return;
+        case Flushed::Done:
+            if (c.closeAfter) {
+                CloseConnection(c);
+                return;
+            }
+            c.deadline = Clock::now() + (c.pending.empty() ? limits.idleTime : limits.requestTime);
+            return;
+        }
     }
 
     static bool HasRequest(const Connection& c) {
@@ -570,64 +682,80 @@ struct PresentationServer::Impl {
     }
 
     // Answers the complete requests the connection holds, then hands it back to wait or closes it.
+    // A worker never waits for a client to read: what the client does not take at once is left to
+    // the accepting loop, so clients that never read cannot hold the workers.
     void Work(Connection c) {
         bool keep = true;
         while (keep && !stopping && HasRequest(c)) {
             const size_t end = c.pending.find("\r\n\r\n");
             if (end == std::string::npos || end + 4 > kMaxRequestHead) {
-                Answer(c.fd, 431, false);
+                keep = Answer(c, 431, false);
+            } else {
+                const std::string head = c.pending.substr(0, end + 2);
+                c.pending.erase(0, end + 4);
+                keep = Serve(c, head) && ++c.served < kMaxRequestsPerConnection;
+            }
+            const Flushed sent = Flush(c, UINT64_MAX);
+            if (sent == Flushed::Failed) {
                 keep = false;
                 break;
             }
-            const std::string head = c.pending.substr(0, end + 2);
-            c.pending.erase(0, end + 4);
-            keep = Serve(c, head) && ++c.served < kMaxRequestsPerConnection;
+            if (sent == Flushed::Blocked) {
+                c.closeAfter = !keep;
+                c.deadline = Clock::now() + limits.stallTime;
+                Release(c, !stopping);
+                return;
+            }
         }
         c.deadline = Clock::now() + (c.pending.empty() ? limits.idleTime : limits.requestTime);
         Release(c, keep && !stopping);
     }
 
-    bool Answer(int fd, int status, bool keepAlive, const std::string& extraHeaders = "") {
+    // Queues a short answer of its own; true when the connection may carry another request.
+    bool Answer(Connection& c, int status, bool keepAlive, const std::string& extraHeaders = "") {
         const std::string body = std::string(ReasonFor(status)) + "\n";
-        std::string out = "HTTP/1.1 " + std::to_string(status) + " " + ReasonFor(status) + "\r\n" +
-                          "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-                          extraHeaders + (keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") +
-                          "\r\n" + body;
-        return SendAll(fd, out.data(), out.size(), limits.stallTime) && keepAlive;
+        c.out += "HTTP/1.1 " + std::to_string(status) + " " + ReasonFor(status) + "\r\n" +
+                 "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+                 extraHeaders + (keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") + "\r\n" +
+                 body;
+        return keepAlive;
     }
 
-    // Answers one request; true when the connection may carry another.
+    // Queues the answer to one request; true when the connection may carry another.
     bool Serve(Connection& c, const std::string& head) {
         const std::optional<RequestHead> parsed = ReadRequestHead(head);
-        if (!parsed) return Answer(c.fd, 400, false);
+        if (!parsed) return Answer(c, 400, false);
         const RequestHead& req = *parsed;
         const std::string* connection = req.Field("connection");
         bool keepAlive = req.version == "HTTP/1.1";
         if (connection && Lower(*connection) == "close") keepAlive = false;
         if (connection && Lower(*connection) == "keep-alive") keepAlive = true;
+        // Two Host fields leave open which one names the server; a proxy may have read the other.
+        if (std::count_if(req.fields.begin(), req.fields.end(), [](const auto& f) { return f.first == "host"; }) > 1)
+            return Answer(c, 400, false);
         const std::string* host = req.Field("host");
-        if (!host || !IsOwnHost(*host, port)) return Answer(c.fd, 403, false);
+        if (!host || !IsOwnHost(*host, port)) return Answer(c, 403, false);
         // A body is never expected; one that came could not be told from the next request.
         const std::string* length = req.Field("content-length");
-        if (req.Field("transfer-encoding") || (length && *length != "0")) return Answer(c.fd, 400, false);
+        if (req.Field("transfer-encoding") || (length && *length != "0")) return Answer(c, 400, false);
         if (req.method != "GET" && req.method != "HEAD") {
-            return Answer(c.fd, 405, keepAlive, "Allow: GET, HEAD\r\n");
+            return Answer(c, 405, keepAlive, "Allow: GET, HEAD\r\n");
         }
         lastRequestMs = NowMs();
         const std::optional<fs::path> file = files->Resolve(req.path);
-        if (!file) return Answer(c.fd, 404, keepAlive);
+        if (!file) return Answer(c, 404, keepAlive);
         const int in = open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat st {};
         if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
             if (in >= 0) close(in);
-            return Answer(c.fd, 404, keepAlive);
+            return Answer(c, 404, keepAlive);
         }
         const uint64_t size = static_cast<uint64_t>(st.st_size);
         const std::string* rangeHeader = req.Field("range");
         const ByteRange range = rangeHeader ? ParseByteRange(*rangeHeader, size) : ByteRange{};
         if (range.kind == ByteRange::Kind::Unsatisfiable) {
             close(in);
-            return Answer(c.fd, 416, keepAlive, "Content-Range: bytes */" + std::to_string(size) + "\r\n");
+            return Answer(c, 416, keepAlive, "Content-Range: bytes */" + std::to_string(size) + "\r\n");
         }
         const bool part = range.kind == ByteRange::Kind::Part;
         const uint64_t first = part ? range.first : 0;
@@ -640,27 +768,15 @@ struct PresentationServer::Impl {
         }
         out += "Accept-Ranges: bytes\r\nCache-Control: no-cache\r\n";
         out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        bool ok = SendAll(c.fd, out.data(), out.size(), limits.stallTime);
-        if (ok && req.method == "GET") {
-            std::vector<char> buffer(64 * 1024);
-            uint64_t offset = first;
-            uint64_t left = count;
-            while (ok && left > 0 && !stopping) {
-                const ssize_t n = pread(in, buffer.data(), std::min<uint64_t>(left, buffer.size()),
-                                        static_cast<off_t>(offset));
-                if (n < 0 && errno == EINTR) continue;
-                // A file cut short while it is sent: the promised length cannot be kept.
-                if (n <= 0) {
-                    ok = false;
-                    break;
-                }
-                ok = SendAll(c.fd, buffer.data(), static_cast<size_t>(n), limits.stallTime);
-                offset += static_cast<uint64_t>(n);
-                left -= static_cast<uint64_t>(n);
-            }
+        c.out += out;
+        if (req.method == "GET" && count > 0) {
+            c.file = in;
+            c.offset = first;
+            c.left = count;
+        } else {
+            close(in);
         }
-        close(in);
-        return ok && keepAlive;
+        return keepAlive;
     }
 };
 
@@ -760,7 +876,10 @@ bool OpenInBrowser(const std::string& url) {
         opener = g_opener;
     }
     if (opener) return opener(url);
-    return SpawnDetached({"xdg-open", url}, nullptr);
+    // The opener's exit status says whether it found a browser: it fails at once when there is
+    // none. One still running after a while has started a browser that stays in front of it.
+    const Spawned spawned = Spawn({"xdg-open", url}, 3000);
+    return spawned.ok && (!spawned.exited || spawned.status == 0);
 }
 
 bool LaunchPresentationPlayer(const fs::path& executable, const fs::path& folder, std::string* error) {
@@ -776,12 +895,38 @@ bool LaunchPresentationPlayer(const fs::path& executable, const fs::path& folder
     return SpawnDetached({executable.string(), "--", folder.string()}, error);
 }
 
-bool PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder,
-                              std::string* error) {
-    // Browsers load the player only over http, so the executable player serves the folder.
-    const std::filesystem::path player =
-        target.filename() == "TaveloPresentation" ? target : programFolder / "TaveloPresentation";
-    return LaunchPresentationPlayer(player, target.parent_path(), error);
+PlayResult PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder) {
+    PlayResult result;
+    // Browsers load the player only over http, so the executable player serves the folder. It
+    // tells its address, and the browser is started here, so that a missing one can be told.
+    const fs::path player = target.filename() == "TaveloPresentation" ? target : programFolder / "TaveloPresentation";
+    const fs::path folder = target.parent_path();
+    std::error_code ec;
+    if (!fs::is_regular_file(player, ec)) {
+        result.error = "no executable player at " + player.string();
+        return result;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        result.error = "not a folder: " + folder.string();
+        return result;
+    }
+    // Time enough to open the address by hand when no browser comes.
+    Spawned spawned = Spawn({player.string(), "--no-open", "--idle-exit", "600", "--", folder.string()}, 0, true);
+    if (!spawned.ok) {
+        result.error = spawned.error;
+        return result;
+    }
+    result.pid = spawned.pid;
+    result.url = FirstLine(spawned.stdoutFd, 20000);
+    close(spawned.stdoutFd);
+    if (result.url.rfind("http://", 0) != 0) {
+        result.error = "the player " + player.string() + " did not start serving " + folder.string();
+        result.url.clear();
+        return result;
+    }
+    result.started = true;
+    result.browserOpened = OpenInBrowser(result.url);
+    return result;
 }
 
 }  // namespace tavelo::player

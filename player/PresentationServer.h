@@ -120,7 +120,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Opens a URL with the desktop's default browser. Returns false when the opener could not be started.
+// Opens a URL with the desktop's default browser. False when no browser could be started.
 bool OpenInBrowser(const std::string& url);
 
 // Replaces what OpenInBrowser runs (tests); an empty function restores xdg-open.
@@ -131,9 +131,18 @@ void SetBrowserOpener(std::function<bool(const std::string&)> opener);
 bool LaunchPresentationPlayer(const std::filesystem::path& executable, const std::filesystem::path& folder,
                               std::string* error = nullptr);
 
+// What showing a finished presentation came to.
+struct PlayResult {
+    bool started = false;        // the executable player serves the presentation
+    std::string url;             // at this address
+    bool browserOpened = false;  // a browser was started on it
+    std::string error;           // why nothing started
+    int pid = 0;                 // the executable player's process
+};
+
 // Shows a finished presentation: `target` is its executable player, or its index.html, which the
-// executable player of `programFolder` then serves. False with the reason when nothing started.
-bool PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder,
-                              std::string* error = nullptr);
+// executable player of `programFolder` then serves (detached, so it outlives the caller); then the
+// browser is started on the address.
+PlayResult PlayFinishedPresentation(const std::filesystem::path& target, const std::filesystem::path& programFolder);
 
 }  // namespace tavelo::player

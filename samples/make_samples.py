@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Makes the bundled sample presentations (sample.pptx, sample.ppt) with LibreOffice, through a
+# Makes the bundled sample presentations (sample.pptx, sample.ppt, sample.odp) with LibreOffice, through a
 # private headless office of its own:  /usr/bin/python3 samples/make_samples.py [folder]
 import os
 import shutil
@@ -99,7 +99,8 @@ def with_office(profile, work):
 def make(desktop, out):
     doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
     build(doc)
-    for name, filt in (("sample.pptx", "Impress MS PowerPoint 2007 XML"), ("sample.ppt", "MS PowerPoint 97")):
+    for name, filt in (("sample.pptx", "Impress MS PowerPoint 2007 XML"), ("sample.ppt", "MS PowerPoint 97"),
+                       ("sample.odp", "impress8")):
         doc.storeToURL(uno.systemPathToFileUrl(os.path.join(out, name)), (prop("FilterName", filt),))
     doc.close(True)
 

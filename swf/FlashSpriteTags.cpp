@@ -39,6 +39,12 @@ std::istream& FlashTagSprite::Read(std::istream& in) {
   SetCharacterId(swfio::GetU16(in));
   frameCount = swfio::GetU16(in);
   while (in) {
+    // Tags that end exactly at the sprite's length end it as an End would: authoring tools write
+    // such sprites and players play them. Only a record that runs past the length is damage.
+    if (in.peek() == std::char_traits<char>::eof()) {
+      in.clear(in.rdstate() & ~std::ios::eofbit);
+      return in;
+    }
     // Peek at the code to choose the class; the whole record is then read by the tag.
     const std::streampos at = in.tellg();
     FlashTagHeader header;
@@ -52,7 +58,7 @@ std::istream& FlashTagSprite::Read(std::istream& in) {
     if (!in) break;
     tags.push_back(std::move(tag));
   }
-  in.setstate(std::ios::failbit);  // no End before the body ran out
+  in.setstate(std::ios::failbit);  // a record cut short by the sprite's end
   return in;
 }
 

@@ -26,7 +26,8 @@ class FlashTagSprite : public FlashTag, public FlashCharacterIdHolder {
   const std::vector<std::unique_ptr<FlashTag>>& GetTags() const { return tags; }
   // Writes the tags and always a closing End.
   std::ostream& Write(std::ostream& out) override;
-  // Reads the inner tags up to End; a kind this library does not read is kept whole, raw.
+  // Reads the inner tags up to End, or up to the body's end where the tags stop there without
+  // one; a kind this library does not read is kept whole, raw.
   std::istream& Read(std::istream& in) override;
   uint16_t frameCount = 0;
 

@@ -1,10 +1,12 @@
 #include "DeckMapping.h"
 
 #include "platform/CodePage.h"
+#include "SymbolFonts.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <unordered_map>
 
@@ -268,6 +270,8 @@ void mapFill(const WireNode& n, FillData& fill) {
         fill.foreColor = OleColorFrom(n.integer("gradientStart"), RGB(255, 255, 255));
         fill.backColor = OleColorFrom(n.integer("gradientEnd"), RGB(0, 0, 0));
         fill.gradientColorType = fill.foreColor == fill.backColor ? msoGradientOneColor : msoGradientTwoColors;
+        // One colour throughout: the degree that leaves the end colour the start colour.
+        if (fill.gradientColorType == msoGradientOneColor) fill.gradientDegree = 0.5f;
         int gstyle = static_cast<int>(n.integer("gradientStyle"));
         int angle = static_cast<int>(((n.integer("gradientAngle") % 3600) + 3600) % 3600);  // tenths of a degree
         if (gstyle == 0 || gstyle == 1) {  // linear, axial
@@ -284,12 +288,61 @@ void mapFill(const WireNode& n, FillData& fill) {
             fill.gradientStyle = msoGradientFromCenter;
             fill.gradientVariant = 1;
         }
-    } else if (style == 3) {
-        fill.type = msoFillPatterned;
-    } else if (style == 4) {
+    } else if (style == 3 || style == 4) {
+        // A hatch is drawn as the office draws it, as a picture like a bitmap's: the movie has no
+        // pattern fills, and the solid colour a pattern would give is not what the slide shows.
         fill.type = msoFillPicture;
     }
 }
+
+// The colour a one-colour gradient ends in: darker below the middle degree, lighter above it.
+OleColor oneColorEnd(OleColor fore, float degree) {
+    int parts[3] = {static_cast<int>(fore & 0xFF), static_cast<int>((fore >> 8) & 0xFF), static_cast<int>((fore >> 16) & 0xFF)};
+    for (int& c : parts) {
+        double v = degree < 0.5f ? c * 2.0 * degree : c + (255 - c) * (degree - 0.5) * 2.0;
+        c = std::clamp(static_cast<int>(std::nearbyint(v)), 0, 255);
+    }
+    return RGB(parts[0], parts[1], parts[2]);
+}
+
+}  // namespace
+
+OfficeGradient OfficeGradientOf(const FillData& fill) {
+    OfficeGradient g;
+    const OleColor end = fill.gradientColorType == msoGradientOneColor ? oneColorEnd(fill.foreColor, fill.gradientDegree)
+                                                                       : fill.backColor;
+    g.startColor = OfficeRgbOf(fill.foreColor);
+    g.endColor = OfficeRgbOf(end);
+    const int variant = fill.gradientVariant;
+    int octant = 0;
+    switch (fill.gradientStyle) {
+        case msoGradientDiagonalUp: octant = 1; break;
+        case msoGradientVertical: octant = 2; break;
+        case msoGradientDiagonalDown: octant = 3; break;
+        case msoGradientFromCenter:
+        case msoGradientFromTitle:
+            g.style = fill.gradientStyle == msoGradientFromTitle ? 5 : 2;
+            if (variant == 2) std::swap(g.startColor, g.endColor);
+            return g;
+        case msoGradientFromCorner:
+            // Each variant starts in another corner: top left, top right, bottom left, bottom right.
+            g.style = 4;
+            g.xOffset = variant == 2 || variant == 4 ? 100 : 0;
+            g.yOffset = variant >= 3 ? 100 : 0;
+            return g;
+        default: break;
+    }
+    if (variant == 3 || variant == 4) {
+        g.style = 1;
+        if (variant == 4) std::swap(g.startColor, g.endColor);
+    } else if (variant == 2) {
+        octant += 4;
+    }
+    g.angle = octant * 450;
+    return g;
+}
+
+namespace {
 
 int dashStyleOf(const WireNode& n) {
     if (n.integer("lineStyle") != 2) return msoLineSolid;
@@ -391,10 +444,28 @@ FontData fontOf(const WireNode& run) {
     return f;
 }
 
+// What the fields of a text show: the slide's number, and the footer and date of the slide that a
+// master's placeholders are drawn for. On a master itself the number is the program's mark for it
+// and the other fields keep the office's prompts.
+struct PageFields {
+    int slideNumber = 0;
+    std::optional<std::string> footer, date;
+};
+
 // What a slide-number field shows: its slide's number, and on a master the program's mark for it.
 std::string slideNumberText(int slideNumber) { return slideNumber > 0 ? std::to_string(slideNumber) : "\u2039#\u203a"; }
 
-ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
+std::string fieldText(const WireNode& run, const PageFields& fields) {
+    const std::string field = run.text("field");
+    if (field == "pageNumber") return slideNumberText(fields.slideNumber);
+    if (field == "footer" && fields.footer) return *fields.footer;
+    if (field == "dateTime" && fields.date) return *fields.date;
+    // a header shows on notes pages only
+    if (field == "header" && fields.slideNumber > 0) return {};
+    return run.text("text");
+}
+
+ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
     ParagraphData para;
     auto& fmt = para.format;
     fmt.alignment = alignmentOf(p.integer("adjust"));
@@ -403,10 +474,10 @@ ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
     fmt.spaceAfter = PointsFrom100thMm(static_cast<double>(p.integer("bottomMargin")));
     for (const WireNode* r : p.all("run")) {
         RunData run;
-        run.text = r->text("text");
+        // a symbol font's codes as the characters the office draws for them
+        run.text = SymbolText(r->text("font"), fieldText(*r, fields));
         // A line break inside a paragraph is a vertical tab in the program's text.
         std::replace(run.text.begin(), run.text.end(), '\n', '\v');
-        if (r->text("field") == "pageNumber") run.text = slideNumberText(slideNumber);
         run.font = fontOf(*r);
         if (r->text("field") == "url") {
             std::string url = r->text("url");
@@ -441,13 +512,18 @@ ParagraphData mapParagraph(const WireNode& p, int slideNumber) {
             bullet.startValue = static_cast<int>(b->integer("startWith", 1));
             bullet.font = para.runs.front().font;
             if (!b->text("font").empty()) bullet.font.name = b->text("font");
+            // A symbol font's bullet is the character the office draws for it, in its symbol face.
+            if (auto u = SymbolCharacter(bullet.font.name, static_cast<char32_t>(bullet.character))) {
+                bullet.character = static_cast<int>(*u);
+                bullet.font.name = "OpenSymbol";
+            }
             bullet.font.color = OleColorFrom(b->integer("color", -1), para.runs.front().font.color);
         }
     }
     return para;
 }
 
-TextFrameData mapText(const WireNode& t, int slideNumber) {
+TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     TextFrameData frame;
     frame.marginLeft = PointsFrom100thMm(static_cast<double>(t.integer("left")));
     frame.marginRight = PointsFrom100thMm(static_cast<double>(t.integer("right")));
@@ -462,7 +538,7 @@ TextFrameData mapText(const WireNode& t, int slideNumber) {
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
     std::array<bool, 5> levelSeen{};
     for (const WireNode* p : t.all("para")) {
-        frame.paragraphs.push_back(mapParagraph(*p, slideNumber));
+        frame.paragraphs.push_back(mapParagraph(*p, fields));
         int level = frame.paragraphs.back().format.indentLevel;
         if (level <= 5 && !levelSeen[level - 1]) {
             levelSeen[level - 1] = true;
@@ -554,6 +630,25 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
     frame.boundHeight = height;
 }
 
+// A frame that shrinks its text to fit, at the scale the office found for it in percent: its fonts,
+// bullets, indents, tab stops and the space between paragraphs shrink alike; line spacing, counted
+// in lines of the fonts, follows them.
+void shrinkToFit(TextFrameData& frame, std::int64_t percent) {
+    if (percent <= 0 || percent >= 100) return;
+    const float k = static_cast<float>(percent) / 100.0f;
+    for (ParagraphData& p : frame.paragraphs) {
+        for (RunData& r : p.runs) r.font.size *= k;
+        p.format.bullet.font.size *= k;
+        p.format.spaceBefore *= k;
+        p.format.spaceAfter *= k;
+    }
+    for (RulerLevelData& level : frame.ruler.levels) {
+        level.firstMargin *= k;
+        level.leftMargin *= k;
+    }
+    for (TabStopData& stop : frame.ruler.tabStops) stop.position *= k;
+}
+
 std::string systemPath(const std::string& url) {
     if (url.rfind("file://", 0) != 0) return {};
     std::string out;
@@ -576,6 +671,17 @@ std::string extensionOf(const std::string& path) {
     std::string ext = path.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
+}
+
+// The file extension of a picture's MIME type; "" for a type without one of its own.
+std::string PictureFormat(const std::string& mime) {
+    static const std::pair<const char*, const char*> kFormats[] = {
+        {"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/gif", "gif"},     {"image/bmp", "bmp"},
+        {"image/tiff", "tif"}, {"image/svg+xml", "svg"}, {"image/x-emf", "emf"}, {"image/x-wmf", "wmf"},
+        {"image/webp", "webp"}};
+    for (const auto& [type, extension] : kFormats)
+        if (mime == type) return extension;
+    return {};
 }
 
 void mapMedia(const WireNode& n, ShapeData& s) {
@@ -610,6 +716,7 @@ struct Context {
     std::map<std::string, std::shared_ptr<ShapeData>> byId;
     int nextId = 1;
     CharWidth charWidth;
+    PageFields fields;
 };
 
 // A table's grid: where its rows and columns begin, in 1/100 mm from the table's corner. The office
@@ -677,7 +784,6 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
     const auto columnNodes = t.all("column");
     const int rows = static_cast<int>(rowNodes.size()), columns = static_cast<int>(columnNodes.size());
     if (rows == 0 || columns == 0) return;
-    const int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
 
     struct Cell {
         const WireNode* node = nullptr;
@@ -694,7 +800,7 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
         if (c->flag("merged")) continue;
         cell.rowSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("rowSpan", 1), 1, rows - r));
         cell.columnSpan = static_cast<int>(std::clamp<std::int64_t>(c->integer("columnSpan", 1), 1, columns - col));
-        if (const WireNode* text = c->first("text")) cell.text = mapText(*text, slideNumber);
+        if (const WireNode* text = c->first("text")) cell.text = mapText(*text, ctx.fields);
         // The office spaces a cell's lines by their font's own line height, not by its size as in
         // other frames: the two measured heights give the spacing the player's lines need.
         if (cell.text && c->find("textHeight") && c->find("textHeightFontIndependent")) {
@@ -894,8 +1000,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
                   s->type == msoFreeform || s->type == msoCallout;
     if (framed && s->connector != msoTrue) {
-        int slideNumber = ctx.pageKind == "slide" ? ctx.pageIndex + 1 : 0;
-        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, slideNumber);
+        if (const WireNode* t = n.first("text")) s->textFrame = mapText(*t, ctx.fields);
         else s->textFrame = TextFrameData{};
         if (s->textFrame->paragraphs.empty()) s->textFrame->paragraphs.emplace_back().runs.emplace_back();
         // An empty placeholder shows its prompt in the office; the program counts it as empty.
@@ -905,9 +1010,12 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
             format.runs.front().text.clear();
             s->textFrame->paragraphs.assign(1, format);
         }
+        if (const WireNode* t = n.first("text"); t && t->flag("shrinkOnOverflow"))
+            shrinkToFit(*s->textFrame, t->integer("fontScale", 100));
         estimateBounds(*s->textFrame, s->width, ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
+    if (s->type == msoPicture) s->picture.format = PictureFormat(n.text("graphicMimeType"));
     if (const WireNode* t = n.first("table")) mapTable(n, *t, *s, ctx);
     for (const WireNode* c : n.all("shape")) s->groupItems.push_back(mapShape(*c, ctx));
     s->backendKey = MakeObjectKey({ctx.pageKind, ctx.pageIndex, id, ctx.file});
@@ -944,6 +1052,44 @@ std::optional<OleColor> hyperlinkColorOf(const WireNode& page) {
         if (auto c = hyperlinkColorOf(*s)) return c;
     }
     return std::nullopt;
+}
+
+// A master's shapes whose text depends on the slide it is drawn for: the footer, date and number
+// placeholders, which each slide shows or hides, and any other text holding the slide-number field.
+enum class SlideField { None, Footer, Date, Number, Header, NumberInText };
+
+SlideField slideFieldOf(const WireNode& shape) {
+    if (shape.flag("presentationObject")) {
+        const std::string type = shape.text("type");
+        if (type == "com.sun.star.presentation.FooterShape") return SlideField::Footer;
+        if (type == "com.sun.star.presentation.DateTimeShape") return SlideField::Date;
+        if (type == "com.sun.star.presentation.SlideNumberShape") return SlideField::Number;
+        if (type == "com.sun.star.presentation.HeaderShape") return SlideField::Header;
+    }
+    if (const WireNode* t = shape.first("text"))
+        for (const WireNode* p : t->all("para"))
+            for (const WireNode* r : p->all("run"))
+                if (r->text("field") == "pageNumber") return SlideField::NumberInText;
+    return SlideField::None;
+}
+
+bool shownOn(SlideField field, const WireNode& slide) {
+    switch (field) {
+        case SlideField::Footer: return slide.flag("footerVisible");
+        case SlideField::Date: return slide.flag("dateVisible");
+        case SlideField::Number: return slide.flag("numberVisible");
+        case SlideField::NumberInText: return true;
+        default: return false;
+    }
+}
+
+// A date field that is not fixed shows the day of the conversion, as the office's short date.
+std::string todaysDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    char text[16];
+    return std::strftime(text, sizeof text, "%m/%d/%y", &day) ? std::string(text) : std::string();
 }
 
 void mapAnimations(const WireNode& slide, Context& ctx) {
@@ -984,6 +1130,10 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     auto deck = std::make_shared<DeckData>();
     deck->fullName = path;
     deck->backendKey = path;
+    if (const std::int64_t flattened = node.integer("flattenedGroups"); flattened > 0)
+        deck->importNotes.push_back("Groups nested more than 32 levels deep were flattened (" +
+                                    std::to_string(flattened) +
+                                    " groups): their shapes are all converted, inside the group at the 32nd level.");
     deck->pageSetup.slideWidth = PointsFrom100thMm(static_cast<double>(node.integer("width", 25400)));
     deck->pageSetup.slideHeight = PointsFrom100thMm(static_cast<double>(node.integer("height", 19050)));
     deck->pageSetup.slideSize = ppSlideSizeCustom;
@@ -991,6 +1141,8 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     // Every master page of the office is the slide master of a design of its own; the office has
     // no title masters.
     std::map<std::string, int> designOf;
+    // Per master page: its shapes that the slides draw themselves, each with its own texts.
+    std::map<std::string, std::pair<int, std::vector<std::pair<const WireNode*, SlideField>>>> slideFieldsOf;
     int masterIndex = 0;
     for (const WireNode* m : node.all("master")) {
         Context ctx{path, "master", masterIndex};
@@ -999,7 +1151,12 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
         master->name = "SlideMaster";
         master->background = mapBackground(m->first("background"), {"master", masterIndex, "background", path});
         master->backendKey = MakeObjectKey({"master", masterIndex, "", path});
-        for (const WireNode* s : m->all("shape")) master->shapes.push_back(mapShape(*s, ctx));
+        auto& fieldShapes = slideFieldsOf[m->text("name")];
+        fieldShapes.first = masterIndex;
+        for (const WireNode* s : m->all("shape")) {
+            if (SlideField f = slideFieldOf(*s); f != SlideField::None) fieldShapes.second.emplace_back(s, f);
+            else master->shapes.push_back(mapShape(*s, ctx));
+        }
         DesignData design;
         design.name = m->text("name");
         design.slideMaster = master;
@@ -1009,10 +1166,12 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
     }
     if (deck->designs.empty()) deck->designs = NewDeck()->designs;
 
+    const std::string today = todaysDate();
     int slideIndex = 0;
     for (const WireNode* sn : node.all("slide")) {
         Context ctx{path, "slide", slideIndex};
         ctx.charWidth = charWidth;
+        ctx.fields.slideNumber = slideIndex + 1;
         auto slide = std::make_shared<SlideData>();
         slide->name = sn->text("name");
         slide->slideId = 256 + slideIndex;
@@ -1031,6 +1190,23 @@ std::shared_ptr<DeckData> MapDeck(const WireNode& node, const std::string& path,
         }
         slide->backendKey = MakeObjectKey({"slide", slideIndex, "", path});
         for (const WireNode* s : sn->all("shape")) slide->shapes.push_back(mapShape(*s, ctx));
+        // The master's footer, date and number as this slide shows them, beneath the slide's own
+        // shapes; they stay where they come from, so that a render still finds them on the master.
+        auto fieldShapes = slideFieldsOf.find(sn->text("master"));
+        if (fieldShapes != slideFieldsOf.end() && slide->displayMasterShapes == msoTrue) {
+            Context onMaster{path, "master", fieldShapes->second.first};
+            onMaster.charWidth = charWidth;
+            onMaster.fields.slideNumber = slideIndex + 1;
+            onMaster.fields.footer = sn->text("footerText");
+            onMaster.fields.date = sn->flag("dateFixed") ? sn->text("dateText") : today;
+            std::vector<std::shared_ptr<ShapeData>> drawn;
+            for (const auto& [shape, field] : fieldShapes->second.second) {
+                if (!shownOn(field, *sn)) continue;
+                drawn.push_back(mapShape(*shape, onMaster));
+                drawn.back()->id = ctx.nextId++;
+            }
+            slide->shapes.insert(slide->shapes.begin(), drawn.begin(), drawn.end());
+        }
         if (const WireNode* notes = sn->first("notes")) {
             auto body = std::make_shared<ShapeData>();
             body->name = "Notes Placeholder";

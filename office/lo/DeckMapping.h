@@ -48,6 +48,18 @@ using CharWidth = std::function<double(const FontData& font, char32_t c)>;
 // measured with charWidth; unset or unknown, each character is taken as half an em wide.
 std::shared_ptr<DeckData> MapDeck(const WireNode& deck, const std::string& path, const CharWidth& charWidth = {});
 
+// The office's own gradient (com.sun.star.awt.Gradient) for a gradient fill of the model: the
+// inverse of what reading a deck makes of the office's gradients, exact for linear and axial
+// gradients at whole eighths of a turn and for centred radial ones.
+struct OfficeGradient {
+    int style = 0;  // 0 linear, 1 axial, 2 radial, 3 elliptical, 4 square, 5 rectangular
+    std::int64_t startColor = 0, endColor = 0;  // 0xRRGGBB
+    int angle = 0;  // tenths of a degree, counter-clockwise
+    int border = 0;
+    int xOffset = 50, yOffset = 50;  // the centre of radial kinds, in percent
+};
+OfficeGradient OfficeGradientOf(const FillData& fill);
+
 // Where a shape, slide or master came from, kept in its backendKey so that a render finds it again,
 // even from a copy pasted into another deck: the page kind, its index, the shape path and the file.
 struct ObjectKey {

@@ -115,6 +115,12 @@ std::optional<LibreOfficeBackend::FileStamp> LibreOfficeBackend::StampOf(const s
     return s;
 }
 
+static std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    fs::path target = fs::absolute(path, ec);
+    return target.lexically_normal().string();
+}
+
 void LibreOfficeBackend::Render(const std::string& keyText, const std::string& path, int widthPx, int heightPx,
                                 const char* member, const RenderOptions& options) {
     auto key = ParseObjectKey(keyText);
@@ -124,22 +130,42 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     req.set("page", key->pageKind).set("index", key->pageIndex);
     // A background range gives its picture, or its page where it is no picture.
     req.set("shape", key->shapePath);
-    if (options.backgroundColor >= 0) req.set("backgroundColor", options.backgroundColor);
     if (options.type == ImageType::Png) req.set("format", "png");
     if (options.withoutText) req.set("withoutText", true);
-    std::error_code ec;
-    fs::path target = fs::absolute(path, ec);
-    req.set("path", target.lexically_normal().string());
+    if (options.fillOnly) req.set("fillOnly", true);
+    for (const auto& [name, value] : options.cover.attributes) req.set(name, value);
+    const std::string target = AbsolutePath(path);
+    writtenBackgrounds_.erase(target);
+    req.set("path", target);
     if (widthPx > 0 && heightPx > 0) req.set("pixelWidth", widthPx).set("pixelHeight", heightPx);
     WorkerReply r = Call(req, options_.renderTimeoutMs);
     if (!r.ok) throw OfficeError(member, r.error);
 }
 
-static std::int64_t OwnSolidBackground(const SlideData& slide) {
-    if (slide.followMasterBackground != msoFalse || !slide.background) return -1;
+WireNode LibreOfficeBackend::OwnBackground(const SlideData& slide, const std::string& file) const {
+    WireNode cover("cover");
+    if (slide.followMasterBackground != msoFalse || !slide.background) return cover;
     const FillData& fill = slide.background->fill;
-    if (fill.type == msoFillPicture || fill.type == msoFillGradient || fill.visible == msoFalse) return -1;
-    return OfficeRgbOf(fill.foreColor);
+    if (fill.visible == msoFalse) return cover;
+    if (fill.type == msoFillGradient) {
+        const OfficeGradient g = OfficeGradientOf(fill);
+        cover.set("gradientStyle", g.style).set("gradientStart", g.startColor).set("gradientEnd", g.endColor);
+        cover.set("gradientAngle", g.angle).set("gradientBorder", g.border);
+        cover.set("gradientX", g.xOffset).set("gradientY", g.yOffset);
+    } else if (fill.type == msoFillPicture) {
+        if (fill.pictureFile.empty()) return cover;
+        // A picture this office wrote from a background of the same file is that background, drawn
+        // as its page draws it (stretched or tiled); any other picture is stretched over the page.
+        const std::string picture = AbsolutePath(fill.pictureFile);
+        auto from = writtenBackgrounds_.find(picture);
+        if (from != writtenBackgrounds_.end() && from->second.file == file)
+            cover.set("backgroundPage", from->second.pageKind).set("backgroundIndex", from->second.pageIndex);
+        else
+            cover.set("backgroundPicture", picture);
+    } else {
+        cover.set("backgroundColor", OfficeRgbOf(fill.foreColor));
+    }
+    return cover;
 }
 
 void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slide, const std::string& path,
@@ -150,23 +176,32 @@ void LibreOfficeBackend::RenderSlide(const DeckData& deck, const SlideData& slid
     if (!slide.backendKey.empty()) return Render(slide.backendKey, path, widthPx, heightPx, "Slide.Export", options);
     // A slide made here: a scratch slide holding a pasted shape is drawn as that shape (without its
     // text where the paste's text was taken away); an added slide without shapes (a template
-    // picture) as its master.
+    // picture) as its master with its own background.
     for (const auto& shape : slide.shapes)
         if (!shape->backendKey.empty()) {
             options.withoutText = shape->textFrame && FrameText(*shape->textFrame).empty();
             return Render(shape->backendKey, path, widthPx, heightPx, "Slide.Export", options);
         }
     const auto& master = MasterOf(deck, slide);
-    options.backgroundColor = OwnSolidBackground(slide);
-    if (slide.shapes.empty() && master && !master->backendKey.empty())
+    if (slide.shapes.empty() && master && !master->backendKey.empty()) {
+        const auto key = ParseObjectKey(master->backendKey);
+        options.cover = OwnBackground(slide, key ? key->file : std::string());
         return Render(master->backendKey, path, widthPx, heightPx, "Slide.Export", options);
+    }
     throw OfficeError("Slide.Export", "the slide holds nothing from a presentation file");
 }
 
 void LibreOfficeBackend::RenderShape(const DeckData&, const ShapeData& shape, const std::string& path, int widthPx,
                                      int heightPx) {
     std::lock_guard lock(mutex_);
-    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export", {});
+    const auto key = ParseObjectKey(shape.backendKey);
+    const bool background = key && key->shapePath == "background";
+    // A shape is exported for its picture fill, which the player draws inside the shape's outline
+    // with the line and the text over it: the picture is the fill alone.
+    RenderOptions options;
+    options.fillOnly = !background;
+    Render(shape.backendKey, path, widthPx, heightPx, "Shape.Export", options);
+    if (background) writtenBackgrounds_[AbsolutePath(path)] = *key;
 }
 
 void LibreOfficeBackend::ExportSound(const SoundData& sound, const std::string& path) {

@@ -3,12 +3,14 @@
 // backend's end) ends the worker by its pid, so no office outlives its user.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "DeckMapping.h"
 #include "office/Backend.h"
 #include "swf/builders/FontAdvances.h"
 #include "WorkerClient.h"
@@ -65,12 +67,17 @@ private:
     WorkerReply Call(const WireNode& request, int timeoutMs);
     void EnsureOpen(const std::string& file, const char* member);
     struct RenderOptions {
-        std::int64_t backgroundColor = -1;  // 0xRRGGBB: a page drawn with a solid background of its own
         ImageType type = ImageType::Jpeg;
         bool withoutText = false;  // a shape's drawing alone, its text left out
+        bool fillOnly = false;     // a shape's fill alone: no line, shadow or text
+        // Its attributes go with the request: a page drawn with a background of its own.
+        WireNode cover;
     };
     void Render(const std::string& key, const std::string& path, int widthPx, int heightPx, const char* member,
                 const RenderOptions& options);
+    // What an added slide's own background asks of the render of its master (nothing when it
+    // follows the master); file is the master's presentation file.
+    WireNode OwnBackground(const SlideData& slide, const std::string& file) const;
 
     LibreOfficeOptions options_;
     WorkerClient worker_;
@@ -91,6 +98,8 @@ private:
     FontAdvances advances_;  // the fonts measured so far, kept for every later deck
     std::optional<FileStamp> readStamp_;
     std::optional<WireNode> lastRead_;
+    // The background pictures written so far, by the picture's path: where each came from.
+    std::map<std::string, ObjectKey> writtenBackgrounds_;
     std::mutex mutex_;
 };
 

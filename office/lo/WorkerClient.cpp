@@ -148,8 +148,17 @@ std::string defaultWorkerProgram() {
     return (ec ? fs::path(".") : exe.parent_path()) / "tavelo-office-worker";
 }
 
+unsigned long workerMemoryLimitMb() {
+    // TAVELO_OFFICE_MEMORY_MB: digits only, 0 for no limit.
+    const char* given = std::getenv("TAVELO_OFFICE_MEMORY_MB");
+    if (given && *given && std::strlen(given) < 8 && std::strspn(given, "0123456789") == std::strlen(given))
+        return std::strtoul(given, nullptr, 10);
+    return kDefaultWorkerMemoryMb;
+}
+
 WorkerClient::WorkerClient(std::string workerProgram)
-    : program_(workerProgram.empty() ? defaultWorkerProgram() : std::move(workerProgram)) {}
+    : program_(workerProgram.empty() ? defaultWorkerProgram() : std::move(workerProgram)),
+      memoryMb_(workerMemoryLimitMb()) {}
 
 WorkerClient::~WorkerClient() { stop(); }
 
@@ -187,7 +196,9 @@ WorkerReply WorkerClient::start(int timeoutMs) {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const char* argv[] = {program_.c_str(), "--profile", profileArg.c_str(), "--parent", parent.c_str(), nullptr};
+    const std::string memory = std::to_string(memoryMb_);
+    const char* argv[] = {program_.c_str(), "--profile", profileArg.c_str(), "--parent", parent.c_str(),
+                          "--memory", memory.c_str(), nullptr};
     // The office's temporary files go into the profile too, so that they go with it: the worker
     // ends with _exit, which leaves the office's own clean-up undone.
     fs::create_directories(profile_ + "tmp", ec);
@@ -281,7 +292,13 @@ std::string WorkerClient::ended() {
     }
     pid_ = -1;
     if (r < 0) return "the office process ended";
-    return "the office process ended (" + describeEnd(status) + ")";
+    // An office that runs out of its bounded memory mostly aborts or crashes where it asked for it.
+    const bool likelyMemory = memoryMb_ > 0 && WIFSIGNALED(status) &&
+                              (WTERMSIG(status) == SIGABRT || WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGBUS);
+    return "the office process ended (" + describeEnd(status) + ")" +
+           (likelyMemory ? "; the presentation may need more than the " + std::to_string(memoryMb_) +
+                               " MB of memory the office may use"
+                         : "");
 }
 
 void WorkerClient::kill() {

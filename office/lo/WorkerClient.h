@@ -48,6 +48,7 @@ private:
     WorkerReply receive(int timeoutMs);
 
     std::string program_;
+    unsigned long memoryMb_ = 0;
     std::string profile_;
     pid_t pid_ = -1;
     int toWorker_ = -1;
@@ -58,6 +59,12 @@ private:
 std::string describeEnd(int status);
 // A time limit for a message: "60 s", "1500 ms".
 std::string describeLimit(int timeoutMs);
+
+// The address space an office worker may use unless TAVELO_OFFICE_MEMORY_MB says otherwise (0:
+// unbounded): well above what the office takes for real presentations, far below what a hostile
+// file would make it take.
+constexpr unsigned long kDefaultWorkerMemoryMb = 4096;
+unsigned long workerMemoryLimitMb();
 
 // The worker program beside the running program.
 std::string defaultWorkerProgram();

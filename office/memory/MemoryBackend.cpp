@@ -172,6 +172,11 @@ void MemoryBackend::AddDeck(const std::string& path, const DeckData& deck) {
   decks_[path] = deck;
 }
 
+void MemoryBackend::ShareDeck(const std::string& path, std::shared_ptr<DeckData> deck) {
+  std::lock_guard lock(mutex_);
+  sharedDecks_[path] = std::move(deck);
+}
+
 void MemoryBackend::Fail(Failure failure) {
   std::lock_guard lock(mutex_);
   failures_.push_back(std::move(failure));
@@ -219,6 +224,7 @@ void MemoryBackend::NoteStart() {
 
 std::shared_ptr<DeckData> MemoryBackend::Load(const std::string& path) {
   std::lock_guard lock(mutex_);
+  if (auto shared = sharedDecks_.find(path); shared != sharedDecks_.end()) return shared->second;
   auto found = decks_.find(path);
   if (found == decks_.end()) throw OfficeError("Presentations.Open", "the file " + path + " was not found");
   auto deck = CopyDeck(found->second);

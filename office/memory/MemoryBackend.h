@@ -29,6 +29,9 @@ class MemoryBackend : public Backend {
 
   // Presentations.Open finds deck at path (a copy for every open).
   void AddDeck(const std::string& path, const DeckData& deck);
+  // Presentations.Open finds this very deck at path, every open the same: a test sees what the
+  // object model does to it and keeps in it.
+  void ShareDeck(const std::string& path, std::shared_ptr<DeckData> deck);
   void Fail(Failure failure);
   void Fail(const std::string& member, int occurrence = 0);
   void ClearFailures();
@@ -51,6 +54,7 @@ class MemoryBackend : public Backend {
  private:
   mutable std::mutex mutex_;
   std::map<std::string, DeckData> decks_;
+  std::map<std::string, std::shared_ptr<DeckData>> sharedDecks_;
   std::vector<Failure> failures_;
   std::vector<int> matches_;  // per failure: matching calls so far
   std::vector<std::string> calls_;

@@ -1,30 +1,37 @@
 // Text frames and page numbers: one text field per frame, formatted run by run.
 
-// Bullet characters of the symbol fonts, which browsers do not have, as their Unicode look-alikes.
+// A character of any plane: those beyond the first as their two surrogates.
+function tvChar(code) {
+    if (code < 0x10000) return String.fromCharCode(code);
+    code -= 0x10000;
+    return String.fromCharCode(0xD800 + (code >> 10), 0xDC00 + (code & 0x3FF));
+}
+
+// A bullet's character. The export gives the character itself; a bullet of a symbol font that it
+// could not read (or that an older export kept as the font's code) is a Unicode look-alike.
 function tvBulletChar(code, font) {
-    var f = String(font).toLowerCase();
-    if (code >= 0xF000) code -= 0xF000;
-    if (f.indexOf("wingdings") >= 0) {
-        if (code == 167) return String.fromCharCode(0x25AA);
-        if (code == 216) return String.fromCharCode(0x27A2);
-        if (code == 252) return String.fromCharCode(0x2713);
-        if (code == 113) return String.fromCharCode(0x2751);
-        if (code == 110) return String.fromCharCode(0x25A0);
-        if (code == 108) return String.fromCharCode(0x25CF);
-        if (code == 118) return String.fromCharCode(0x2756);
-        if (code == 117) return String.fromCharCode(0x25C6);
+    var f = tvReplace(String(font).toLowerCase(), " ", "");
+    var c = (code >= 0xF020 && code <= 0xF0FF) ? code - 0xF000 : code;
+    if (f == "wingdings" && c < 0x100) {
+        if (c == 167) return String.fromCharCode(0x25AA);
+        if (c == 216) return String.fromCharCode(0x27A2);
+        if (c == 252) return String.fromCharCode(0x2713);
+        if (c == 113) return String.fromCharCode(0x2751);
+        if (c == 110) return String.fromCharCode(0x25A0);
+        if (c == 108) return String.fromCharCode(0x25CF);
+        if (c == 118) return String.fromCharCode(0x2756);
+        if (c == 117) return String.fromCharCode(0x25C6);
         return String.fromCharCode(0x2022);
     }
-    if (f.indexOf("symbol") >= 0) {
-        if (code == 183) return String.fromCharCode(0x2022);
-        if (code == 168) return String.fromCharCode(0x2663);
-        if (code == 169) return String.fromCharCode(0x2666);
-        if (code == 170) return String.fromCharCode(0x2665);
-        if (code == 171) return String.fromCharCode(0x2660);
+    if (f == "symbol" && c < 0x100) {
+        if (c == 168) return String.fromCharCode(0x2666);
+        if (c == 167) return String.fromCharCode(0x2663);
+        if (c == 169) return String.fromCharCode(0x2665);
+        if (c == 170) return String.fromCharCode(0x2660);
         return String.fromCharCode(0x2022);
     }
-    if (code < 32) return String.fromCharCode(0x2022);
-    return String.fromCharCode(code);
+    if ((code >= 0xF000 && code < 0xF100) || code < 32 || code > 0x10FFFF) return String.fromCharCode(0x2022);
+    return tvChar(code);
 }
 
 function tvRoman(n) {
@@ -65,29 +72,31 @@ function tvNumberText(style, n) {
     return body + ".";
 }
 
-// A face's lines as the emulator stacks them, in ems: `line` its ascent and descent (a slide's
-// single line is 1.2 ems of its font, whatever the face), and `drop` how much lower the office sets
-// the baseline (the office takes a face's descent from its typographic metrics, the emulator from
-// its line metrics; they differ for the monospaced face alone).
-function tvFaceLines(name) {
-    if (!TV.fonts) return {line: 1.15, drop: 0};
+// A face's ascent and descent in ems, as the emulator stacks its lines (from the face's own
+// metrics; its leading comes below each line).
+function tvFaceMetrics(name) {
+    if (!TV.fonts) return {ascent: 0.9, descent: 0.25};
     var face = tvFamily(name);
-    if (face == "Carlito") return {line: 1.0, drop: 0};
-    if (face == "Caladea") return {line: 1.15, drop: 0};
-    if (face == "Liberation Mono") return {line: 1.133, drop: 0.112};
-    if (face == "Liberation Serif") return {line: 1.107, drop: 0};
-    if (face == "DejaVu Sans" || face == "DejaVu Serif") return {line: 1.164, drop: 0};
-    return {line: 1.117, drop: 0};
+    if (face == "Carlito") return {ascent: 0.75, descent: 0.25};
+    if (face == "Caladea") return {ascent: 0.9, descent: 0.25};
+    if (face == "Liberation Mono") return {ascent: 0.833, descent: 0.3};
+    if (face == "Liberation Serif") return {ascent: 0.891, descent: 0.216};
+    if (face == "DejaVu Sans" || face == "DejaVu Serif") return {ascent: 0.928, descent: 0.236};
+    return {ascent: 0.905, descent: 0.212};
 }
 
-// Extra space above each line, from a spacing in lines (up to 10) or in points, for a face whose
-// line is `lineEm` ems.
-function tvLeading(spacing, size, lineEm) {
+// A paragraph's lines as the office sets a slide's text, whatever the face: a single line is 1.2
+// ems of the line's largest font with its baseline one em down. `pitch` goes from line to line, for
+// a spacing in lines (up to 10) or in points; `base` is the first baseline below the paragraph's
+// top. Closer lines keep four fifths of their height above the baseline; wider ones put what they
+// add above it.
+function tvLineSet(spacing, size) {
     var sw = tvNum(spacing, 1);
-    var lead;
-    if (sw <= 10) lead = size * 1.2 * sw - size * lineEm;
-    else lead = sw - size * lineEm;
-    return Math.max(0, lead);
+    var single = 1.2 * size;
+    var pitch = sw <= 10 ? single * sw : sw;
+    if (!(pitch > 0)) pitch = single;
+    var base = pitch < single ? 0.8 * pitch : size + pitch - single;
+    return {pitch: pitch, base: base};
 }
 
 // The faces shipped with the player (fonts/ beside index.html), under the names Ruffle gives them:
@@ -100,6 +109,8 @@ function tvFamily(name) {
     if (n == "dejavu serif") return "DejaVu Serif";
     if (n == "carlito") return "Carlito";
     if (n == "caladea") return "Caladea";
+    // Arial Narrow and its kin, as the office draws them
+    if (n.indexOf("narrow") >= 0 && n.indexOf("serif") < 0 && n.indexOf("mono") < 0) return "Liberation Sans Narrow";
     if (n.indexOf("calibri") >= 0) return "Carlito";
     if (n.indexOf("cambria") >= 0) return "Caladea";
     if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
@@ -120,8 +131,9 @@ function tvFace(f, name, bold, italic) {
     }
     var face = tvFamily(name);
     var slant = face == "DejaVu Sans" ? " Oblique" : " Italic";
-    // DejaVu's faces come with the fallbacks, fetched only for a slide that uses them
-    if (face.indexOf("DejaVu") == 0) tvAskFallbacks();
+    // DejaVu's faces and the narrow one come with the fallbacks, fetched only for a presentation
+    // that uses them
+    if (face.indexOf("DejaVu") == 0 || face == "Liberation Sans Narrow") tvAskFallbacks();
     if (f.bold && f.italic) face += " Bold" + slant;
     else if (f.bold) face += " Bold";
     else if (f.italic) face += slant;
@@ -213,7 +225,8 @@ function tvRunFormat(word, linkable) {
     var f = new TextFormat();
     tvFace(f, (word.pFont == undefined || String(word.pFont).length == 0) ? "Arial" : String(word.pFont),
            tvIsTrue(word.pBold), tvIsTrue(word.pItalic));
-    f.size = Math.max(1, Math.round(tvNum(word.pSize, 18)));
+    f.size = Math.max(1, tvNum(word.pSize, 18));
+    f.tvSize = Math.max(1, tvNum(word.pSize, 18));
     f.underline = tvIsTrue(word.pUnderline);
     f.color = tvColor(word.pColorRGB, 0);
     var link = String(word.pHyperlink);
@@ -235,12 +248,29 @@ function tvHasLink(paragraphs) {
     return false;
 }
 
+// Whether a run's text shows more than line breaks.
+function tvShows(content) {
+    var c = content == undefined ? "" : String(content);
+    return tvReplace(tvReplace(c, "\n", ""), "\r", "").length > 0;
+}
+
+// A format keeps its values in whole points; the exact ones go beside them (tvSize, tvBlock,
+// tvIndent, tvLeading, tvStops) for the field that draws it enlarged.
 function tvSetParagraph(f, align, block, indent, leading, stops) {
     f.align = align;
     f.blockIndent = block;
     f.indent = indent;
     f.leading = leading;
     f.tabStops = stops;
+    f.tvBlock = block;
+    f.tvIndent = indent;
+    f.tvLeading = leading;
+    f.tvStops = stops;
+}
+
+// A format's value `exact` where it keeps one, else its whole one.
+function tvExact(exact, whole) {
+    return exact != undefined ? exact : whole;
 }
 
 // A frame's paragraphs go into fields of their own, one under the other: the spacing before and
@@ -292,8 +322,20 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
         var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
         var font = words.length > 0 ? words[0].pFont : "Arial";
-        var faceLines = tvFaceLines(font);
-        var lead = tvLeading(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size, faceLines.line);
+        // the lines are as high as the paragraph's largest font that shows
+        var largest = 0;
+        for (var q = 0; q < words.length; q++) {
+            var qs = tvNum(words[q].pSize, 18);
+            if (qs > largest && tvShows(words[q].pContent)) {
+                largest = qs;
+                font = words[q].pFont;
+            }
+        }
+        if (largest > 0) size = largest;
+        var metrics = tvFaceMetrics(font);
+        var lines = tvLineSet(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
+        // the emulator's leading makes up the rest of the office's pitch, closer lines a negative one
+        var lead = lines.pitch - size * (metrics.ascent + metrics.descent);
         var text = "";
         var ranges = new Array();
         var hang = undefined;
@@ -310,13 +352,15 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             }
             var bf = new TextFormat();
             var bfont = String(bullet.bFont).toLowerCase();
-            tvFace(bf, (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont), false, false);
-            bf.size = Math.max(1, Math.round(size * tvNum(bullet.bRelativeSize, 1)));
+            var bname = (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont);
+            tvFace(bf, bname, false, false);
+            bf.size = Math.max(1, size * tvNum(bullet.bRelativeSize, 1));
+            bf.tvSize = Math.max(1, size * tvNum(bullet.bRelativeSize, 1));
             bf.color = tvColor(bullet.bColor, words.length > 0 ? tvColor(words[0].pColorRGB, 0) : 0);
             bf.underline = false;
             // a bullet without room to hang stands right before its text
             if (left > first) {
-                hang = {text: btext, f: bf, x: first, size: size};
+                hang = {text: btext, f: bf, x: first, ascent: bf.tvSize * tvFaceMetrics(bname).ascent};
             } else {
                 text = btext;
                 ranges.push({b: 0, e: text.length, f: bf});
@@ -346,8 +390,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
         // Without a bullet to hang, a line cannot start left of the paragraph's other lines: the
         // first line, often the only one, keeps its place.
-        var block = Math.round(hang != undefined ? left : Math.min(first, left));
-        var indent = hang != undefined ? 0 : Math.round(Math.max(first - left, 0));
+        var block = hang != undefined ? left : Math.min(first, left);
+        var indent = hang != undefined ? 0 : Math.max(first - left, 0);
         // the office centres such a paragraph between its indent and the frame's right side
         var shift = 0;
         if (boundsBox && hang == undefined && align != "left") {
@@ -355,9 +399,9 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             block = 0;
             indent = 0;
         }
-        for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, Math.round(lead), stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, lead: lead, shift: shift, line: size * faceLines.line,
-                   drop: size * faceLines.drop,
+        for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch,
+                   base: lines.base, ascent: size * metrics.ascent,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
@@ -382,9 +426,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     for (var k = 0; k < laid.length && top < TV.slideH; k++) {
         var l = laid[k];
         if (k > 0) top += l.before;
-        // The slide's line spacing lies above each line, the emulator's leading below it: the
-        // paragraph's first line moves down by it.
-        top += l.lead;
+        // the field's first baseline where the office sets the paragraph's
+        var baseline = top + l.base;
         var firstField = fields.length;
         // The emulator lays out a field in time that grows faster than its text: a long paragraph
         // goes into a column of fields of a few thousand characters.
@@ -396,24 +439,18 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx + l.shift, Math.round(top + l.drop), fw, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, fw, 10, linkable, l.text, l.ranges, from, to);
             part.tvName = name;
             fields.push(part);
-            // the emulator counts a lone line's leading in the field's height, below the line
-            var lh = part.tf.textHeight / TV.textScale;
-            if (lh - Math.round(l.lead) < 1.5 * l.line) lh = l.line;
-            top += Math.max(lh, 1);
+            top += Math.max(1, part.tf.bottomScroll) * l.pitch;
             from = to;
         }
         if (l.hang != undefined && fields.length > firstField) {
-            var b = fields[firstField];
-            var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), b.tvTop, 10, 10, false, l.hang.text,
+            var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), baseline - l.hang.ascent, 10, 10, false, l.hang.text,
                                      [{b: 0, e: l.hang.text.length, f: l.hang.f}], 0, l.hang.text.length);
             bfield.tf.wordWrap = false;
             bfield.tf.multiline = false;
             bfield.tf._width = bfield.tf.textWidth + 8 * TV.textScale;
-            // on the first line's baseline
-            bfield._y += Math.round(0.9 * (l.hang.size - l.hang.f.size));
             bfield.tvName = name;
             fields.push(bfield);
         }
@@ -446,18 +483,19 @@ function tvScaledFormat(f, k) {
     g.italic = f.italic;
     g.underline = f.underline;
     g.color = f.color;
-    g.size = f.size * k;
+    g.size = Math.round(tvExact(f.tvSize, f.size) * k);
     if (f.url != undefined) {
         g.url = f.url;
         g.target = f.target;
     }
     if (f.align != undefined) g.align = f.align;
-    if (f.blockIndent != undefined) g.blockIndent = f.blockIndent * k;
-    if (f.indent != undefined) g.indent = f.indent * k;
-    if (f.leading != undefined) g.leading = f.leading * k;
-    if (f.tabStops != undefined && f.tabStops != null) {
+    if (f.blockIndent != undefined) g.blockIndent = Math.round(tvExact(f.tvBlock, f.blockIndent) * k);
+    if (f.indent != undefined) g.indent = Math.round(tvExact(f.tvIndent, f.indent) * k);
+    if (f.leading != undefined) g.leading = Math.round(tvExact(f.tvLeading, f.leading) * k);
+    var from = tvExact(f.tvStops, f.tabStops);
+    if (from != undefined && from != null) {
         var stops = new Array();
-        for (var i = 0; i < f.tabStops.length; i++) stops.push(f.tabStops[i] * k);
+        for (var i = 0; i < from.length; i++) stops.push(Math.round(from[i] * k));
         g.tabStops = stops;
     }
     return g;

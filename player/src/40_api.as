@@ -106,6 +106,7 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
                   fill.src != undefined && String(fill.src).length > 0;
     if (picture) {
         var pic = tvLoadInto(c, tvUrl(fill.src), ox, oy, w, h, true);
+        pic._alpha = alpha;
         var mask = c.createEmptyMovieClip("shapeMask", tvDepth(c));
         mask.beginFill(0, 100);
         for (var m = 0; m < paths.length; m++) {
@@ -115,6 +116,8 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
         pic.setMask(mask);
         fillOn = false;
     }
+    // The outline lies over the fill; a picture fill is a clip of its own, so the outline is one too.
+    var lines = picture ? c.createEmptyMovieClip("outline", tvDepth(c)) : c;
     for (var i = 0; i < paths.length; i++) {
         var p = paths[i];
         if (p.hole) continue;
@@ -129,8 +132,8 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
         if (lineOn) {
             for (var q = i; q < paths.length && (q == i || paths[q].hole); q++) {
                 if (paths[q].noStroke) continue;
-                c.lineStyle(weight, lineColor, 100);
-                tvStrokePts(c, paths[q].pts, paths[q].closed, ox, oy, dash, Math.max(weight, 1));
+                lines.lineStyle(weight, lineColor, 100);
+                tvStrokePts(lines, paths[q].pts, paths[q].closed, ox, oy, dash, Math.max(weight, 1));
             }
         }
     }

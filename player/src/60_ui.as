@@ -144,6 +144,8 @@ function tvLayout() {
     tvBox(st.catcher, 0, 0, TV.slideW, TV.slideH, 0xFFFFFF, 0);
     st.mask.clear();
     tvBox(st.mask, 0, 0, TV.slideW, TV.slideH, 0, 100);
+    // The mask only shapes a slide: without one it would lie over the page as a black box.
+    st.mask._visible = TV.view != undefined;
     if (TV.view != undefined) TV.view.setMask(st.mask);
 
     var tb = _root.tvTitleBar;

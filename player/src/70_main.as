@@ -20,11 +20,12 @@ function tvNodeText(node) {
     return String(v);
 }
 
-// Whole percentage from the start of a text (blanks skipped, optional sign); 0 without one.
+// Percentage from the start of a text (blanks skipped, optional sign), to a tenth: a colour typed as
+// hex is kept in tenths of a per cent. 0 without one.
 function tvPercent(text) {
-    var n = parseInt(tvTrim(text), 10);
+    var n = parseFloat(tvTrim(text));
     if (isNaN(n)) return 0;
-    return tvClamp(n, 0, 100);
+    return tvClamp(Math.round(n * 10) / 10, 0, 100);
 }
 
 function tvReadSettings(xml) {

@@ -228,16 +228,20 @@ TEST_P(OpeningFiles, ValuesFollowTheReadingRules) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OpeningFiles,
     ::testing::Values(
-        // The builder's copy has no duration: it keeps the dialog's own, empty on opening.
-        ReadCase{"builders_copy", testfiles::Golden("default_interface.xml"), kDefaultsAll, true, ""},
+        // The builder's copy has no duration: the field shows the one the builder then uses, so that
+        // a save never writes an empty duration.
+        ReadCase{"builders_copy", testfiles::Golden("default_interface.xml"), kDefaultsAll, true, "10"},
         // Without checkAuto, automatic play reads as on.
         ReadCase{"no_auto", "<interface><titleBar>T</titleBar><checkNotes>False</checkNotes></interface>",
-                 "T:0:0:0:0:0:0:false:false:true:false", true, ""},
+                 "T:0:0:0:0:0:0:false:false:true:false", true, "10"},
         // A track bar holds 0 to 100: what a file says beyond is shown, sent and saved as the bar holds it.
         ReadCase{"out_of_range", "<interface><slider1_R>250</slider1_R><slider2_B>-7</slider2_B></interface>",
-                 ":100:0:0:0:0:0:false:false:false:false", true, ""},
+                 ":100:0:0:0:0:0:false:false:false:false", true, "10"},
+        // Tenths of a per cent are the exact colours of typed hex; more decimals are cut to one.
+        ReadCase{"tenths", "<interface><slider1_R>66.7</slider1_R><slider1_G>13.37</slider1_G></interface>",
+                 ":66.7:13.3:0:0:0:0:false:false:false:false", true, "10"},
         // A file that does not load leaves the values as they were, without a message.
-        ReadCase{"broken", "<interface><titleBar>a<b</titleBar>", ":0:0:0:0:0:0:false:false:false:false", true, ""},
+        ReadCase{"broken", "<interface><titleBar>a<b</titleBar>", ":0:0:0:0:0:0:false:false:false:false", true, "10"},
         ReadCase{"title_with_colon", "<interface><titleBar>Q&amp;A: one</titleBar><slideDuration>3</slideDuration>"
                                      "<checkFullScreen>yes</checkFullScreen></interface>",
                  "Q&A: one:0:0:0:0:0:0:false:false:false:true", true, "3"}),
@@ -246,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct HexCase {
   int id;
   std::string typed;
-  int red, green, blue;
+  int red, green, blue;  // what the track bars show
+  std::string sent;      // the colour sent: the bytes typed, as percentages to a tenth
 };
 
 class TypingHex : public ::testing::TestWithParam<HexCase> {};
@@ -261,21 +266,21 @@ TEST_P(TypingHex, SetsTheSlidersAndSendsEverything) {
   EXPECT_EQ(sliders[0], c.red);
   EXPECT_EQ(sliders[1], c.green);
   EXPECT_EQ(sliders[2], c.blue);
-  const std::string rgb = std::to_string(c.red) + ":" + std::to_string(c.green) + ":" + std::to_string(c.blue);
-  const std::string all = "Presentation:" + (menu ? rgb + ":0:0:0" : "28:33:39:" + rgb) + ":true:true:true:false";
+  const std::string all = "Presentation:" + (menu ? c.sent + ":0:0:0" : "28:33:39:" + c.sent) + ":true:true:true:false";
   EXPECT_EQ(o.view.sent, (Sent{{"interfaceObj.all", all}}));
   // The text stays as typed.
   EXPECT_EQ(menu ? o.view.c.menuHex : o.view.c.backHex, c.typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TypingHex,
-                         ::testing::Values(HexCase{customdlg::kMenuHex, "0x7F0000", 0, 0, 0},
-                                           HexCase{customdlg::kMenuHex, "475463", 27, 32, 38},
-                                           HexCase{customdlg::kMenuHex, "7F0000", 49, 0, 0},
-                                           HexCase{customdlg::kMenuHex, "", 0, 0, 0},
-                                           HexCase{customdlg::kBackHex, "ff", 0, 0, 100},
-                                           HexCase{customdlg::kBackHex, "FFFFFF12", 100, 100, 7},
-                                           HexCase{customdlg::kBackHex, "g00000", 0, 0, 0}));
+                         ::testing::Values(HexCase{customdlg::kMenuHex, "0x7F0000", 0, 0, 0, "0:0:0"},
+                                           HexCase{customdlg::kMenuHex, "475463", 27, 32, 38, "27.9:33:38.9"},
+                                           HexCase{customdlg::kMenuHex, "7F0000", 49, 0, 0, "49.9:0:0"},
+                                           HexCase{customdlg::kMenuHex, "AA2200", 66, 13, 0, "66.7:13.4:0"},
+                                           HexCase{customdlg::kMenuHex, "", 0, 0, 0, "0:0:0"},
+                                           HexCase{customdlg::kBackHex, "ff", 0, 0, 100, "0:0:100"},
+                                           HexCase{customdlg::kBackHex, "FFFFFF12", 100, 100, 7, "100:100:7.1"},
+                                           HexCase{customdlg::kBackHex, "g00000", 0, 0, 0, "0:0:0"}));
 
 TEST(CustomPlayerDlg, EachTrackBarSendsOnlyItsOwnPositionAndShowsTheHex) {
   struct Case {
@@ -435,9 +440,114 @@ INSTANTIATE_TEST_SUITE_P(Table, SavingAs,
                          ::testing::Values(SaveAsCase{"no_extension", "themes/talk", "talk.xml"},
                                            SaveAsCase{"with_extension", "themes/talk.xml", "talk.xml"},
                                            SaveAsCase{"upper_case_extension", "themes/talk.XML", "talk.XML"},
-                                           SaveAsCase{"other_extension", "themes/talk.txt", "talk.txt.xml"},
-                                           SaveAsCase{"cancel", std::nullopt, ""}),
+                                           SaveAsCase{"other_extension", "themes/talk.txt", "talk.txt.xml"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Cancel (or Escape) in the save-file dialog is the user's no: nothing is written, not even the
+// program folder's file, and the dialog stays open with the edits.
+TEST(CustomPlayerDlg, CancelInTheSaveDialogWritesNothingAndStaysOpen) {
+  const std::string folder = ProgramFolder("save_as_cancel");
+  const std::string before = testfiles::Golden("dialog_default_interface.xml");
+  testfiles::WriteAll(folder + "interface.xml", before);
+  Opened o(folder);
+  EnterTalk(o.view);
+  o.view.saveAnswer.reset();
+  o.dlg.OnSaveAs();
+  EXPECT_EQ(o.view.asked.size(), 1u);
+  EXPECT_EQ(testfiles::ReadAll(folder + "interface.xml"), before);
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"interface.xml"});
+  EXPECT_TRUE(o.view.ended.empty());
+  EXPECT_TRUE(o.view.messages.empty());
+  EXPECT_EQ(o.view.c.title, "My Talk");
+  // The edits are all still there: a second Save as with a name writes them.
+  o.view.saveAnswer = folder + "talk.xml";
+  o.dlg.OnSaveAs();
+  EXPECT_EQ(testfiles::ReadAll(folder + "interface.xml"), testfiles::Golden("dialog_interface.xml"));
+  EXPECT_EQ(o.view.ended, std::vector<int>{customdlg::kSaveAs});
+}
+
+// What the settings file cannot hold is refused, naming the field, and nothing is written; what it
+// can hold is written as typed.
+struct TypedCase {
+  const char* name;
+  int id;
+  std::string typed;
+  std::string message;  // a prefix; "" when the value is taken
+  std::string written;  // what the file then holds for it
+};
+
+class TypedValues : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValues, AreCheckedBeforeAnythingIsWritten) {
+  const TypedCase& c = GetParam();
+  const std::string folder = ProgramFolder("typed");
+  const std::string before = testfiles::Golden("dialog_default_interface.xml");
+  testfiles::WriteAll(folder + "interface.xml", before);
+  for (bool saveAs : {false, true}) {
+    SCOPED_TRACE(saveAs ? "Save as" : "Apply");
+    testfiles::WriteAll(folder + "interface.xml", before);
+    Opened o(folder);
+    o.view.Type(c.id, c.typed);
+    o.view.saveAnswer = folder + "copy.xml";
+    if (saveAs) o.dlg.OnSaveAs();
+    else o.dlg.OnApply();
+    if (c.message.empty()) {
+      EXPECT_TRUE(o.view.messages.empty()) << o.view.messages.at(0);
+      EXPECT_NE(testfiles::ReadAll(folder + "interface.xml").find(c.written), std::string::npos)
+          << testfiles::ReadAll(folder + "interface.xml");
+      continue;
+    }
+    ASSERT_EQ(o.view.messages.size(), 1u);
+    EXPECT_EQ(o.view.messages[0].rfind(c.message, 0), 0u) << o.view.messages[0];
+    EXPECT_EQ(testfiles::ReadAll(folder + "interface.xml"), before);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"interface.xml"});
+    EXPECT_TRUE(o.view.asked.empty()) << "refused before any file dialog";
+    EXPECT_TRUE(o.view.ended.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedValues,
+    ::testing::Values(
+        TypedCase{"duration_word", customdlg::kDuration, "abc", "Slide Duration: 'abc' is not a number of seconds", ""},
+        TypedCase{"duration_empty", customdlg::kDuration, "", "Slide Duration: '' is not", ""},
+        TypedCase{"duration_zero", customdlg::kDuration, "0", "Slide Duration: '0' is not", ""},
+        TypedCase{"duration_negative", customdlg::kDuration, "-5", "Slide Duration: '-5' is not", ""},
+        TypedCase{"duration_markup", customdlg::kDuration, "5</slideDuration>", "Slide Duration:", ""},
+        TypedCase{"duration_huge", customdlg::kDuration, "12345678", "Slide Duration:", ""},
+        TypedCase{"duration_whole", customdlg::kDuration, "15", "", "<slideDuration>15</slideDuration>"},
+        TypedCase{"duration_decimal", customdlg::kDuration, " 7.5 ", "", "<slideDuration>7.5</slideDuration>"},
+        TypedCase{"menu_letters", customdlg::kMenuHex, "ZZZ", "Menu color: 'ZZZ' is not a colour", ""},
+        TypedCase{"menu_short", customdlg::kMenuHex, "12345", "Menu color: '12345' is not a colour", ""},
+        TypedCase{"back_prefixed", customdlg::kBackHex, "0x1A2B3C", "Background color: '0x1A2B3C' is not", ""},
+        TypedCase{"back_hash", customdlg::kBackHex, "#1A2B3C", "Background color:", ""},
+        TypedCase{"menu_lower_case", customdlg::kMenuHex, "aa2200", "",
+                  "<slider1_R>66.7</slider1_R><slider1_G>13.4</slider1_G><slider1_B>0</slider1_B>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A colour typed is the colour kept: through the file and a new opening, and through a move of
+// another colour's track bar.
+TEST(CustomPlayerDlg, TypedColoursComeBackAsTyped) {
+  const std::string folder = ProgramFolder("colours_kept");
+  {
+    Opened o(folder);
+    o.view.Type(customdlg::kMenuHex, "AA2200");
+    o.view.Type(customdlg::kBackHex, "6A1B9A");
+    o.view.Slide(customdlg::kSlider1_B, 50);  // moves blue only
+    EXPECT_EQ(o.view.c.menuHex, "AA227F");
+    o.dlg.OnApply();
+    EXPECT_TRUE(o.view.messages.empty());
+  }
+  Opened again(folder);
+  EXPECT_EQ(again.view.c.menuHex, "AA227F");
+  EXPECT_EQ(again.view.c.backHex, "6A1B9A");
+  EXPECT_EQ(again.view.sent.at(0).second, "Presentation:66.7:13.4:50:41.6:10.6:60.4:true:true:true:false");
+  // A track bar moved with the keyboard raises nothing, yet what it shows is what is saved.
+  again.view.c.sliders[3] = 20;
+  again.dlg.OnApply();
+  EXPECT_NE(testfiles::ReadAll(folder + "interface.xml").find("<slider2_R>20</slider2_R><slider2_G>10.6</slider2_G>"),
+            std::string::npos);
+}
 
 TEST(CustomPlayerDlg, OpenTemplateLoadsTheChosenFileAndCancelReloadsTheCurrentOne) {
   const std::string folder = ProgramFolder("template");

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/webview.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,14 +48,42 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
   const wxRect preview = dialog->Preview()->GetScreenRect();
   const long area = static_cast<long>(preview.width) * preview.height;
 
-  // The program folder's settings: a black background, the default menu colour.
-  long black = 0;
+  // The program folder's settings at once, before anything changes: the empty slide page in white
+  // on the black background, in the default menu colour's frame.
+  long black = 0, white = 0, menu = 0;
   EXPECT_TRUE(RunUntil(
       [&] {
-        black = CountColour(Screenshot("opened"), preview, 0, 0, 0, 8);
-        return black > area / 4;
+        const wxImage shot = Screenshot("opened");
+        black = CountColour(shot, preview, 0, 0, 0, 8);
+        white = CountColour(shot, preview, 255, 255, 255, 8);
+        menu = CountColour(shot, preview, 0x47, 0x54, 0x63, 8);
+        return black > area / 50 && white > area / 4 && menu > area / 20;
       }))
-      << "the preview never drew its black background: " << black << " of " << area;
+      << "the preview never drew the page on its black background in the menu colour: black " << black
+      << ", white " << white << ", menu " << menu << " of " << area;
+
+  // Nothing changes now: the preview sleeps and draws no frames until the user does something.
+  wxWebView* web = dialog->Preview()->WebView();
+  const auto frames = [&] {
+    wxString count;
+    return web->RunScript("String(pace.frames)", &count) ? std::stol(count.ToStdString()) : -1L;
+  };
+  const auto sleeping = [&] {
+    wxString asleep;
+    return web->RunScript("String(pace.sleeping)", &asleep) && asleep == "true";
+  };
+  ASSERT_TRUE(RunUntil(sleeping)) << "the still preview never went to sleep";
+  const long asleep = frames();
+  EXPECT_GT(asleep, 0);
+  // A while of the page's own (a timer it sets), whatever its length, brings no frame.
+  web->RunScript("window.taveloNap = false; setTimeout(function () { window.taveloNap = true; }, 1500);");
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        wxString nap;
+        return web->RunScript("String(window.taveloNap)", &nap) && nap == "true";
+      }));
+  EXPECT_EQ(frames(), asleep) << "frames were drawn while nothing changed";
+  EXPECT_TRUE(sleeping());
 
   // The user types a background colour: the preview turns red.
   auto* backHex = Find<wxTextCtrl>(dialog, customdlg::kBackHex);
@@ -65,9 +94,10 @@ void ChangeColoursAndProbe(CCustomPlayerFrame* dialog) {
   EXPECT_TRUE(RunUntil(
       [&] {
         red = CountColour(Screenshot("background_red"), preview, 255, 0, 0);
-        return red > area / 4;
+        return red > area / 50;
       }))
       << "the preview's background did not turn red: " << red << " of " << area;
+  EXPECT_GT(frames(), asleep) << "the change woke the preview";
 
   // The menu colour: its bars turn green.
   const long greenBefore = CountColour(Screenshot("before_menu"), preview, 0, 255, 0);

@@ -347,7 +347,7 @@ TEST(PresentationDlg, TemplatesAreChosenRestoredAndCopiedOnSave) {
   EXPECT_TRUE(w.Enabled(cpd::kRestoreTemplate));
   EXPECT_EQ(w.text[cpd::kTemplatePath], other + "dark.xml");
   EXPECT_EQ(w.preview, std::vector<std::string>{"interfaceObj.all=Presentation:28:33:39:100:0:0:true:true:false:false"});
-  EXPECT_EQ(w.dlg.m_strDuration, "7") << "the template's duration lands in the slide's field member";
+  EXPECT_EQ(w.dlg.m_strDuration, "10") << "the template's duration is no slide's";
   EXPECT_TRUE(w.dlg.PreviewSettings().checkAuto) << "automatic play is not read";
 
   w.dlg.OnRestoreTemplate();
@@ -360,6 +360,28 @@ TEST(PresentationDlg, TemplatesAreChosenRestoredAndCopiedOnSave) {
   ASSERT_TRUE(w.dlg.SaveSlidesXml());
   EXPECT_EQ(testfiles::ReadAll(dir + "interface.xml"), chosen);
   EXPECT_EQ(testfiles::ReadAll(other + "dark.xml"), chosen);
+}
+
+// Restore takes the template back and leaves the slide alone: the duration typed (or read) stays,
+// however empty the templates' own defaults are, and the save writes it.
+TEST(PresentationDlg, RestoringTheTemplateKeepsTheSlidesDuration) {
+  const std::string dir = MakePresentation("presentation_dlg_restore", 2, true);
+  const std::string other = testfiles::FreshFolder("presentation_dlg_restore_templates");
+  testfiles::WriteAll(dir + "interface.xml", "<interface><titleBar>Own</titleBar><slideDuration></slideDuration></interface>");
+  testfiles::WriteAll(other + "empty.xml", "<interface><titleBar>E</titleBar><slideDuration></slideDuration></interface>");
+  FakePresentationWindow w(ProgramFolder());
+  Open(w, dir);
+  EXPECT_EQ(w.text[cpd::kDuration], "10");
+  w.dlg.OnRestoreTemplate();
+  EXPECT_EQ(w.text[cpd::kDuration], "10");
+  w.text[cpd::kDuration] = "25";
+  w.picked = other + "empty.xml";
+  w.dlg.OnBrowseTemplate();
+  w.dlg.OnRestoreTemplate();
+  EXPECT_EQ(w.text[cpd::kDuration], "25");
+  ASSERT_TRUE(w.dlg.SaveSlidesXml());
+  EXPECT_EQ(testfiles::ReadAll(dir + "slides.xml"),
+            DialogText("Presentation", {{"Title 1", "Notes 1", "25"}, {"Title 2", "Notes 2", "20"}}));
 }
 
 TEST(PresentationDlg, FSCommands) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -39,9 +40,12 @@ class RecordingView : public CVantrelView {
   }
   bool ShellOpen(const std::string& target) override {
     opened.push_back(target);
-    return true;
+    return canOpen;
   }
-  void PlayPresentation(const std::string& path) override { played.push_back(path); }
+  tavelo::player::PlayResult PlayPresentation(const std::string& path) override {
+    played.push_back(path);
+    return playResult;
+  }
   void SetPreviewMovie(const std::string& path) override { movie = path; }
   void RunAboutBox() override { ++aboutBoxes; }
   void RunSideDialog(int id) override { sideDialogs.push_back(id); }
@@ -55,6 +59,8 @@ class RecordingView : public CVantrelView {
   std::optional<std::string> picked;
   std::string movie;
   bool answer = false;
+  bool canOpen = true;
+  tavelo::player::PlayResult playResult{true, "http://127.0.0.1:1/index.html", true, "", 0};
   int aboutBoxes = 0, yields = 0, ended = 0;
   std::vector<int> sideDialogs;
 };
@@ -95,10 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"", "", "", "", true},
                       StartCase{"/talks/deck.ppt", "/talks/deck.ppt", "/talks/", "", true},
                       StartCase{"/talks/DECK.PPT", "/talks/DECK.PPT", "/talks/", "", true},
-                      StartCase{"/talks/deck.Ppt", kCommandLineHint, "", "/talks/deck.Ppt", false},
+                      // Every kind the program converts is taken for a presentation, in any letter case.
+                      StartCase{"/talks/deck.Ppt", "/talks/deck.Ppt", "/talks/", "", true},
                       StartCase{"/talks/deck.pptx", "/talks/deck.pptx", "/talks/", "", true},
+                      StartCase{"/talks/deck.odp", "/talks/deck.odp", "/talks/", "", true},
+                      StartCase{"/talks/DECK.ODP", "/talks/DECK.ODP", "/talks/", "", true},
+                      StartCase{"/talks/notes.txt", kCommandLineHint, "", "/talks/notes.txt", false},
                       StartCase{"/out/deck", kCommandLineHint, "", "/out/deck", false},
                       StartCase{"deck.ppt", "deck.ppt", "", "", true}));
+
+// A folder is an exported folder, whatever its name says.
+TEST(StartUp, AFolderNamedLikeAPresentationIsAnExportedFolder) {
+  const fs::path folder = testfiles::FreshFolder("desktop", "start_folder") / "talk.ppt";
+  fs::create_directories(folder);
+  RecordingView view;
+  CVantrelDlg dlg(view, nullptr, "/opt/tavelo");
+  dlg.OnInitDialog({"tavelo", folder.string()}, nullptr);
+  EXPECT_EQ(dlg.m_strCommandLine, folder.string());
+  EXPECT_EQ(dlg.m_strSourceFile, kCommandLineHint);
+}
 
 TEST(StartUp, WritesTheProgramPathsIntoTheKeyStore) {
   const fs::path folder = testfiles::FreshFolder("desktop", "keystore");
@@ -119,7 +140,7 @@ TEST(Buttons, SourceFileFillsAnEmptyDestinationAndClearsTheFolderRun) {
   dlg.m_strSourceFolder = "/in/";
   view.picked = "/talks/demo.ppt";
   dlg.OnSelectSourceFile();
-  EXPECT_EQ(view.pickerAsked.at(0), "PowerPoint|*.ppt|Select Source File|");
+  EXPECT_EQ(view.pickerAsked.at(0), "Presentations|*.ppt;*.pptx;*.odp|Select Source File|");
   EXPECT_EQ(dlg.m_strSourceFile, "/talks/demo.ppt");
   EXPECT_EQ(dlg.m_strDestination, "/talks/");
   EXPECT_FALSE(dlg.m_bBatchMode);
@@ -168,15 +189,39 @@ TEST(Buttons, FolderBrowsersAddTheTrailingSlashAndSetTheFolderRun) {
 TEST(Buttons, HelpAboutAndSideDialogs) {
   RecordingView view;
   CVantrelDlg dlg(view, nullptr, "/opt/tavelo/");
-  dlg.OnOpenHelp();
-  EXPECT_EQ(view.opened, std::vector<std::string>{"/opt/tavelo/tavelo.chm"});
   dlg.OnAbout();
   EXPECT_EQ(view.aboutBoxes, 1);
   dlg.OnCustomizePlayer();
   dlg.OnModifyPresentation();
   EXPECT_EQ(view.sideDialogs, (std::vector<int>{dlg::kCustomize, dlg::kModify}));
-  dlg.OnSupport();  // no Corvane control: nothing happens
   EXPECT_TRUE(view.messages.empty());
+}
+
+// Help and Support each show something or say why not.
+TEST(Buttons, HelpAndSupportAlwaysAnswer) {
+  const fs::path program = testfiles::FreshFolder("desktop", "help");
+  RecordingView view;
+  CVantrelDlg dlg(view, nullptr, program.string());
+  dlg.OnOpenHelp();
+  EXPECT_TRUE(view.opened.empty());
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0], "No help is installed: the help file '" + program.string() + "/tavelo.chm' is missing.");
+  testfiles::WriteAll(program / "tavelo.chm", "help");
+  view.canOpen = false;
+  dlg.OnOpenHelp();
+  EXPECT_EQ(view.opened, std::vector<std::string>{program.string() + "/tavelo.chm"});
+  EXPECT_EQ(view.messages.at(1).rfind("The help file '" + program.string() + "/tavelo.chm' cannot be opened", 0), 0u);
+
+  view.opened.clear();
+  view.canOpen = true;
+  dlg.OnSupport();
+  EXPECT_EQ(view.opened, std::vector<std::string>{kSupportWebPage});
+  EXPECT_EQ(view.messages.size(), 2u);
+  view.canOpen = false;
+  dlg.OnSupport();
+  ASSERT_EQ(view.messages.size(), 3u);
+  EXPECT_EQ(view.messages[2], std::string("Tavelo support is at ") + kSupportWebPage +
+                                  "\nNo web browser could be started: open that address in one by hand.");
 }
 
 TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
@@ -187,6 +232,7 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
 
   struct Throwing : CMissingExportControl {
     void initPowerPoint(std::string&) override { throw CDispatchError("no office"); }
+    std::string exportNotes() override { return "the office is not installed"; }
   } control;
   dlg.SetExportControl(&control);
   const fs::path folder = testfiles::FreshFolder("desktop", "failing");
@@ -195,11 +241,117 @@ TEST(Conversion, MissingSourceAndFailingExportControlGiveTheirMessages) {
   dlg.m_strDestination = (folder / "out").string() + "/";
   view.messages.clear();
   dlg.OnConvert();
+  // The control's cause first, then the step's own text.
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0].rfind("Could not initializate Powerpoint.", 0), 0u);
+  EXPECT_EQ(view.messages[0].rfind("The presentation '" + dlg.m_strSourceFile +
+                                       "' could not be converted: the office is not installed\n\n"
+                                       "Could not initializate Powerpoint.",
+                                   0),
+            0u)
+      << view.messages[0];
   EXPECT_FALSE(Enabled(view, dlg::kConvert) == false);  // given back
   EXPECT_TRUE(Enabled(view, dlg::kUpdate));
   EXPECT_FALSE(dlg.IsConverting());
+}
+
+// What the user types is taken as what the pickers give: a typed source fills the empty destination
+// with its folder, and the conversion runs.
+TEST(Conversion, ATypedSourceGetsItsFolderAsTheDestination) {
+  const fs::path folder = testfiles::FreshFolder("desktop", "typed_source");
+  testfiles::WriteAll(folder / "deck.odp", "x");
+  struct Exporting : CMissingExportControl {
+    void exportXML(std::string&, std::string& destination, std::string&) override { seen = destination; }
+    std::string seen;
+  } control;
+  RecordingView view;
+  CVantrelDlg dlg(view, nullptr, (folder / "program").string());
+  dlg.SetExportControl(&control);
+  dlg.m_strSourceFile = (folder / "deck.odp").string();
+  dlg.OnConvert();
+  EXPECT_EQ(dlg.m_strDestination, folder.string() + "/");
+  EXPECT_EQ(control.seen, folder.string() + "/");
+  ASSERT_FALSE(view.messages.empty());
+  EXPECT_EQ(view.messages[0].find("Incorrect directory"), std::string::npos) << view.messages[0];
+}
+
+// A failed conversion says so in the status line and empties the bar; the message names the real
+// cause first, then the fixed text.
+TEST(Conversion, AFailureShowsItselfWithItsCauseFirst) {
+  const fs::path folder = testfiles::FreshFolder("desktop", "failure_cause");
+  testfiles::WriteAll(folder / "deck.ppt", "not a presentation");
+  fs::create_directories(folder / "out");
+  // The control logs what went wrong, as the real one does, and writes nothing else.
+  struct Logging : CMissingExportControl {
+    void openPresentation(std::string&) override {
+      testfiles::WriteAll(log, "openPresentation: the file is not a presentation\n");
+      ++opened;
+    }
+    std::string log;
+    int opened = 0;
+  } control;
+  control.log = (folder / "out/log.txt").string();
+  RecordingView view;
+  CVantrelDlg dlg(view, nullptr, (folder / "program").string());
+  dlg.SetExportControl(&control);
+  dlg.m_strSourceFile = (folder / "deck.ppt").string();
+  dlg.m_strDestination = (folder / "out").string() + "/";
+  dlg.OnExportStatusChange(6, 6, "Preparing slides");
+  dlg.OnConvert();
+  ASSERT_EQ(view.messages.size(), 1u);
+  const std::string& message = view.messages[0];
+  const std::string cause = "The presentation '" + dlg.m_strSourceFile +
+                            "' could not be converted: openPresentation: the file is not a presentation\n\nXML file '";
+  EXPECT_EQ(message.rfind(cause, 0), 0u) << message;
+  EXPECT_NE(message.find("' does not exist. Possible causes:\n1. PowerPoint failed to initialize."), std::string::npos);
+  EXPECT_EQ(dlg.m_strStatus, kConversionFailedStatus);
+  EXPECT_EQ(view.positions.back(), 0);
+  EXPECT_TRUE(Enabled(view, dlg::kConvert));
+}
+
+TEST(Conversion, AnUnwritableDestinationIsNamedAsTheCause) {
+  const fs::path folder = testfiles::FreshFolder("desktop", "unwritable");
+  testfiles::WriteAll(folder / "deck.ppt", "x");
+  const bool root = ::geteuid() == 0;
+  std::optional<testfiles::SmallTmpfs> mount;
+  fs::path destination = folder / "out";
+  if (root) {
+    mount.emplace("desktop_unwritable", 64);
+    if (!mount->Mounted()) GTEST_SKIP() << "cannot mount a memory file system";
+    destination = mount->Path();
+    ASSERT_EQ(::mount("tmpfs", destination.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+  } else {
+    fs::create_directories(destination);
+    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  RecordingView view;
+  CMissingExportControl control;
+  CVantrelDlg dlg(view, nullptr, (folder / "program").string());
+  dlg.SetExportControl(&control);
+  dlg.m_strSourceFile = (folder / "deck.ppt").string();
+  dlg.m_strDestination = destination.string() + "/";
+  dlg.OnConvert();
+  if (!root) fs::permissions(destination, fs::perms::owner_all);
+  ASSERT_EQ(view.messages.size(), 1u);
+  // found before the office is asked: the output folder cannot be made in it
+  const std::string cause = "The output folder '" + destination.string() + "/deck/' cannot be created: ";
+  EXPECT_EQ(view.messages[0].rfind(cause, 0), 0u) << view.messages[0];
+  EXPECT_NE(view.messages[0].find("\n\nXML file '"), std::string::npos);
+  EXPECT_EQ(dlg.m_strStatus, kConversionFailedStatus);
+}
+
+// "Yes" to the final question without a browser gives the address to open by hand.
+TEST(Conversion, WithoutABrowserTheAddressIsGiven) {
+  RecordingView view;
+  CVantrelDlg dlg(view, nullptr, "/opt/tavelo/");
+  view.playResult = {true, "http://127.0.0.1:4321/index.html", false, "", 0};
+  dlg.OpenPresentation("/talks/deck/index.html");
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0], "No web browser could be started to show the presentation.\nOpen this address in a web "
+                              "browser by hand:\nhttp://127.0.0.1:4321/index.html");
+  view.playResult = {false, "", false, "no executable player at /opt/tavelo/TaveloPresentation", 0};
+  dlg.OpenPresentation("/talks/deck/index.html");
+  EXPECT_EQ(view.messages.at(1),
+            "The presentation cannot be shown: no executable player at /opt/tavelo/TaveloPresentation");
 }
 
 TEST(Conversion, ExportedFolderBuildsAsksAndClosesWithProgressAndAClampedRange) {

@@ -8,6 +8,9 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <httplib.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "app/PPTPropertyView.h"
 #include "app/ShockwaveFlash.h"
 #include "app/VantrelFrame.h"
+#include "player/PresentationServer.h"
 #include "platform/Component.h"
 #include "platform/KeyStore.h"
 #include "support/TestFiles.h"
@@ -83,7 +87,10 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
     if (style & wxYES_NO) Screenshot("main_dialog_final_question");
     return (style & wxYES_NO) ? wxNO : wxOK;
   };
-  DesktopPorts::playPresentation = [&](const std::string&) { ADD_FAILURE() << "nothing is opened on No"; };
+  DesktopPorts::playPresentation = [&](const std::string&) {
+    ADD_FAILURE() << "nothing is opened on No";
+    return tavelo::player::PlayResult{};
+  };
 
   CKeyStore store(CKeyStore::DefaultPath());
   CComponentLayer layer(store);
@@ -125,15 +132,27 @@ TEST_F(DesktopWindow, PreviewDrawsAndConvertBuildsTheExportedFolder) {
   wxTheApp->ProcessPendingEvents();
 }
 
-TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
+// A user's whole way with a real presentation of each kind: chosen in the file dialog (which offers
+// every kind the program converts), converted through LibreOffice while the bar moves, and "Yes" to
+// the final question on a machine without a browser, which gives the address to open by hand.
+struct DeckCase {
+  const char* file;
+};
+
+class RealPresentations : public DesktopWindow, public ::testing::WithParamInterface<DeckCase> {};
+
+TEST_P(RealPresentations, ChosenInTheFileDialogConvertAndGiveTheirAddress) {
 #if !TAVELO_HAVE_LIBREOFFICE
   GTEST_SKIP() << "LibreOffice is not installed";
 #endif
-  const fs::path source = kOutput / "source" / "sample.pptx";
-  const fs::path destination = kOutput / "destination";
+  const std::string file = GetParam().file;
+  const fs::path work = kOutput / ("deck_" + fs::path(file).extension().string().substr(1));
+  const fs::path source = work / "source" / file;
+  const fs::path destination = work / "destination";
+  fs::remove_all(work);
   fs::create_directories(source.parent_path());
   fs::create_directories(destination);
-  fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "samples/sample.pptx", source);
+  fs::copy_file(fs::path(TAVELO_SOURCE_DIR) / "samples" / file, source);
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
@@ -143,8 +162,8 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
       return wxOK;
     }
     questions.push_back(text);
-    Screenshot("deck_final_question");
-    return wxNO;
+    Screenshot(work.filename().string() + "_final_question");
+    return wxYES;
   };
   std::string filter;
   DesktopPorts::pickFile = [&](wxWindow*, const std::string& wanted, const std::string&, const std::string&) {
@@ -152,7 +171,18 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
     return std::optional<std::string>(source.string());
   };
   CDirDialog::SetBrowser([&](const CDirDialog::Request&) { return std::optional<std::string>(destination.string()); });
-  DesktopPorts::playPresentation = [&](const std::string&) { ADD_FAILURE() << "nothing is opened on No"; };
+  // The real player serves the result; no browser can be started.
+  std::vector<std::string> browsed;
+  tavelo::player::SetBrowserOpener([&](const std::string& url) {
+    browsed.push_back(url);
+    return false;
+  });
+  std::vector<int> players;
+  DesktopPorts::playPresentation = [&](const std::string& path) {
+    tavelo::player::PlayResult shown = tavelo::player::PlayFinishedPresentation(path, TAVELO_PROGRAM_DIR);
+    if (shown.pid > 0) players.push_back(shown.pid);
+    return shown;
+  };
 
   CKeyStore store(CKeyStore::DefaultPath());
   CComponentLayer layer(store);
@@ -165,7 +195,7 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
   frame->Show();
 
   Click(frame, dlg::kSelectSourceFile);
-  EXPECT_EQ(filter, "PowerPoint (*.ppt)|*.ppt");
+  EXPECT_EQ(filter, "Presentations (*.ppt;*.pptx;*.odp)|*.ppt;*.pptx;*.odp;*.PPT;*.PPTX;*.ODP");
   Click(frame, dlg::kSelectDestination);
   CDirDialog::SetBrowser(nullptr);
   EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kSourceFile))->GetValue(), source.string());
@@ -186,23 +216,83 @@ TEST_F(DesktopWindow, ConvertTurnsARealPresentationIntoAFlashPresentation) {
         // One picture of the bar part way.
         if (!midShot && frame->Progress()->GetValue() > 0 && frame->Progress()->GetValue() < frame->Progress()->GetRange()) {
           midShot = true;
-          Screenshot("deck_converting");
+          Screenshot(work.filename().string() + "_converting");
         }
       });
   ASSERT_TRUE(ended) << "the conversion did not end";
 
-  for (const std::string& message : messages) ADD_FAILURE() << "unexpected message: " << message;
-  ASSERT_EQ(questions.size(), 1u);
+  ASSERT_EQ(questions.size(), 1u) << (messages.empty() ? "" : messages[0]);
   EXPECT_EQ(questions[0].rfind("Conversion successfully completed.\nPresentation PowerPoint size: ", 0), 0u)
       << questions[0];
   EXPECT_NE(questions[0].find("\n\nDo you want to run the web presentation now?"), std::string::npos) << questions[0];
   const fs::path presentation = destination / "sample";
-  for (const char* file : {"main.swf", "slides.xml", "Slide1.swf"})
-    EXPECT_TRUE(fs::is_regular_file(presentation / file)) << file;
+  for (const char* name : {"main.swf", "slides.xml", "Slide1.swf", "Slide3.swf"})
+    EXPECT_TRUE(fs::is_regular_file(presentation / name)) << name;
   const std::set<int> positions(frame->ProgressSeen().begin(), frame->ProgressSeen().end());
   EXPECT_GE(positions.size(), 3u) << "the progress bar hardly moved";
-  // A presentation chosen in the window leaves the window open.
+  // Yes without a browser: the player serves the presentation and the user is given its address.
+  ASSERT_EQ(browsed.size(), 1u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "No web browser could be started to show the presentation.\nOpen this address in a web "
+                         "browser by hand:\n" + browsed[0]);
+  httplib::Client client("127.0.0.1", std::stoi(browsed[0].substr(browsed[0].rfind(':') + 1)));
+  const auto page = client.Get("/slides.xml");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, testfiles::ReadAll(presentation / "slides.xml"));
+  for (int pid : players) ::kill(pid, SIGTERM);
+  // A presentation chosen in the window leaves the window open, its status line clear.
   EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kStatus))->GetValue(), "");
+  tavelo::player::SetBrowserOpener(nullptr);
+  DesktopPorts::playPresentation = nullptr;
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RealPresentations, ::testing::Values(DeckCase{"sample.pptx"}, DeckCase{"sample.odp"}),
+                         [](const auto& info) { return fs::path(info.param.file).extension().string().substr(1); });
+
+// The fields take what the user types: a destination typed in the window is the one converted
+// into, and a failed conversion says so in the status line and empties the bar.
+TEST_F(DesktopWindow, TypedFieldsAreTakenAndAFailureShowsInTheStatusLine) {
+  const fs::path work = kOutput / "typed";
+  fs::remove_all(work);
+  fs::create_directories(work / "typed_destination");
+  testfiles::WriteAll(work / "deck.ppt", "x");
+  std::vector<std::string> messages;
+  DesktopPorts::messageBox = [&](const std::string& text, const std::string&, long style) {
+    messages.push_back(text);
+    return (style & wxYES_NO) ? wxNO : wxOK;
+  };
+  // The export control writes nothing: the conversion fails as a presentation that cannot be read does.
+  CMissingExportControl control;
+  auto* frame = new CVantrelFrame(nullptr, TAVELO_PROGRAM_DIR);
+  frame->Logic().SetExportControl(&control);
+  frame->Logic().OnInitDialog({"tavelo"}, nullptr);
+  frame->Move(0, 0);
+  frame->Show();
+  auto* source = static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kSourceFile));
+  auto* destination = static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kDestination));
+  ASSERT_TRUE(RunUntil([&] { return destination->IsShownOnScreen(); }));
+  wxUIActionSimulator input;
+  for (auto [field, text] : {std::pair{source, (work / "deck.ppt").string()},
+                             std::pair{destination, (work / "typed_destination").string()}}) {
+    field->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return field->HasFocus(); }));
+    input.Text(text.c_str());
+    EXPECT_TRUE(RunUntil([&] { return field->GetValue() == text; }))
+        << "typed into the field: '" << field->GetValue() << "'";
+  }
+  windowtest::SettledScreenshot(kOutput / "main_dialog_typed.png", frame->GetScreenRect());
+  windowtest::Press(frame->FindWindow(wxID_OK));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("XML file '" + (work / "typed_destination/deck/structure.xml").string() + "' does not exist"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(static_cast<wxTextCtrl*>(frame->FindWindow(dlg::kStatus))->GetValue(), kConversionFailedStatus);
+  EXPECT_EQ(frame->Progress()->GetValue(), 0);
+  windowtest::SettledScreenshot(kOutput / "main_dialog_failed.png", frame->GetScreenRect());
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }

@@ -181,7 +181,7 @@ TEST_F(PresentationWindow, ModifyExistingPresentationShowsTheChosenSlides) {
   ASSERT_EQ(seen.sent.size(), 2u);
   EXPECT_EQ(seen.sent[0].first, "interfaceObj.all");
   EXPECT_EQ(seen.sent[1], std::make_pair(std::string("_root.jumpFromExt"), deck.string() + "/Slide1.swf"));
-  EXPECT_EQ(seen.swfFilter, "Flash File (*.swf)|*.swf");
+  EXPECT_EQ(seen.swfFilter, "Flash File (*.swf)|*.swf;*.SWF");
   EXPECT_EQ(OpenEditingDialog(), nullptr) << "Cancel closed it";
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();

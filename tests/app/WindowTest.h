@@ -19,8 +19,12 @@
 
 namespace windowtest {
 
-// A fresh output folder, its own configuration folder, and wx on the display.
+// A fresh output folder, its own configuration folder, and wx on the display; once per process,
+// however many suites ask.
 inline bool StartWx(const std::filesystem::path& output) {
+  static bool started = false;
+  if (started) return true;
+  started = true;
   std::filesystem::remove_all(output);
   std::filesystem::create_directories(output / "config");
   setenv("XDG_CONFIG_HOME", (output / "config").c_str(), 1);
@@ -40,6 +44,25 @@ inline wxImage Screenshot(const std::filesystem::path& file) {
   const std::string command = "import -window root '" + file.string() + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return wxImage();
   return wxImage(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// The screen once a window's pixels have settled: GTK hands its drawing to the X server after the
+// loop has run, so a picture is kept once two in a row agree (or the patience runs out).
+inline wxImage SettledScreenshot(const std::filesystem::path& file, const wxRect& rect,
+                                 std::chrono::seconds patience = std::chrono::seconds(30)) {
+  wxImage last;
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (true) {
+    wxTheApp->Yield(true);
+    wxImage shot = Screenshot(file);
+    const bool same = last.IsOk() && shot.IsOk() && shot.GetSubImage(rect).IsOk() &&
+                      std::equal(shot.GetSubImage(rect).GetData(),
+                                 shot.GetSubImage(rect).GetData() + rect.width * rect.height * 3,
+                                 last.GetSubImage(rect).GetData());
+    if (same || std::chrono::steady_clock::now() > end) return shot;
+    last = shot;
+    wxMilliSleep(100);
+  }
 }
 
 // Pixels of the rectangle within `tolerance` of a colour.

@@ -165,14 +165,43 @@ TEST(SlidesXml, TitlesNotesAndDurations) {
 TEST(SlidesXml, CharactersOutsideTheCodePageReachTitlesNotesAndRuns) {
   const WalkResult r = WalkXml(
       "<Slides><Slide><Name>\xE4\xB8\xAD title</Name><Notes>\xE6\x96\x87 notes</Notes><Object name='o1'><Text>"
-      "<Paragraph><Content><Word><ContentWord>\xE5\xAD\x97 \xC3\xA9</ContentWord></Word></Content></Paragraph>"
+      "<Paragraph><Content><Word><ContentWord>\xE5\xAD\x97 \xC3\xA9 \xF0\x9F\x98\x80</ContentWord></Word></Content></Paragraph>"
       "</Text></Object></Slide></Slides>");
   ASSERT_FALSE(r.error) << r.errorText;
   EXPECT_TRUE(Contains(r.slidesXml, "<title>&#20013; title</title>\n<notes>&#25991; notes</notes>")) << r.slidesXml;
   std::string scripts;
   for (const auto& m : r.movies) scripts += m.second;
   // the run keeps the UTF-8 bytes of the character, which the player reads as that character
-  EXPECT_TRUE(Contains(scripts, "pContent:'\xE5\xAD\x97 \xE9'")) << scripts;
+  EXPECT_TRUE(Contains(scripts, "pContent:'\xE5\xAD\x97 \xE9 \xF0\x9F\x98\x80'")) << scripts;
+}
+
+// slides.xml tells the page to load the player's fallback faces before the first slide when some
+// text of the presentation needs them: other scripts, symbols beyond the faces' own.
+TEST(SlidesXml, SaysWhenThePlayerNeedsItsFallbackFaces) {
+  struct Case {
+    const char* name;
+    const char* notes;
+    const char* run;
+    const char* bullet;
+    bool fallback;
+  } cases[] = {
+      {"Plain", "", "caf\xC3\xA9 \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC", "8226", false},
+      {"Plain", "", "x", "61607", false},  // a symbol font's own code: the player's look-alike
+      {"\xCE\xA9mega", "", "x", "8226", false},  // Greek: in the faces themselves
+      {"\xD7\x90", "", "x", "8226", true},
+      {"Plain", "\xD8\xB9", "x", "8226", true},
+      {"Plain", "", "\xE4\xB8\xAD", "8226", true},
+      {"Plain", "", "x", "9670", true},
+  };
+  for (const Case& c : cases) {
+    const WalkResult r = WalkXml(std::string("<Slides><Slide><Name>") + c.name + "</Name><Notes>" + c.notes +
+                                 "</Notes><Object name='o1'><Text><Paragraph><Content><Word><ContentWord>" + c.run +
+                                 "</ContentWord></Word></Content><Bullet><BulletType>ppBulletUnnumbered</BulletType>"
+                                 "<BulletCharacter>" + c.bullet + "</BulletCharacter></Bullet></Paragraph></Text>"
+                                 "</Object></Slide></Slides>");
+    ASSERT_FALSE(r.error) << r.errorText;
+    EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\">\n<slide>"), c.fallback) << c.name << c.run << c.bullet;
+  }
 }
 
 TEST(SlidesXml, TitleFallsBackToSlide) {
@@ -393,6 +422,7 @@ struct FontCase {
   const char* font;
   const char* systemFamily;  // what the system's match answers
   const char* playerFont;
+  bool fallbackFaces;  // the player loads its fallback faces for it
 };
 
 class RunFonts : public testing::TestWithParam<FontCase> {};
@@ -413,14 +443,16 @@ TEST_P(RunFonts, FollowTheSystemsMatchWhereThePlayerShipsTheFace) {
   const std::string s = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(s, std::string("word = {pFont:'") + c.playerFont + "',")) << s;
   EXPECT_EQ(asked, 1) << "each name is asked about once";
+  EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\">"), c.fallbackFaces) << r.slidesXml;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFonts,
-    testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif"},
-                    FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans"},
-                    FontCase{"Arial", "Liberation Sans", "Liberation Sans"},
-                    FontCase{"Calibri", "Carlito", "Carlito"},
+    testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif", true},
+                    FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans", true},
+                    FontCase{"Arial", "Liberation Sans", "Liberation Sans", false},
+                    FontCase{"Calibri", "Carlito", "Carlito", false},
+                    FontCase{"Arial Narrow", "Liberation Sans Narrow", "Liberation Sans Narrow", true},
                     // the system has a face the player does not ship: the player's own choice
-                    FontCase{"Georgia", "Gelasio", "Georgia"},
-                    FontCase{"Tahoma", "", "Tahoma"}));
+                    FontCase{"Georgia", "Gelasio", "Georgia", false},
+                    FontCase{"Tahoma", "", "Tahoma", false}));

@@ -7,7 +7,12 @@
 #include <functional>
 #include <map>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "support/TestFiles.h"
 #include "builder/ConversionDriver.h"
@@ -55,6 +60,7 @@ struct FakeExportControl : CExportControlPort {
   std::vector<std::string> calls;
   std::string source;
   std::function<void()> onOpen, onExport;
+  std::string notes;  // what exportNotes answers
   void Call(const std::string& name) {
     calls.push_back(name);
     if (name == failAt || (name == "exportXML" && failFor && failFor(source))) throw CDispatchError(name);
@@ -73,6 +79,7 @@ struct FakeExportControl : CExportControlPort {
     if (!fixture.empty())
       fs::copy(kFixtures / fixture, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+  std::string exportNotes() override { return notes; }
   void closePresentation() override { Call("closePresentation"); }
   void quitPowerPoint() override { Call("quitPowerPoint"); }
   // Every MP3 file asked for, and the one answer given.
@@ -208,7 +215,10 @@ TEST_F(Driver, FailuresStopWithTheirMessageAndLeaveWhatTheyShould) {
       EXPECT_TRUE(port.messages.empty()) << port.messages[0];
     } else {
       ASSERT_EQ(port.messages.size(), 1u);
-      EXPECT_EQ(port.messages[0].substr(0, c.message.size()), c.message);
+      // After the cause, where one is known.
+      const std::string& cause = driver.FailureCause();
+      const std::string shown = cause.empty() ? port.messages[0] : port.messages[0].substr(cause.size() + 2);
+      EXPECT_EQ(shown.substr(0, c.message.size()), c.message) << port.messages[0];
     }
     EXPECT_TRUE(port.buttonsEnabled);
     EXPECT_EQ(fs::exists(Out()), c.outputFolderExists);
@@ -231,12 +241,11 @@ TEST_F(Driver, FailedExportSaysWhyFromTheControlsLogAndLeavesNothing) {
   EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
   ASSERT_EQ(port.messages.size(), 1u);
   const std::string& m = port.messages[0];
-  EXPECT_EQ(m.substr(0, 9), "XML file ");
-  const std::string tail = "\n\nThe presentation '" + driver.m_strSourceFile +
-                           "' could not be converted.\nopenPresentation strFilename=talk.ppt - it is damaged\n"
-                           "exportXML strFilename=talk.ppt";
-  ASSERT_GE(m.size(), tail.size());
-  EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+  const std::string cause = "The presentation '" + driver.m_strSourceFile +
+                            "' could not be converted: openPresentation strFilename=talk.ppt - it is damaged; "
+                            "exportXML strFilename=talk.ppt\n\n";
+  EXPECT_EQ(m.substr(0, cause.size() + 9), cause + "XML file ");
+  EXPECT_EQ(driver.FailureCause() + "\n\n", cause);
   EXPECT_FALSE(fs::exists(Out()));
   EXPECT_EQ(ReadAll(root / "out/log.txt").substr(0, 28), "an earlier conversion's line") << "a log it found is kept";
 }
@@ -508,9 +517,162 @@ TEST_F(Driver, ASlideTooLargeForAMovieIsReported) {
   driver.OnConvert();
   EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
   ASSERT_EQ(port.messages.size(), 1u);
-  EXPECT_EQ(port.messages[0].substr(0, 49), "Errors occurred. Please contact Tavelo support.\n\n");
-  EXPECT_NE(port.messages[0].find("The slide size 1073741824 x 540"), std::string::npos) << port.messages[0];
+  EXPECT_EQ(port.messages[0].rfind("The slide size 1073741824 x 540", 0), 0u) << port.messages[0];
+  EXPECT_NE(port.messages[0].find("\n\nErrors occurred. Please contact Tavelo support."), std::string::npos);
   EXPECT_FALSE(fs::exists(Out() / "Slide1.swf"));
+}
+
+// Failures whose message alone does not say why: the cause goes first, on a line of its own, then
+// the usual message; a destination the run created for nothing is removed again.
+TEST_F(Driver, FailuresSayTheirCauseFirst) {
+  struct Case {
+    std::string name;
+    std::function<void(Driver&)> arrange;
+    std::string cause;    // the first line begins so
+    std::string message;  // and the usual message follows it
+  };
+  const std::vector<Case> cases = {
+      {"destination is a file",
+       [](Driver& t) {
+         WriteAll(t.root / "file", "x");
+         t.driver.m_strDestination = (t.root / "file/sub").string() + "/";
+       },
+       "The destination folder '", "Incorrect directory"},
+      {"deck is a folder", [](Driver& t) { fs::create_directories(t.root / "in/folder.ppt"); },
+       "' is a folder, not a presentation file.", "Selected file '"},
+      {"deck is a pipe", [](Driver& t) { ASSERT_EQ(::mkfifo((t.root / "in/pipe.ppt").c_str(), 0600), 0); },
+       "' is a pipe, not a presentation file.", "Selected file '"},
+      {"the control tells why",
+       [](Driver& t) {
+         t.control.fixture.clear();
+         t.control.notes = "the presentation is protected by a password";
+       },
+       "The presentation '", "XML file '"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "out");
+    fs::remove_all(root / "file");
+    port = RecordingPort();
+    control = FakeExportControl();
+    driver.m_strSourceFile = (root / "in/talk.ppt").string();
+    driver.m_strDestination = (root / "out/new/deeper").string() + "/";
+    c.arrange(*this);
+    if (c.name == "deck is a folder") driver.m_strSourceFile = (root / "in/folder.ppt").string();
+    if (c.name == "deck is a pipe") driver.m_strSourceFile = (root / "in/pipe.ppt").string();
+    driver.OnConvert();
+    EXPECT_NE(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+    ASSERT_EQ(port.messages.size(), 1u);
+    const std::string& m = port.messages[0];
+    const size_t split = m.find("\n\n");
+    ASSERT_NE(split, std::string::npos) << m;
+    EXPECT_NE(m.substr(0, split).find(c.cause), std::string::npos) << m;
+    EXPECT_EQ(m.substr(0, split), driver.FailureCause());
+    EXPECT_EQ(m.substr(split + 2, c.message.size()), c.message) << m;
+    if (!control.notes.empty()) {
+      EXPECT_NE(m.find(control.notes), std::string::npos) << m;
+    }
+    EXPECT_FALSE(fs::exists(root / "out")) << "the destination made for a failed run stays";
+  }
+  fs::remove(root / "in/pipe.ppt");
+}
+
+TEST_F(Driver, AReadOnlyDestinationSaysSo) {
+  testfiles::SmallTmpfs disk("driver-readonly", 256);
+  if (!disk.Mounted() || ::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    GTEST_SKIP() << "cannot mount a read-only file system here";
+  driver.m_strDestination = disk.Path().string() + "/";
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(port.messages[0].rfind("The output folder '" + disk.Path().string() + "/talk/' cannot be created: " +
+                                       std::strerror(EROFS) + ".\n\nXML file '",
+                                   0),
+            0u)
+      << port.messages[0];
+  EXPECT_TRUE(control.calls.empty());
+}
+
+// A second conversion into a folder that another is writing is refused, and removes nothing of it;
+// the first finishes whole.
+TEST_F(Driver, ASecondConversionIntoTheSameFolderIsRefused) {
+  RecordingPort secondPort;
+  FakeExportControl secondControl;
+  CConversionDriver second{secondPort, secondControl};
+  second.m_strProgramFolder = driver.m_strProgramFolder;
+  second.m_strSourceFile = driver.m_strSourceFile;
+  second.m_strDestination = driver.m_strDestination;
+  control.onExport = [&] { second.OnConvert(); };
+  port.answer = false;
+  driver.OnConvert();
+  EXPECT_EQ(second.LastOutcome(), CConversionDriver::Outcome::Stopped);
+  ASSERT_EQ(secondPort.messages.size(), 1u);
+  EXPECT_NE(secondPort.messages[0].find("Another conversion is writing into '" + Out().string() + "/'"),
+            std::string::npos)
+      << secondPort.messages[0];
+  EXPECT_TRUE(secondControl.calls.empty());
+  EXPECT_TRUE(secondPort.questions.size() <= 1u);
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded) << (port.messages.empty() ? "" : port.messages[0]);
+  for (const char* file : {"Slide1.swf", "Slide3.swf", "slides.xml", "main.swf", "index.html"})
+    EXPECT_TRUE(fs::exists(Out() / file)) << file;
+  EXPECT_TRUE(fs::exists(root / "out/talk.html"));
+  // Once the first has finished, the folder is free again.
+  secondPort.answer = true;
+  secondPort.questions.clear();
+  second.OnConvert();
+  EXPECT_EQ(second.LastOutcome(), CConversionDriver::Outcome::Succeeded);
+}
+
+// Reconverting: what an earlier conversion wrote goes (more slides and masters than now, an export
+// that a killed run left, the office's temporary files), the user's own files stay, and only the
+// structure this export writes is read.
+TEST_F(Driver, ReconversionRemovesWhatConversionsWroteAndKeepsTheUsersFiles) {
+  control.fixture = "no-slidewidth";  // one slide, one master
+  fs::create_directories(Out() / "Images");
+  fs::create_directories(Out() / "Sounds");
+  const std::vector<std::string> stale = {"Slide2.swf", "Slide3.swf", "SlideMaster2.swf", "SlideMaster3.swf",
+                                          "Background2.swf", "Background3.swf", "TitleMaster2.swf", "movie3.txt",
+                                          "Structure.xml", "log.txt", "Slide1.swf.$wf", ".tavelo-a1b2c3d4e5",
+                                          "Images/lu2318x9k.tmp", "Images/imag7.jpg", "Images/master12.jpg",
+                                          "Sounds/sound4.mp3", "Sounds/.sound.mp3.Ab12Cd"};
+  const std::vector<std::string> users = {"mine.txt", "Slide2-notes.swf", "Images/photo.jpg", "Images/lunch.tmp.bak",
+                                          "Sounds/theme.mp3", "notes/Slide2.swf"};
+  for (const auto& name : stale) WriteAll(Out() / name, "stale");
+  for (const auto& name : users) {
+    fs::create_directories((Out() / name).parent_path());
+    WriteAll(Out() / name, "the user's");
+  }
+  port.answer = true;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded) << (port.messages.empty() ? "" : port.messages[0]);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(Out() / name)) << name;
+  for (const auto& name : users) EXPECT_EQ(ReadAll(Out() / name), "the user's") << name;
+  EXPECT_TRUE(fs::exists(Out() / "Slide1.swf"));
+  // A stale structure in another letter case is never read in place of the one this export wrote.
+  WriteAll(Out() / "Structure.xml", "<Slides><Slide><Name>stale</Name></Slide></Slides>");
+  control.fixture.clear();
+  port = RecordingPort();
+  driver.OnConvert();
+  EXPECT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Failed);
+  ASSERT_FALSE(port.messages.empty());
+  EXPECT_NE(port.messages[0].find("XML file '" + Out().string() + "/structure.xml' does not exist."), std::string::npos)
+      << port.messages[0];
+}
+
+// An output folder that is a link planted elsewhere is replaced by a real folder; what it pointed
+// to is not touched.
+TEST_F(Driver, AnOutputFolderThatIsALinkIsReplaced) {
+  fs::create_directories(root / "elsewhere");
+  WriteAll(root / "elsewhere/theirs.txt", "keep");
+  fs::create_directories(root / "out");
+  fs::create_directory_symlink(root / "elsewhere", Out());
+  port.answer = true;
+  driver.OnConvert();
+  ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded) << (port.messages.empty() ? "" : port.messages[0]);
+  EXPECT_FALSE(fs::is_symlink(Out()));
+  EXPECT_TRUE(fs::exists(Out() / "Slide1.swf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "elsewhere"), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadAll(root / "elsewhere/theirs.txt"), "keep");
 }
 
 }  // namespace

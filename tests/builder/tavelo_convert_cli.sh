@@ -1,7 +1,7 @@
 #!/bin/sh
 # tavelo-convert on an exported fixture folder: exit 0 and a finished folder; on a missing
 # folder: exit 1 and a reason on the error stream; without arguments: what the program does; a lone
-# presentation file taken as a file; a folder run that finds nothing says so.
+# presentation file taken as a file; a folder run that finds nothing says so; awkward names convert.
 set -u
 convert=$1 fixture=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cp -r "$fixture" "$work/Deck" || exit 1
@@ -22,4 +22,12 @@ if grep -q "Conversions successfully completed." "$work/folder.txt"; then echo "
 : > "$work/Talk.ppt"
 "$convert" "$work/Talk.ppt" > "$work/file.txt" 2>&1
 if grep -q "Talk.ppt/" "$work/file.txt"; then echo "a presentation file was read as a folder"; exit 1; fi
+# Awkward folder names: one that begins with "--" (given after "--"), one with a backslash, which is
+# a character of the name, and one of 250 bytes, whose page name reaches the system's limit.
+long=$(printf 'n%.0s' $(seq 250))
+for name in "--Deck" 'back\slash' "$long"; do
+  cp -r "$fixture" "$work/$name" || exit 1
+  (cd "$work" && "$convert" --yes -- "$name") > "$work/name.txt" 2>&1 || { cat "$work/name.txt"; echo "$name: failed"; exit 1; }
+  [ -f "$work/$name/Slide1.swf" ] && [ -f "$work/$name.html" ] || { echo "$name: no presentation or page"; exit 1; }
+done
 echo "tavelo-convert: ok"

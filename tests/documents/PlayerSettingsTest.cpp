@@ -165,6 +165,44 @@ TEST(PlayerSettings, ColourConversions) {
   for (int p = 0; p <= 100; ++p) EXPECT_LE(std::abs(ByteToPercent(PercentToByte(p)) - p), 1);
 }
 
+// Every byte typed as hex survives the file: its percentage to a tenth converts back to it, and
+// the whole percentages of the track bars keep the bytes they always had.
+TEST(PlayerSettings, PercentagesKeepEveryByte) {
+  for (int byte = 0; byte <= 255; ++byte) {
+    const Percentage p = Percentage::OfByte(byte);
+    EXPECT_EQ(p.Byte(), byte) << byte;
+    EXPECT_EQ(LeadingPercentage(p.Text()), p) << p.Text();
+  }
+  for (int whole = 0; whole <= 100; ++whole) EXPECT_EQ(Percentage(whole).Byte(), PercentToByte(whole));
+  EXPECT_EQ(Percentage::OfByte(0xAA).Text(), "66.7");
+  EXPECT_EQ(Percentage(28).Text(), "28");
+  EXPECT_EQ(Percentage::FromTenths(-7).Text(), "-0.7");
+  EXPECT_EQ(Percentage::FromTenths(-7).Whole(), -1);
+  EXPECT_EQ(Percentage::FromTenths(1234).Clamped(), Percentage(100));
+  EXPECT_EQ(PercentagesToHexText(Percentage::OfByte(0xAA), Percentage::OfByte(0x22), 0), "AA2200");
+  const ExactColour typed = HexTextToColour("6A1B9A");
+  EXPECT_EQ(PercentagesToHexText(typed.red, typed.green, typed.blue), "6A1B9A");
+  struct Case {
+    const char* text;
+    int tenths;
+  } cases[] = {{"42", 420}, {" 42%", 420}, {"66.67", 666}, {"+9.5x", 95}, {"-7", -70}, {"7.", 70},
+               {".5", 5},   {"abc", 0},    {"", 0},         {"99999999999", 1000000}};
+  for (const Case& c : cases) EXPECT_EQ(LeadingPercentage(c.text).tenths, c.tenths) << c.text;
+}
+
+TEST(PlayerSettings, WhatADurationAndAColourMayBe) {
+  for (const char* good : {"10", "7.5", "0.25", "999999", "1.125", "007"}) EXPECT_TRUE(IsSlideDuration(good)) << good;
+  for (const char* bad : {"", "abc", "0", "0.000", "-5", "+5", "1e3", "10 s", " 10", "1,5", "5.", ".5", "1234567",
+                          "1.2345", "5</slideDuration>"})
+    EXPECT_FALSE(IsSlideDuration(bad)) << bad;
+  for (const char* good : {"475463", "aa2200", "FfFfFf"}) EXPECT_TRUE(IsHexColour(good)) << good;
+  for (const char* bad : {"", "ZZZ", "12345", "1234567", "#12345", "0x1234", "12 456"})
+    EXPECT_FALSE(IsHexColour(bad)) << bad;
+  // The builder takes no duration the slides cannot play.
+  EXPECT_EQ(ParseSlideDuration("<interface><slideDuration>abc</slideDuration></interface>"), "10");
+  EXPECT_EQ(ParseSlideDuration("<interface><slideDuration>7.5</slideDuration></interface>"), "7.5");
+}
+
 TEST(XmlText, Escaping) {
   struct Case {
     const char* in;

@@ -3,8 +3,9 @@
 # a non-zero exit, leaving nothing in the destination and no office running. Good but awkward ones
 # (500 slides, a name of spaces, quotes and non-ASCII letters) convert, and so do two at once. The
 # part "large" converts the 500 slides alone; the part "office" loses the office in the middle of an
-# export, or kills the converter.
-#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR [files|large|office]
+# export, or kills the converter; the part "hostile" runs conversions into one folder at once, plants
+# links in the destination, nests groups deeply, and gives a very long text.
+#   bad_inputs.sh TAVELO_CONVERT SOURCE_DIR WORK_DIR [files|large|office|hostile]
 set -uo pipefail
 convert=$1 source=$2 work=$3 part=${4:-files}
 rm -rf "$work" && mkdir -p "$work/in" "$work/tmp"
@@ -27,6 +28,9 @@ wait_until() {  # wait_until COMMAND...: polls the condition, false when it neve
 }
 running() { kill -0 "$1" 2> /dev/null; }
 no_workers() { [ -z "$(workers)" ]; }
+on_slide() {  # on_slide WORDS MOVIE: the compressed movie carries the words
+  /usr/bin/python3 -c "import sys, zlib; d = open(sys.argv[2], 'rb').read(); sys.exit(sys.argv[1].encode() not in zlib.decompress(d[8:]))" "$@"
+}
 have_workers() { [ -n "$(workers)" ]; }
 
 printf 'plain words, not a presentation\n' > "$work/in/words.pptx"
@@ -41,6 +45,29 @@ cp "$decks/bad/damaged.pptx" "$work/in/damaged.pptx"
 cp "$fixtures/slides500.odp" "$work/in/slides500.odp"
 odd="$work/in/it's a \"quoted\" déck ✓ with spaces.pptx"
 cp "$sample" "$odd"
+# Names that once failed: a leading "--", a backslash, 255 bytes in all.
+cp "$sample" "$work/in/--x.pptx"
+cp "$sample" "$work/in/back\\slash.pptx"
+long="$work/in/$(printf 'n%.0s' $(seq 250)).pptx"
+cp "$sample" "$long"
+# A slide part that inflates to 1 GB of spaces from 1 MB; a pipe and a folder named as decks.
+[ "$part" = files ] && /usr/bin/python3 - "$sample" "$work/in/bomb.pptx" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as zin, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if item.filename != "ppt/slides/slide1.xml":
+            zout.writestr(item, data)
+            continue
+        head, tail = data.split(b"<p:cSld", 1)
+        with zout.open(item.filename, "w", force_zip64=True) as f:
+            f.write(head)
+            for _ in range(1024):
+                f.write(b" " * (1 << 20))
+            f.write(b"<p:cSld" + tail)
+PY
+mkfifo "$work/in/pipe.pptx"
+mkdir -p "$work/in/folder.pptx"
 
 # Until the export control writes the structure, nothing converts: the good files must then fail
 # as cleanly as the bad ones, and the tests that need a running export are left out.
@@ -51,8 +78,8 @@ exports=0
 good=ok
 [ $exports = 1 ] || good=fail
 
-if [ "$part" != office ]; then
-# expect | file
+if [ "$part" = files ] || [ "$part" = large ]; then
+# expect | file | words the first line of the message says
 cases=(
   "fail|$work/in/none.pptx"
   "fail|$work/in/words.pptx"
@@ -62,13 +89,20 @@ cases=(
   "fail|$work/in/corrupt.ppt"
   "fail|$work/in/protected.odp"
   "fail|$work/in/damaged.pptx"
+  "fail|$work/in/bomb.pptx|too large to open"
+  "fail|$work/in/pipe.pptx|is a pipe, not a presentation file"
+  "fail|$work/in/folder.pptx|is a folder, not a presentation file"
   "$good|$odd"
+  "$good|$work/in/--x.pptx"
+  "$good|$work/in/back\\slash.pptx"
+  "$good|$long"
 )
 # the 500 slides take minutes on a loaded machine: a part of their own
 [ "$part" = large ] && cases=("$good|$work/in/slides500.odp")
 n=0
 for c in "${cases[@]}"; do
-  expect=${c%%|*} file=${c#*|} n=$((n + 1))
+  IFS='|' read -r expect file words <<< "$c"
+  n=$((n + 1))
   dest="$work/out$n"
   mkdir -p "$dest"
   start=$SECONDS
@@ -85,6 +119,7 @@ for c in "${cases[@]}"; do
   else
     [ $rc -ne 0 ] || fail "$name: exit 0 on a file that cannot be converted"
     grep -qF -- "$name" "$work/said$n" || fail "$name: the message does not name the file: $(cat "$work/said$n")"
+    [ -z "$words" ] || head -1 "$work/said$n" | grep -qF -- "$words" || fail "$name: the first line does not say \"$words\": $(head -1 "$work/said$n")"
     [ -z "$(ls -A "$dest")" ] || fail "$name: left behind: $(ls -A "$dest")"
   fi
   wait_until no_workers || fail "$name: an office worker is still running: $(workers)"
@@ -157,6 +192,56 @@ if wait_until have_workers; then
 else
   fail "killed converter: no office started"; kill "$pid" 2>/dev/null; wait $pid
 fi
+fi
+
+if [ "$part" = hostile ] && [ $exports = 1 ]; then
+# Three runs of one deck into one folder at once: none reports success over an incomplete folder,
+# the refused ones say why, and the folder ends whole.
+for i in 1 2 3; do "$convert" --yes "$sample" "$work/same" > "$work/said-same$i" 2>&1 & pids[$i]=$!; done
+ok=0
+for i in 1 2 3; do
+  if wait ${pids[$i]}; then ok=$((ok + 1))
+  else grep -q "Another conversion is writing into" "$work/said-same$i" || fail "same folder: run $i failed: $(head -c 300 "$work/said-same$i")"; fi
+done
+[ $ok -ge 1 ] || fail "same folder: no run succeeded"
+for f in Slide1.swf Slide3.swf SlideMaster1.swf slides.xml main.swf index.html; do
+  [ -f "$work/same/sample/$f" ] || fail "same folder: $f is missing after $ok successful runs"
+done
+
+# Links planted in the destination: at the media folders, at the output folder itself, and a hard
+# link at log.txt. Nothing is written where they point; they are replaced by real folders.
+victim="$work/victim" && mkdir -p "$victim/Images" "$victim/Sounds" "$victim/Video" "$victim/whole" "$work/planted/sample"
+for d in Images Sounds Video; do ln -s "$victim/$d" "$work/planted/sample/$d"; done
+echo "someone's notes" > "$victim/notes" && ln "$victim/notes" "$work/planted/sample/log.txt"
+mkdir -p "$work/planted2" && ln -s "$victim/whole" "$work/planted2/sample"
+for dest in "$work/planted" "$work/planted2"; do
+  "$convert" --yes "$sample" "$dest" > "$work/said-planted" 2>&1 || fail "planted links: exit $?: $(head -c 300 "$work/said-planted")"
+  [ -L "$dest/sample" ] && fail "planted links: the output folder is still a link"
+  for d in Images Sounds Video; do [ -L "$dest/sample/$d" ] && fail "planted links: $d is still a link"; done
+done
+[ -z "$(find "$victim" -type f ! -name notes)" ] || fail "planted links: written into their target: $(find "$victim" -type f)"
+[ "$(cat "$victim/notes")" = "someone's notes" ] || fail "planted links: log.txt was written through its hard link"
+
+# Groups nested 40 levels deep: converted, flattened below the 32nd, and said.
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" deep "$work/in/deep.odp" 40
+"$convert" --yes "$work/in/deep.odp" "$work/deep" > "$work/said-deep" 2>&1 || fail "deep groups: exit $?: $(head -c 300 "$work/said-deep")"
+grep -q "Groups nested more than 32 levels deep were flattened" "$work/said-deep" || fail "deep groups: not said"
+on_slide "Deep inside" "$work/deep/deep/Slide1.swf" || fail "deep groups: the innermost text is not on the slide"
+
+# One text box of 200,000 characters converts, its last word on the slide (once its export took the
+# square of its length). The same words in a single paragraph of 2 MB, with the office's memory
+# bounded below what it takes: a failure that says so and names the file, nothing left behind.
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/long.odp" 200000 120
+/usr/bin/python3 "$source/tests/e2e/odp_deck.py" text "$work/in/hungry.odp" 2000000 0
+timeout "$(left)" "$convert" --yes "$work/in/long.odp" "$work/long" > "$work/said-long" 2>&1 ||
+  fail "long text: exit $? (124: no answer in time): $(head -c 300 "$work/said-long")"
+on_slide finis "$work/long/long/Slide1.swf" || fail "long text: the last word is not on the slide"
+mkdir -p "$work/hungry"
+TAVELO_OFFICE_MEMORY_MB=800 "$convert" --yes "$work/in/hungry.odp" "$work/hungry" > "$work/said-hungry" 2>&1 && fail "bounded memory: exit 0"
+head -1 "$work/said-hungry" | grep -q "hungry.odp.*needs more memory than the office may use (800 MB)" ||
+  fail "bounded memory: the first line does not say so: $(head -1 "$work/said-hungry")"
+[ -z "$(ls -A "$work/hungry")" ] || fail "bounded memory: left behind: $(ls -A "$work/hungry")"
+wait_until no_workers || fail "bounded memory: an office is still running: $(workers)"
 fi
 
 [ $failures -eq 0 ] && echo "all bad inputs handled" || exit 1

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,15 +255,25 @@ TEST(ControlLog, ShortTextsAndUnknownFoldersWriteNothing) {
   EXPECT_FALSE(fs::exists(dir / "log.txt"));
   control.writeLog("ok");
   EXPECT_EQ(ReadAll(dir / "log.txt"), "ok\r\n");
-  // A link planted in place of the log is not written through.
-  fs::remove(dir / "log.txt");
-  WriteAll(dir / "elsewhere", "keep");
-  fs::create_symlink(dir / "elsewhere", dir / "log.txt");
-  control.writeLog("not here");
-  EXPECT_EQ(ReadAll(dir / "elsewhere"), "keep");
-  fs::remove(dir / "log.txt");
-  ASSERT_EQ(::mkfifo((dir / "log.txt").c_str(), 0600), 0);
-  control.writeLog("nobody reads this pipe");  // answers at once
+  control.writeLog("grows");
+  EXPECT_EQ(ReadAll(dir / "log.txt"), "ok\r\ngrows\r\n");
+  // Anything planted in place of the log is replaced by a fresh one, never written through (a
+  // pipe would not even answer).
+  const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> planted = {
+      {"symbolic link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "elsewhere", p); }},
+      {"hard link", [](const fs::path& p) { fs::create_hard_link(p.parent_path() / "elsewhere", p); }},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& [what, plant] : planted) {
+    SCOPED_TRACE(what);
+    fs::remove(dir / "log.txt");
+    WriteAll(dir / "elsewhere", "keep");
+    plant(dir / "log.txt");
+    control.writeLog("not there");
+    EXPECT_EQ(ReadAll(dir / "elsewhere"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "log.txt")));
+    EXPECT_EQ(ReadAll(dir / "log.txt"), "not there\r\n");
+  }
 }
 
 // ---- module helpers and the property page

@@ -86,7 +86,8 @@ memory::DeckBuilder Untitled(const std::string& path) {
   deck.PageSize(720.5f, 405.25f);
   deck.AddSlide(office::ppLayoutBlank);
   office::SlideData& two = deck.AddSlide(office::ppLayoutText);
-  // An empty title is a dot; a number-like title stays as typed.
+  // An empty title placeholder, which the slide does not show, leaves the slide its number; a
+  // number-like title stays as typed.
   deck.Add(two, memory::Placeholder(office::ppPlaceholderTitle, "Title 1", 10, 10, 600, 80, ""));
   office::SlideData& three = deck.AddSlide(office::ppLayoutText);
   deck.Add(three, memory::Placeholder(office::ppPlaceholderTitle, "Title 1", 10, 10, 600, 80, "2,000 \xE2\x80\x93 1,5"));
@@ -99,6 +100,10 @@ memory::DeckBuilder Scripts(const std::string& path) {
   deck.Add(one, memory::Placeholder(office::ppPlaceholderTitle, "Title 1", 10, 10, 600, 80,
                                     "été Ωμέγα Привет 中文 😀 ’quoted’ C:\\temp"));
   deck.SetNotes(one, "line one\vline two\ttab… “done”");
+  // A title's tabs and line breaks show as spaces in one-line places; quotes and dashes as typed.
+  office::SlideData& two = deck.AddSlide(office::ppLayoutText);
+  deck.Add(two, memory::Placeholder(office::ppPlaceholderTitle, "Title 1", 10, 10, 600, 80,
+                                    "\vPart\t1 \xE2\x80\x93 \xE2\x80\x9Cwhy\xE2\x80\x9D\vand `how`\t"));
   return deck;
 }
 

@@ -3,6 +3,7 @@
 // drawn from a stale clipboard, sounds saved under another format's name).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -378,6 +379,62 @@ TEST_F(ShapeExport, FailuresAreLoggedUntilTheFirstAutoShape) {
   // logged; the second box's come after the first auto shape and are not.
   EXPECT_EQ(control.logs, (std::vector<std::string>(9, "CreateObject CurrentShape=0")));
   EXPECT_NE(xml.find("autoshape2"), std::string::npos);
+}
+
+// A long text is read through its frame flattened once for the whole export, whatever its length:
+// the export's work grows with the text, not with its square. Every word reaches the structure.
+TEST_F(ShapeExport, ALongTextIsFlattenedOnceForTheWholeExport) {
+  for (const int words : {300, 3000}) {
+    std::vector<ParagraphData> paragraphs;
+    std::string expected;
+    for (int w = 0; w < words; ++w) {
+      if (w % 100 == 0) paragraphs.emplace_back();
+      // A run of another format every seven words, so that the runs break often.
+      const std::string word = "w" + std::to_string(w) + (w % 100 == 99 ? "" : " ");
+      FontData font;
+      font.bold = w % 7 == 0 ? msoTrue : msoFalse;
+      paragraphs.back().runs.push_back(tavelo::office::memory::Run(word, font));
+      expected += word;
+    }
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), TextWith("Long", std::move(paragraphs)));
+    const auto shared = std::make_shared<DeckData>(deck.Build());
+    backend->ShareDeck(source, shared);
+    const std::string xml = Export(*shared);
+    EXPECT_EQ(shared->slides[0]->shapes[0]->textFrame->flat.builds, 1) << words << " words";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    std::string exported;
+    for (const pugi::xpath_node& word : doc.select_nodes("//Text/Paragraph/Content/Word/ContentWord"))
+      exported += word.node().text().get();
+    EXPECT_EQ(exported, expected) << words << " words";
+  }
+}
+
+// An export that runs past its time limit is abandoned at once, whatever it is doing, and says
+// why; no structure.xml stands for it. The next export has its own time.
+TEST_F(ShapeExport, AnExportPastItsTimeLimitIsAbandonedAtOnceAndSaysWhy) {
+  DeckBuilder deck("/in/deck.ppt");
+  for (int s = 0; s < 3; ++s) {
+    SlideData& slide = deck.AddSlide(ppLayoutBlank);
+    for (int k = 0; k < 20; ++k) deck.Add(slide, TextBox("Text", 10, 10, 100, 50, "a few words of text"));
+  }
+  // Every reading of the clock is a second after the one before.
+  int readings = 0;
+  const auto start = std::chrono::steady_clock::now();
+  control.clock = [&] { return start + std::chrono::seconds(readings++); };
+  control.exportTimeLimit = std::chrono::seconds(100);
+  EXPECT_EQ(Export(deck.Build()), "no structure.xml");
+  // The reading that set the limit, 100 within it, and the one past it: nothing ran after that.
+  EXPECT_EQ(readings, 102);
+  EXPECT_EQ(control.failureCause, "the export did not finish within its time limit of 100 seconds");
+  ASSERT_FALSE(control.logs.empty());
+  EXPECT_NE(control.logs.back().find("within its time limit of 100 seconds; the export was abandoned"),
+            std::string::npos)
+      << control.logs.back();
+
+  control.clock = nullptr;
+  EXPECT_NE(Export(deck.Build()), "no structure.xml");
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ TEST(StructureValues, TextEncodings) {
   // Control characters XML cannot hold are dropped.
   EXPECT_EQ(StringReplaceXML(std::string("a\x01" "b\x1F")), "ab");
   EXPECT_EQ(EncodeForNames("Q&A <b> é"), "Q&amp;A &lt;b&gt; Ã©");
+  // Names and notes as typed: only line breaks become paragraph ends.
+  EXPECT_EQ(TypedTextXML("“q” ‘s’ `b` – — … \v\t"), tavelo::Cp1252ToUtf8("“q” ‘s’ `b` – — … \r\t"));
+  EXPECT_EQ(TypedTextXML(std::string("a\x01" "b")), "ab");
+  struct {
+    const char* typed;
+    const char* shown;
+  } titles[] = {{"One\ttwo\vthree\rfour\nfive", "One two three four five"},
+                {"\v  Title \t", "Title"},
+                {" \t\v", ""},
+                {"", ""}};
+  for (const auto& t : titles) EXPECT_EQ(OneLineTitle(t.typed), t.shown) << t.typed;
 }
 
 TEST(StructureValues, EnumerationWords) {
@@ -114,7 +125,10 @@ TEST(StructureValues, EnumerationWords) {
 }
 
 TEST(ExportFolder, NamesAndPaths) {
-  EXPECT_EQ(ef::PresentationBaseName("x\\ My talk .ppt"), "My talk");
+  EXPECT_EQ(ef::PresentationBaseName("x/ My talk .ppt"), "My talk");
+  // A backslash is part of a name, not a separator.
+  EXPECT_EQ(ef::PresentationBaseName("/talks/a\\b.ppt"), "a\\b");
+  EXPECT_EQ(ef::ExportFolderPath("/out\\", "/d/x\\y.pptx"), "/out\\/x\\y/");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo.v2.ppt"), "demo.v2");
   EXPECT_EQ(ef::PresentationBaseName("/talks/demo"), "demo");
   for (const char* unnamed : {"/talks/.ppt", "/talks/ .ppt", "/talks/..ppt", "/talks/...ppt", "/talks/.. .ppt"})

@@ -1,6 +1,7 @@
 // The control's export members with services of a test's own.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class TestControl : public CExportMembers {
   std::function<void(const std::string&)> onEvent;
   // Stands in for the shape exporter: marks the rendered pictures this test says are used.
   std::vector<int> usedPictures;
+  // The clock the export's time limit reads: the real one unless the test sets its own.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 
   void writeLog(const std::string& text) override {
     if (text.size() > 1) logs.push_back(text);
@@ -36,6 +39,7 @@ class TestControl : public CExportMembers {
   }
 
  protected:
+  std::chrono::steady_clock::time_point Now() const override { return clock ? clock() : CExportMembers::Now(); }
   void CreateObject(pugi::xml_node, tavelo::office::Shapes, const std::string&, int) override {
     for (int k : usedPictures)
       if (k < static_cast<int>(pictureUse.size())) pictureUse[k].used = -1;

@@ -236,3 +236,52 @@ TEST_F(Writers, NumbersIgnoreTheLocale) {
 }
 
 }  // namespace
+
+// The two members nothing calls. The picture export through a web page: the picture's own format
+// from the scratch page's first image data; the scratch presentation never stays open.
+TEST(ControlUtilities, ExportPictureViaHtmlAnswersThePicturesFormat) {
+  const std::string path = "/decks/pictures.ppt";
+  auto backend = std::make_shared<memory::MemoryBackend>();
+  memory::UseMemoryBackend use{backend};
+  memory::DeckBuilder deck(path);
+  office::SlideData& slide = deck.AddSlide();
+  office::ShapeData png = memory::Picture("Logo", 10, 10, 50, 50, office::RGB(1, 2, 3));
+  png.picture.format = "png";
+  deck.Add(slide, png);
+  deck.Add(slide, memory::Picture("Unknown", 70, 10, 50, 50, office::RGB(1, 2, 3)));
+  deck.Add(slide, memory::AutoShape("Box", 10, 70, 50, 50));
+  office::ShapeData jpeg = memory::Picture("Photo", 10, 10, 50, 50, office::RGB(1, 2, 3));
+  jpeg.picture.format = "jpg";
+  deck.Add(slide, memory::Group("Framed", {memory::AutoShape("Frame", 0, 0, 60, 60), jpeg}));
+  backend->AddDeck(path, deck.Build());
+  TestControl control;
+  control.pptApplication = office::CreateApplication();
+  const office::Presentation opened = control.pptApplication.Presentations().Open(path);
+  const office::Shapes shapes = opened.Slides().Item(1).Shapes();
+  const char* expected[] = {"png", "", "", "jpg"};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(control.exportPictureViaHtml(shapes.Item(i)), expected[i - 1]) << i;
+    EXPECT_EQ(control.pptApplication.Presentations().Count(), 1) << "the scratch presentation is closed";
+    EXPECT_EQ(control.currentOperation, "");
+  }
+  EXPECT_TRUE(control.logs.empty());
+  EXPECT_EQ(opened.Slides().Count(), 1);
+  EXPECT_EQ(shapes.Count(), 4);
+  // A shape that cannot be copied (an unset one) fails, logs, and leaves nothing open.
+  EXPECT_EQ(control.exportPictureViaHtml(office::Shape()), "");
+  EXPECT_EQ(control.logs, std::vector<std::string>{"exportPictureViaHtml"});
+  EXPECT_EQ(control.pptApplication.Presentations().Count(), 1);
+}
+
+// The replacement with an empty search text finds nothing: the text comes back as it was, at once,
+// however long, where a scan for the empty text would never end.
+TEST(ControlUtilities, ReplaceWithCarriageReturnLeavesTheText) {
+  TestControl control;
+  for (std::string text : {std::string(), std::string("a\nb\vc"), std::string(200000, 'x')}) {
+    const std::string before = text;
+    EXPECT_EQ(control.replaceWithCarriageReturn(text), before);
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(control.currentOperation, "");
+  }
+  EXPECT_TRUE(control.logs.empty());
+}

@@ -288,6 +288,34 @@ TEST(OfficeModel, TemplateSlidesAreInsertedAndDeleted) {
   EXPECT_EQ(master.Count(), 1);
 }
 
+// A slide added for a template follows the design of the slide before it, as the program's new
+// slides do: a deck of several designs draws each template over its own slide's master.
+TEST(OfficeModel, AnAddedSlideTakesTheDesignOfTheSlideBeforeIt) {
+  DeckData data = SampleDeck();
+  DesignData second;
+  second.name = "Second";
+  second.slideMaster = CopyMaster(*data.designs.front().slideMaster);
+  second.slideMaster->background->fill.foreColor = RGB(9, 9, 9);
+  data.designs.push_back(second);
+  data.slides.at(1)->designIndex = 1;
+  auto backend = std::make_shared<MemoryBackend>();
+  backend->AddDeck(kDeckPath, data);
+  Application app = StartApplication(backend);
+  Slides slides = app.Presentations().Open(kDeckPath).Slides();
+  const struct {
+    int at, layout;
+    OleColor master;
+  } cases[] = {{3, ppLayoutBlank, RGB(9, 9, 9)},    // after slide 2, of the second design
+               {2, ppLayoutBlank, RGB(0, 0, 128)},  // after slide 1, of the first
+               {2, ppLayoutTitle, RGB(0, 128, 0)},  // its title master
+               {1, ppLayoutBlank, RGB(0, 0, 128)}}; // first: the design of the slide it comes before
+  for (const auto& c : cases) {
+    Slide added = slides.Add(c.at, c.layout);
+    EXPECT_EQ(added.Master().Background().Fill().ForeColor().RGB(), c.master) << c.at << " " << c.layout;
+    added.Delete();
+  }
+}
+
 TEST(OfficeModel, ApplicationComesFromTheFactoryInForce) {
   EXPECT_EQ(FailingMember([] { CreateApplication(); }), "Application");
   auto backend = std::make_shared<MemoryBackend>();

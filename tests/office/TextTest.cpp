@@ -141,4 +141,54 @@ TEST(OfficeText, AnEmptyFrameHasOneEmptyParagraph) {
   EXPECT_EQ(red.TextFrame().TextRange().Text(), "now");
 }
 
+// Every member of a text range reads the frame's text flattened once: walking every character, as
+// the text export does, costs the frame's length and not its square. Each write makes it anew, and
+// what the members read afterwards is the text as written.
+TEST(OfficeText, TheFlattenedTextIsMadeOncePerWriteAndFollowsEveryWrite) {
+  Program program;
+  const auto shared = std::make_shared<DeckData>(SampleDeck());
+  program.backend->ShareDeck(kDeckPath, shared);
+  Shapes shapes = program.Open().Slides().Item(2).Shapes();
+  Shape shape = shapes.Item(6);
+  const TextFrameData& data = *shared->slides[1]->shapes[5]->textFrame;
+  const auto walk = [&] {
+    TextRange text = shape.TextFrame().TextRange();
+    std::string seen;
+    for (int p = 1; p <= text.Paragraphs().Count(); ++p) {
+      TextRange paragraph = text.Paragraphs(p, 1);
+      (void)paragraph.Paragraphs(1, 0).IndentLevel();
+      for (int k = 1; k <= paragraph.Characters().Count(); ++k) {
+        TextRange ch = paragraph.Characters(k, 1);
+        seen += ch.Text();
+        (void)ch.Font().Name();
+        (void)ch.Font().Color().RGB();
+        (void)ch.ActionSettings().Item(ppMouseClick).Action();
+      }
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk(), "one two three site\rsecond\vline");
+  EXPECT_EQ(data.flat.builds, 1);
+
+  TextRange text = shape.TextFrame().TextRange();
+  text.Characters(1, 3).Font().Color().SetRGB(RGB(0, 255, 0));
+  EXPECT_EQ(text.Characters(2, 1).Font().Color().RGB(), RGB(0, 255, 0));
+  EXPECT_EQ(text.Characters(5, 1).Font().Color().RGB(), RGB(0, 0, 0));
+  text.Paragraphs(2, 1).ParagraphFormat().Bullet().Font().Color().SetRGB(RGB(0, 0, 255));
+  EXPECT_EQ(text.Paragraphs(2, 0).ParagraphFormat().Bullet().Font().Color().RGB(), RGB(0, 0, 255));
+  text.Characters(5, 3).SetText("2\r3");
+  EXPECT_EQ(walk(), "one 2\r3 three site\rsecond\vline");
+  EXPECT_EQ(shape.TextFrame().TextRange().Paragraphs().Count(), 3);
+  EXPECT_EQ(shape.TextFrame().TextRange().Characters(5, 1).Font().Color().RGB(), RGB(0, 0, 0));
+  EXPECT_EQ(data.flat.builds, 4);
+
+  // A pasted copy reads and writes its own text.
+  shape.Copy();
+  Shape pasted = shapes.Paste();
+  pasted.TextFrame().TextRange().SetText("copy");
+  EXPECT_EQ(pasted.TextFrame().TextRange().Text(), "copy");
+  EXPECT_EQ(shape.TextFrame().TextRange().Text(), "one 2\r3 three site\rsecond\vline");
+  EXPECT_EQ(data.flat.builds, 4);
+}
+
 }  // namespace

@@ -1,12 +1,17 @@
 // The LibreOffice backend's logic without an office: the worker's message format and the mapping
 // of the office's values onto the object model's.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "office/lo/DeckMapping.h"
 #include "office/lo/LibreOfficeBackend.h"
+#include "office/lo/PackageCheck.h"
 #include "office/lo/WireNode.h"
 #include "office/lo/WorkerClient.h"
 
@@ -204,9 +209,6 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     WireNode& master = deck.add(WireNode("master"));
     master.set("name", "Default");
     master.add(WireNode("background")).set("fillStyle", 1).set("fillColor", std::int64_t{0x0000FF});
-    WireNode& masterNumber = master.add(WireNode("shape"));
-    masterNumber.set("id", "0").set("type", "com.sun.star.drawing.TextShape");
-    masterNumber.add(WireNode("text")).add(WireNode("para")).add(WireNode("run")).set("text", "<number>").set("field", "pageNumber");
     WireNode& slide = deck.add(WireNode("slide"));
     slide.set("name", "Slide 1").set("master", "Default").set("layout", 20);
 
@@ -265,9 +267,8 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     EXPECT_EQ(s.followMasterBackground, msoTrue);
     EXPECT_EQ(s.background->fill.foreColor, RGB(0, 0, 255));
     ASSERT_EQ(s.shapes.size(), 4u);
-    // The slide-number field shows the slide's number, on a master the program's mark.
+    // The slide-number field shows the slide's number.
     EXPECT_EQ(FrameText(*s.shapes[3]->textFrame), "1");
-    EXPECT_EQ(FrameText(*d->designs[0].slideMaster->shapes.at(0)->textFrame), "\xe2\x80\xb9#\xe2\x80\xba");
 
     const ShapeData& b = *s.shapes[0];
     EXPECT_EQ(b.type, msoAutoShape);
@@ -366,6 +367,44 @@ static WireNode& AddShape(WireNode& page, const char* id, const char* service) {
 
 // A paragraph shows a bullet only where it stands in an outline: the office gives text outside one
 // (a title, a plain text box) no level, even when its style carries numbering rules.
+// A gradient read from the office and drawn by it again (a template's own background) comes back
+// as it was where the model can say it, and as the nearest kind where it cannot.
+TEST(Mapping, GradientsGoBackToTheOfficeAsTheyCame) {
+    const struct {
+        int style, angle, x, y;
+        std::int64_t start, end;
+        int backStyle, backAngle, backX, backY;
+        std::int64_t backStart, backEnd;
+    } cases[] = {
+        {0, 0, 0, 0, 0x0066CC, 0x002F5E, 0, 0, 50, 50, 0x0066CC, 0x002F5E},        // linear, top to bottom
+        {0, 900, 0, 0, 0xFF0000, 0x00FF00, 0, 900, 50, 50, 0xFF0000, 0x00FF00},    // left to right
+        {0, 450, 0, 0, 0xA2C2D0, 0x5193AE, 0, 450, 50, 50, 0xA2C2D0, 0x5193AE},    // diagonal
+        {0, 2700, 0, 0, 0x101010, 0xF0F0F0, 0, 2700, 50, 50, 0x101010, 0xF0F0F0},  // right to left
+        {0, 1000, 0, 0, 0x101010, 0xF0F0F0, 0, 900, 50, 50, 0x101010, 0xF0F0F0},   // to the nearest eighth
+        {1, 0, 0, 0, 0x000000, 0xFFFFFF, 1, 0, 50, 50, 0x000000, 0xFFFFFF},        // axial
+        {2, 0, 50, 50, 0x918D81, 0xFBF5DD, 2, 0, 50, 50, 0x918D81, 0xFBF5DD},      // radial from the centre
+        {2, 900, 82, 1, 0x000000, 0xB4B4B4, 2, 0, 50, 50, 0x000000, 0xB4B4B4},     // off centre: centred
+        {0, 0, 0, 0, 0x336699, 0x336699, 0, 0, 50, 50, 0x336699, 0x336699},        // one colour throughout
+    };
+    for (const auto& c : cases) {
+        WireNode deck("deck");
+        deck.add(WireNode("master")).set("name", "M").add(WireNode("background"))
+            .set("fillStyle", 2).set("gradientStyle", c.style).set("gradientAngle", c.angle)
+            .set("gradientStart", c.start).set("gradientEnd", c.end);
+        auto d = MapDeck(deck, "/decks/g.pptx");
+        const OfficeGradient g = OfficeGradientOf(d->designs.at(0).slideMaster->background->fill);
+        const std::string what = std::to_string(c.style) + "/" + std::to_string(c.angle);
+        EXPECT_EQ(g.style, c.backStyle) << what;
+        EXPECT_EQ(g.angle, c.backAngle) << what;
+        if (g.style >= 2) {
+            EXPECT_EQ(g.xOffset, c.backX) << what;
+            EXPECT_EQ(g.yOffset, c.backY) << what;
+        }
+        EXPECT_EQ(g.startColor, c.backStart) << what;
+        EXPECT_EQ(g.endColor, c.backEnd) << what;
+    }
+}
+
 TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
     struct Case {
         const char* what;
@@ -397,6 +436,118 @@ TEST(Mapping, BulletsOnlyOnOutlineParagraphs) {
         if (c.visible == msoTrue) {
             EXPECT_EQ(p.format.bullet.character, 9835) << c.what;
         }
+    }
+}
+
+// A master's footer, date and number are drawn by each slide that shows them, with that slide's
+// footer text, date and number, beneath the slide's own shapes; so is any master text holding the
+// slide-number field. The master keeps its other shapes.
+TEST(Mapping, MasterFieldsAsEachSlideShowsThem) {
+    WireNode deck("deck");
+    WireNode& master = deck.add(WireNode("master"));
+    master.set("name", "M");
+    auto field = [&](const char* id, const char* service, bool placeholder, const char* prompt, const char* kind) {
+        WireNode& shape = AddShape(master, id, service);
+        shape.set("presentationObject", placeholder);
+        WireNode& para = shape.add(WireNode("text")).add(WireNode("para"));
+        if (!placeholder) para.add(WireNode("run")).set("text", "Page ");
+        para.add(WireNode("run")).set("text", prompt).set("field", kind);
+    };
+    AddShape(master, "0", "com.sun.star.presentation.TitleTextShape").set("presentationObject", true);
+    field("1", "com.sun.star.presentation.FooterShape", true, "<footer>", "footer");
+    field("2", "com.sun.star.presentation.DateTimeShape", true, "12/13/26", "dateTime");
+    field("3", "com.sun.star.presentation.SlideNumberShape", true, "<number>", "pageNumber");
+    field("4", "com.sun.star.drawing.TextShape", false, "<number>", "pageNumber");
+    struct Case {
+        bool masterShapes, footer, date, fixed, number;
+        const char* footerText;
+        std::vector<std::string> texts;  // the slide's shapes, its own last
+    } cases[] = {
+        {true, true, true, true, false, "Own footer", {"Own footer", "March 2008", "Page 1", "own"}},
+        {true, false, false, true, true, "hidden", {"2", "Page 2", "own"}},
+        {true, true, true, false, true, "", {"", "today", "3", "Page 3", "own"}},
+        {false, true, true, true, true, "x", {"own"}},
+    };
+    for (const Case& c : cases) {
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("master", "M").set("masterShapesVisible", c.masterShapes).set("footerVisible", c.footer);
+        slide.set("footerText", c.footerText).set("dateVisible", c.date).set("dateFixed", c.fixed);
+        slide.set("dateText", "March 2008").set("numberVisible", c.number);
+        AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"))
+            .add(WireNode("run")).set("text", "own");
+    }
+    auto d = MapDeck(deck, "/decks/x.ppt");
+    ASSERT_EQ(d->designs.at(0).slideMaster->shapes.size(), 1u);
+    EXPECT_EQ(d->designs[0].slideMaster->shapes[0]->placeholderType, ppPlaceholderTitle);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& shapes = d->slides.at(i)->shapes;
+        ASSERT_EQ(shapes.size(), cases[i].texts.size());
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            const std::string text = FrameText(*shapes[k]->textFrame);
+            if (cases[i].texts[k] == "today") EXPECT_THAT(text, testing::MatchesRegex("[0-9][0-9]/[0-9][0-9]/[0-9][0-9]"));
+            else EXPECT_EQ(text, cases[i].texts[k]);
+        }
+        // drawn from the master's shapes, where a render finds them
+        if (shapes.size() > 1) EXPECT_EQ(ParseObjectKey(shapes[0]->backendKey)->pageKind, "master");
+    }
+}
+
+// A symbol font's codes, in the private-use area or as plain codes, are read as the characters the
+// office draws for them, in run text and in bullets; other fonts' text stays as it is.
+TEST(Mapping, SymbolFontCodesAsTheirCharacters) {
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Symbol", "\xef\x81\xb2\xef\x81\xa7\xef\x81\xa2", "\xcf\x81\xce\xb3\xce\xb2"},  // U+F072 F067 F062: rho gamma beta
+        {"Symbol", "x\xef\x83\x9ey", "\xce\xbe\xe2\x87\x92\xcf\x88"},                   // F0DE: rightwards double arrow
+        {"Symbol", "\xef\x82\xae \xef\x82\xbb \xef\x82\xba", "\xe2\x86\x92 \xe2\x89\x88 \xe2\x89\xa1"},  // arrow, almost, identical
+        {"Symbol", "a\vb", "\xce\xb1\v\xce\xb2"},                  // plain codes too; a line break stays
+        {"Symbol", "\xef\x82\xb7", "\xe2\x80\xa2"},                 // the bullet
+        {"symbol", "\xef\x83\xbe", "\xe2\x8e\xad"},                 // last code; names in any case
+        {"Wingdings", "\xef\x81\xac\xef\x81\xb1\xef\x83\x98\xef\x83\xbc",
+         "\xe2\x97\x8f\xe2\x9d\x91\xe2\x9e\xa2\xe2\x9c\x93"},  // dot, shadowed box, arrowhead, tick
+        {"Wingdings", "\xef\x80\xa1", "\xe2\x9c\x8f"},             // first code: pencil
+        {"Wingdings", "\xef\x81\xbf", "\xef\x81\xbf"},             // a code without a character stays
+        {"Wingdings 3", "\xef\x81\xbd", "\xe2\x96\xb8"},           // the triangle bullet
+        {"Monotype Sorts", "\xef\x81\xb5u", "\xe2\x97\x86\xe2\x97\x86"},  // diamond
+        {"ZapfDingbats", "\xef\x83\xbe", "\xe2\x9e\xbe"},
+        {"Arial", "\xef\x81\xb2a", "\xef\x81\xb2a"},                 // not a symbol font
+        {"Symbol", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},        // beyond its codes
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& para = AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.add(WireNode("run")).set("text", c.text).set("font", c.font);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        EXPECT_EQ(FrameText(*d->slides.at(0)->shapes.at(0)->textFrame), std::string(c.shown)) << c.font << " " << c.text;
+    }
+    struct Bullet {
+        const char* font;
+        const char* character;
+        int shown;
+        const char* face;
+    } bullets[] = {
+        {"Wingdings", "\xef\x81\xac", 0x25CF, "OpenSymbol"},
+        {"Wingdings", "\xc2\xa7", 0x25AA, "OpenSymbol"},
+        {"Symbol", "\xef\x82\xb7", 0x2022, "OpenSymbol"},
+        {"Monotype Sorts", "\xef\x81\xb5", 0x25C6, "OpenSymbol"},
+        {"Wingdings 2", "\xef\x82\x96", 0xF096, "Wingdings 2"},  // unknown: left to the player
+        {"Arial", "\xe2\x80\x93", 0x2013, "Arial"},
+    };
+    for (const Bullet& b : bullets) {
+        WireNode deck("deck");
+        WireNode& para = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        para.set("level", 0).set("numbered", true);
+        para.add(WireNode("bullet")).set("numberingType", 6).set("char", b.character).set("font", b.font);
+        para.add(WireNode("run")).set("text", "Point");
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const auto& bullet = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0).format.bullet;
+        EXPECT_EQ(bullet.character, b.shown) << b.font;
+        EXPECT_EQ(bullet.font.name, b.face) << b.font;
     }
 }
 
@@ -615,4 +766,98 @@ TEST(Mapping, TableRowsGrowToTheirMeasuredText) {
     }
     EXPECT_EQ(horizontal, 3);
     EXPECT_EQ(vertical, 2);
+}
+
+// What is looked at in a file before the office loads it: a package's own directory of parts, and
+// the stream names of a compound file.
+namespace {
+std::string Le(std::uint64_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+// A zip directory of the given parts (name, packed, inflated) and its end record.
+std::string ZipTail(const std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>>& parts) {
+    std::string directory;
+    for (const auto& [name, packed, inflated] : parts)
+        directory += "PK\x01\x02" + std::string(16, '\0') + Le(packed, 4) + Le(inflated, 4) + Le(name.size(), 2) +
+                     std::string(16, '\0') + name;
+    return "local data" + directory + "PK\x05\x06" + std::string(6, '\0') + Le(parts.size(), 2) +
+           Le(directory.size(), 4) + Le(10, 4) + std::string(2, '\0');
+}
+}  // namespace
+
+TEST(PackageCheck, PartsThatInflateFarBeyondTheirSizeAndEncryptedStreams) {
+    using tavelo::office::lo::NamesEncryptedStream;
+    using tavelo::office::lo::OversizedPart;
+    EXPECT_EQ(OversizedPart(ZipTail({{"ppt/slides/slide1.xml", 1u << 20, 1u << 30}})),
+              std::optional<std::string>("ppt/slides/slide1.xml inflates to 1024 MB from 1024 KB"));
+    EXPECT_EQ(OversizedPart(ZipTail({{"ppt/media/movie.mp4", 300u << 20, 301u << 20}})), std::nullopt);
+    EXPECT_EQ(OversizedPart(ZipTail({{"a.xml", 10, 100}, {"b.xml", 1000, 200u << 20}})), std::nullopt);
+    EXPECT_EQ(OversizedPart("no package at all"), std::nullopt);
+    std::string cut = ZipTail({{"ppt/slides/slide1.xml", 1u << 20, 1u << 30}});
+    EXPECT_EQ(OversizedPart(cut.substr(20)), std::nullopt) << "a directory not wholly in the tail is not read";
+
+    // A compound file: its header, then directory entries of 128 bytes.
+    const auto entry = [](const std::u16string& name, char kind) {
+        std::string e(128, '\0');
+        for (std::size_t i = 0; i < name.size(); ++i) e.replace(2 * i, 2, Le(name[i], 2));
+        e.replace(64, 2, Le((name.size() + 1) * 2, 2));
+        e[66] = kind;
+        return e;
+    };
+    const std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+    EXPECT_TRUE(NamesEncryptedStream(header + entry(u"Root Entry", 5) + entry(u"EncryptedSummary", 2)));
+    EXPECT_TRUE(NamesEncryptedStream(header + entry(u"EncryptedPackage", 2)));
+    EXPECT_FALSE(NamesEncryptedStream(header + entry(u"PowerPoint Document", 2) + entry(u"EncryptedSummary", 1)));
+    EXPECT_FALSE(NamesEncryptedStream(std::string(512, '\0') + entry(u"EncryptedSummary", 2)));
+}
+
+// A frame that shrinks its text on overflow is drawn at the scale the office found for it: fonts,
+// bullets, indents, tab stops and the space between paragraphs alike, and its bounds with them.
+// Other frames, and scales the office cannot mean, keep the text as it is.
+TEST(Mapping, ShrinkOnOverflowScalesTheText) {
+    struct Case {
+        const char* what;
+        bool shrink;
+        std::int64_t fontScale;
+        float k;
+    } cases[] = {
+        {"shrunk to 80%", true, 80, 0.8f},
+        {"fits at full size", true, 100, 1},
+        {"a frame that does not shrink", false, 50, 1},
+        {"no scale", true, 0, 1},
+        {"a scale beyond full size", true, 250, 1},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& text = box.add(WireNode("text"));
+        if (c.shrink) text.set("shrinkOnOverflow", true).set("fontScale", c.fontScale);
+        for (int i = 0; i < 2; ++i) {
+            WireNode& para = text.add(WireNode("para"));
+            para.set("level", 0).set("numbered", true).set("leftMargin", PointsTo100thMm(20));
+            para.set("topMargin", PointsTo100thMm(10)).set("bottomMargin", PointsTo100thMm(5));
+            para.set("lineSpacingMode", 0).set("lineSpacingHeight", 90);
+            para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2");
+            para.add(WireNode("tab")).set("position", PointsTo100thMm(100));
+            para.add(WireNode("run")).set("text", "Hello").set("size", 20.0);
+        }
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        const ParagraphData& p = frame.paragraphs.at(1);
+        EXPECT_NEAR(p.runs.at(0).font.size, 20 * c.k, 0.01) << c.what;
+        EXPECT_NEAR(p.format.bullet.font.size, 20 * c.k, 0.01) << c.what;
+        EXPECT_NEAR(p.format.spaceBefore, 10 * c.k, 0.03) << c.what;
+        EXPECT_NEAR(p.format.spaceAfter, 5 * c.k, 0.03) << c.what;
+        EXPECT_NEAR(p.format.spaceWithin, 0.9, 0.001) << c.what << ": spacing in lines follows the font";
+        EXPECT_NEAR(frame.ruler.levels[0].leftMargin, 20 * c.k, 0.03) << c.what;
+        ASSERT_EQ(frame.ruler.tabStops.size(), 1u) << c.what;
+        EXPECT_NEAR(frame.ruler.tabStops[0].position, 100 * c.k, 0.03) << c.what;
+        // two lines of 1.2 ems, as the program's own estimate counts them
+        ASSERT_TRUE(frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 20 * c.k, 0.05) << c.what;
+    }
 }

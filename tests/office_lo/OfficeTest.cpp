@@ -289,6 +289,8 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
     auto pictures = backend.Load(deckFile("shapes.pptx"));
     const ShapeData* picture = findShape(pictures->slides[0]->shapes, msoPicture);
     ASSERT_TRUE(picture);
+    // The picture's own format, from the office's graphic: the deck holds it as a PNG.
+    EXPECT_EQ(picture->picture.format, "png");
     // The office writes its picture as a new file too.
     fs::create_symlink(out / "victim", out / "picture.jpg");
     backend.GetRenderer().RenderShape(*pictures, *picture, (out / "picture.jpg").string(), 0, 0);
@@ -394,6 +396,81 @@ TEST_F(OfficeTest, BackgroundPictureIsItsOwnFile) {
     EXPECT_EQ(jpegSize(out / "master.jpg"), std::make_pair(160, 90));
 }
 
+// Fills the movie cannot draw come as pictures the office draws: a shape's picture fill alone
+// (without its outline and text, which the player draws over it), a hatch as a picture fill, and a
+// tiled background as its page tiles it rather than as the one tile.
+TEST(OfficeFills, PicturesOfFillsAreTheFillAsTheOfficeDrawsIt) {
+    if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+    fs::path out = testfiles::FreshFolder("office_lo", "fills");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
+    ASSERT_EQ(deck->slides.size(), 2u);
+    // the slide's own two shapes, above the master's slide-number field that the slide draws
+    const ShapeList& all = deck->slides[0]->shapes;
+    ASSERT_EQ(all.size(), 3u);
+    const ShapeList shapes(all.end() - 2, all.end());
+    for (const auto& shape : shapes) EXPECT_EQ(shape->fill.type, msoFillPicture) << shape->name;
+
+    backend.GetRenderer().RenderShape(*deck, *shapes[0], (out / "picture.jpg").string(), 200, 150);
+    EXPECT_EQ(jpegSize(out / "picture.jpg"), std::make_pair(200, 150));
+    auto picture = pictureStats(out / "picture.jpg");
+    ASSERT_GE(picture[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_GT(picture[0], 0.95) << "red and yellow only: the blue outline or the black text was drawn";
+    EXPECT_NEAR(picture[1], 0.5, 0.1);
+    EXPECT_LT(picture[2], 0.05) << "the blue outline was drawn";
+
+    backend.GetRenderer().RenderShape(*deck, *shapes[1], (out / "hatch.jpg").string(), 200, 150);
+    auto hatch = pictureStats(out / "hatch.jpg");
+    EXPECT_GT(hatch[3], 0.3) << "the hatch's lines on its white";
+    EXPECT_GT(hatch[1], hatch[0] + 0.05) << "green lines";
+
+    const SlideData& tiled = *deck->slides[1];
+    EXPECT_EQ(tiled.followMasterBackground, msoFalse);
+    EXPECT_EQ(tiled.background->fill.type, msoFillPicture);
+    backend.GetRenderer().RenderShape(*deck, *tiled.background, (out / "tiled.jpg").string(), 320, 240);
+    EXPECT_EQ(jpegSize(out / "tiled.jpg"), std::make_pair(320, 240));
+    auto checks = pictureStats(out / "tiled.jpg");
+    EXPECT_NEAR(checks[0], 0.5, 0.15) << "blue and white checks over the page";
+    EXPECT_GT(checks[2], 0.8);
+    // A template picture of a slide with that background: the background as its page tiles it.
+    auto added = std::make_shared<SlideData>();
+    added->followMasterBackground = msoFalse;
+    added->background = std::make_shared<ShapeData>();
+    added->background->fill.type = msoFillPicture;
+    added->background->fill.pictureFile = (out / "tiled.jpg").string();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240, ImageType::Jpeg);
+    auto both = pictureStats(out / "template.jpg");
+    EXPECT_NEAR(both[0], checks[0], 0.05);
+    EXPECT_NEAR(both[2], checks[2], 0.05);
+}
+
+// A template picture shows the slide alone: a master's slide-number field that is no placeholder
+// (a red one in the fixture) is left out like the placeholders' prompts.
+TEST(OfficeMasters, ATemplatePictureLeavesOutTheSlideNumberField) {
+    if (!fs::exists(kWorker)) GTEST_SKIP() << "the office worker is not built";
+    fs::path out = testfiles::FreshFolder("office_lo", "number");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/fills.pptx").string());
+    auto added = std::make_shared<SlideData>();
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "template.jpg").string(), 320, 240, ImageType::Jpeg);
+    auto plain = pictureStats(out / "template.jpg");
+    ASSERT_GE(plain[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_LT(plain[3], 0.05) << "the slide-number field's mark was drawn";
+}
+
+// Runs reach the program as the office shows them: in the case their font effect gives them, and
+// a symbol font's codes as the characters they stand for (the office draws "ß" in capitals as "ẞ").
+TEST_F(OfficeTest, RunsAsTheOfficeShowsThem) {
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/text-effects.pptx").string());
+    std::vector<std::string> texts;
+    for (const auto& s : deck->slides.at(0)->shapes)
+        if (s->textFrame && !FrameText(*s->textFrame).empty()) texts.push_back(FrameText(*s->textFrame));
+    const std::vector<std::string> shown = {"ALL CAPITALS: STRA\xE1\xBA\x9E" "E", "SMALL CAPITALS",
+                                            "\xCF\x81\xCE\xB3\xCE\xB2 \xE2\x87\x92", "\xE2\x9C\x93\xE2\x97\x8F"};
+    EXPECT_EQ(texts, shown);
+}
+
 // The application as the export control sees it: LibreOffice has no title master.
 TEST_F(OfficeTest, ThroughTheObjectModel) {
     UseLibreOfficeByDefault(options());
@@ -423,7 +500,8 @@ TEST_F(OfficeTest, OddFileNamesAndFiveHundredSlides) {
     EXPECT_TRUE(isJpeg(jpg));
     auto many = backend.Load(big.string());
     ASSERT_EQ(many->slides.size(), 500u);
-    EXPECT_EQ(FrameText(*many->slides[499]->shapes.at(0)->textFrame), "Slide 500 of 500");
+    // the slide's own text, above the master's fields that the slide draws
+    EXPECT_EQ(FrameText(*many->slides[499]->shapes.back()->textFrame), "Slide 500 of 500");
     backend.GetRenderer().RenderSlide(*many, *many->slides[499], jpg.string(), 200, 150, ImageType::Jpeg);
     EXPECT_TRUE(isJpeg(jpg));
 }

@@ -1,12 +1,14 @@
 // libFuzzer target: the backend's reader of the worker's messages takes any bytes without crashing,
 // and what it accepts encodes back to the same bytes; any values in it, huge, negative or no
-// numbers at all, map to a deck.
+// numbers at all, map to a deck. The checks made on a presentation file before it is loaded take the
+// same bytes as a file's tail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "office/lo/DeckMapping.h"
+#include "office/lo/PackageCheck.h"
 #include "office/lo/WireNode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
     }
     if (size >= 4) tavelo::office::lo::frameLength(data);
+    // The same bytes as the tail of a presentation file, and as a compound file.
+    tavelo::office::lo::OversizedPart(bytes);
+    tavelo::office::lo::NamesEncryptedStream(bytes);
     return 0;
 }

@@ -72,3 +72,17 @@ TEST(CopyFileReplacing, AFullDiskIsSaidAndLeavesNothing) {
   EXPECT_NE(CopyFileReplacing((small.Path() / "missing").string(), (small.Path() / "copy").string()), "");
   EXPECT_TRUE(OnlyFile(small.Path(), "old"));
 }
+
+// The temporary name does not grow with the file's name: names up to the system's limit of 255
+// bytes are written, and nothing else is left beside them.
+TEST(ReplaceFileContent, NamesUpToTheSystemsLimit) {
+  const fs::path here = testfiles::FreshFolder("platform", "long_names");
+  for (std::size_t length : {1u, 237u, 238u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const fs::path file = here / std::string(length, 'n');
+    EXPECT_EQ(ReplaceFileContent(file.string(), "bytes"), "");
+    EXPECT_EQ(testfiles::ReadAll(file), "bytes");
+    EXPECT_TRUE(OnlyFile(here, file.filename().string()));
+    fs::remove(file);
+  }
+}

@@ -57,6 +57,10 @@ const PROBES = {
     [[150, 150, RED, 'red square centre'], [360, 30, NAVY, 'navy master bar'], [600, 450, LIGHT_GREY, 'grey background']],
     [[450, 350, BLUE, 'blue square centre'], [360, 30, NAVY, 'navy master bar'], [100, 450, LIGHT_GREY, 'grey background']],
   ],
+  'picture-fill': [
+    [[200, 200, MAGENTA, 'picture inside the oval'], [110, 110, WHITE, 'outside the oval, inside its box'],
+      [200, 101, BLACK, "the oval's outline over its picture"], [500, 150, 0xFF80FF, 'picture at half transparency']],
+  ],
   'all-elements': [
     [[5, 270, WHITE, 'white end of the gradient background'], [715, 270, 0xC0C0C0, 'grey end of the gradient'],
       [110, 470, 0xFFE680, 'half transparent yellow star'],

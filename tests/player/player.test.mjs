@@ -127,6 +127,23 @@ test('the next slides: gradient star, connector, page number, animations on time
   }
 });
 
+// A menu colour typed as hex is kept to a tenth of a per cent: AA2200 is drawn as AA2200 (a whole
+// per cent would draw A82100).
+test('the menu colour to a tenth of a per cent is the colour drawn', async () => {
+  const dir = buildShow('tenths', { interfaceXml: INTERFACE('Tenths', 'false', 'false')
+    .replace('<slider1_R>28</slider1_R><slider1_G>33</slider1_G><slider1_B>39</slider1_B>',
+      '<slider1_R>66.7</slider1_R><slider1_G>13.4</slider1_G><slider1_B>0</slider1_B>') });
+  const session = await harness.openMovie(path.join(dir, 'main.swf'), { baseDir: dir, width: 800, height: 600 });
+  try {
+    const r = await session.waitFor({ untilTrace: 'tavelo: slide 1 complete' });
+    assert.equal(r.timedOut, false, 'slide 1 was drawn');
+    const png = await settle(session, (q) => near(q.pixel(790, 6), [0xAA, 0x22, 0x00], 30), 'tenths');
+    assert.deepEqual(png.pixel(790, 6).slice(0, 3), [0xAA, 0x22, 0x00], 'the title bar in the colour typed');
+  } finally {
+    await session.close();
+  }
+});
+
 test('title bar, notes and navigation of the player window', async () => {
   const session = await harness.openMovie(path.join(showDir, 'main.swf'), { baseDir: showDir, width: 800, height: 600 });
   try {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -138,8 +139,10 @@ TEST(PresentationServer, ServesTheFolderOnLoopback) {
 // A raw connection to the server, for requests no well-behaved client sends.
 class RawClient {
 public:
-    explicit RawClient(int port) {
+    // receiveBuffer: a small one makes a client that never reads fill up at once.
+    explicit RawClient(int port, int receiveBuffer = 0) {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -209,6 +212,16 @@ TEST(PresentationServer, AnswersOnlyItsOwnLoopbackHostNames) {
     RawClient noHost(server.Port());
     noHost.Send("GET /index.html HTTP/1.0\r\n\r\n");
     EXPECT_EQ(StatusLine(noHost.ReadUntilClosed(testpatience::Left())), "HTTP/1.1 403 Forbidden");
+    // Two Host fields, whichever comes first: which one names the server is not clear.
+    for (const std::string& hosts : {"Host: 127.0.0.1:" + port + "\r\nHost: attacker.example",
+                                    "Host: attacker.example\r\nHost: 127.0.0.1:" + port,
+                                    "Host: 127.0.0.1:" + port + "\r\nhost: 127.0.0.1:" + port}) {
+        RawClient twice(server.Port());
+        twice.Send("GET /index.html HTTP/1.1\r\n" + hosts + "\r\nConnection: close\r\n\r\n");
+        const std::string response = twice.ReadUntilClosed(testpatience::Left());
+        EXPECT_EQ(StatusLine(response), "HTTP/1.1 400 Bad Request") << hosts;
+        EXPECT_EQ(response.find("<html>player</html>"), std::string::npos) << hosts;
+    }
     RawClient huge(server.Port());
     huge.Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Filler: " + std::string(20000, 'x'));
     EXPECT_EQ(StatusLine(huge.ReadUntilClosed(testpatience::Left())), "HTTP/1.1 431 Request Header Fields Too Large");
@@ -352,6 +365,36 @@ TEST(PresentationServer, SlowAndIdleClientsDoNotStopThePage) {
     EXPECT_EQ(page->status, 200);
 }
 
+// Clients that ask for a large file and never read it: more of them than there are workers, each
+// holding one for as long as the server lets a response stall. The page is still answered.
+TEST(PresentationServer, ClientsThatNeverReadDoNotHoldTheWorkers) {
+    Folder folder;
+    fs::resize_file((folder.show() / "main.swf"), 64u << 20);
+    tavelo::player::ServerLimits limits;
+    limits.stallTime = std::chrono::minutes(10);
+    PresentationServer server(folder.show(), limits);
+    server.Start();
+    const std::string request = "GET /main.swf HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n\r\n";
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < limits.workers + 4; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(server.Port(), 4096));
+        ASSERT_TRUE(stalled.back()->connected());
+        stalled.back()->Send(request);
+    }
+    httplib::Client client("127.0.0.1", server.Port());
+    Patient(client);
+    auto page = client.Get("/index.html");
+    ASSERT_TRUE(page) << "the page got no answer while clients that never read held the server";
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body, "<html>player</html>");
+    // A stalled client that reads at last gets its whole file.
+    RawClient& late = *stalled.front();
+    size_t received = 0;
+    while (received <= size_t{64u << 20} && !late.closed() && testpatience::Left().count() > 0)
+        received += late.ReadUntilClosed(std::chrono::milliseconds(200)).size();
+    EXPECT_GT(received, size_t{64u << 20}) << "the response was cut short";
+}
+
 TEST(PresentationServer, CutsOffAClientThatNeverFinishesItsRequest) {
     Folder folder;
     tavelo::player::ServerLimits limits;
@@ -392,6 +435,64 @@ TEST(OpenInBrowser, GoesThroughTheReplaceableOpener) {
     EXPECT_TRUE(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"));
     EXPECT_EQ(opened, "http://127.0.0.1:1/index.html");
     tavelo::player::SetBrowserOpener(nullptr);
+}
+
+// The desktop's opener tells a browser started from none: its exit status says so. A fake opener
+// first on the path stands for the desktop's: one that fails at once, one that succeeds, and one
+// that stays in front (a browser started in the foreground) counts as started.
+TEST(OpenInBrowser, TheOpenersExitStatusTellsWhetherABrowserCame) {
+    Folder folder;
+    const fs::path bin = folder.show().parent_path() / "bin";
+    fs::create_directories(bin);
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    struct Case {
+        const char* script;
+        bool opened;
+    } cases[] = {{"exit 3", false}, {"exit 0", true}, {"sleep 5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        {
+            std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        EXPECT_EQ(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"), c.opened);
+    }
+    fs::remove(bin / "xdg-open");
+    setenv("PATH", bin.c_str(), 1);  // no opener at all
+    EXPECT_FALSE(tavelo::player::OpenInBrowser("http://127.0.0.1:1/index.html"));
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
+// A finished presentation is served by the executable player, which answers its address; without
+// a browser the caller learns it and can give the address to the user.
+TEST(PlayFinishedPresentation, ServesAndSaysWhetherABrowserCame) {
+    Folder folder;
+    std::vector<std::string> opened;
+    tavelo::player::SetBrowserOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    const tavelo::player::PlayResult shown =
+        tavelo::player::PlayFinishedPresentation(folder.show() / "index.html", TAVELO_PROGRAM_DIR);
+    tavelo::player::SetBrowserOpener(nullptr);
+    ASSERT_TRUE(shown.started) << shown.error;
+    EXPECT_FALSE(shown.browserOpened);
+    ASSERT_GT(shown.pid, 0);
+    EXPECT_EQ(opened, std::vector<std::string>{shown.url});
+    const int port = std::stoi(shown.url.substr(shown.url.rfind(':') + 1));
+    EXPECT_EQ(shown.url, "http://127.0.0.1:" + std::to_string(port) + "/index.html");
+    httplib::Client client("127.0.0.1", port);
+    const auto page = client.Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, "<html>player</html>");
+    ::kill(shown.pid, SIGTERM);
+
+    const tavelo::player::PlayResult missing =
+        tavelo::player::PlayFinishedPresentation(folder.show() / "index.html", folder.show());
+    EXPECT_FALSE(missing.started);
+    EXPECT_NE(missing.error.find("no executable player"), std::string::npos);
 }
 
 TEST(LaunchPresentationPlayer, ReportsWhatIsMissing) {

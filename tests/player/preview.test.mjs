@@ -26,9 +26,23 @@ const isWhite = ([r, g, b]) => r > 230 && g > 230 && b > 230;
 function previewFiles(dir) {
   fs.mkdirSync(dir, { recursive: true });
   for (const file of ['main.swf', 'previewlink.swf', 'preview.html']) fs.copyFileSync(path.join(programDir, file), path.join(dir, file));
-  // a copy: the server follows no link out of its folder
-  fs.rmSync(path.join(dir, 'ruffle'), { force: true, recursive: true });
-  fs.cpSync(path.join(programDir, 'ruffle'), path.join(dir, 'ruffle'), { recursive: true });
+  // copies: the server follows no link out of its folder
+  for (const folder of ['ruffle', 'fonts']) {
+    fs.rmSync(path.join(dir, folder), { force: true, recursive: true });
+    fs.cpSync(path.join(programDir, folder), path.join(dir, folder), { recursive: true });
+  }
+}
+
+// A screenshot once two in a row agree (the fonts and the masters come after the slide).
+async function steadyShot(page, name) {
+  let last;
+  for (let i = 0; i < 120; i++) {
+    const bytes = await page.screenshot({ path: path.join(work, `${name}.png`) });
+    if (last && last.equals(bytes)) return decodePng(bytes);
+    last = bytes;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  return decodePng(last);
 }
 
 function convertBasic(dir) {
@@ -152,5 +166,58 @@ test('a presentation folder\'s own player tells the host its slides are in and j
     } finally {
       await page.close();
       server.stop();
+    }
+  });
+
+// The preview draws a slide as the browser does: the same fonts, so the same lines. The paragraphs
+// fixture (bullets, a paragraph over two lines) in the presentation's own page and in the preview
+// page with the same settings differ in no more than a few pixels.
+test('the preview draws a slide\'s text as the presentation\'s own page does',
+  { skip: (!serve || !convert) && 'helpers are not built' }, async () => {
+    const program = path.join(work, 'program-text');
+    const presentation = path.join(work, 'converted', 'paragraphs');
+    previewFiles(program);
+    fs.rmSync(presentation, { recursive: true, force: true });
+    fs.mkdirSync(path.dirname(presentation), { recursive: true });
+    fs.cpSync(path.join(here, '..', 'fixtures', 'paragraphs'), presentation, { recursive: true });
+    execFileSync(convert, ['--yes', presentation], { stdio: 'pipe' });
+    // a grey background, so that the dark pixels of the stage are the slide's text
+    const settings = INTERFACE('Same', 'false', 'false').replace(
+      '<slider2_R>0</slider2_R><slider2_G>0</slider2_G><slider2_B>0</slider2_B>',
+      '<slider2_R>50</slider2_R><slider2_G>50</slider2_G><slider2_B>50</slider2_B>');
+    for (const folder of [program, presentation]) fs.writeFileSync(path.join(folder, 'interface.xml'), settings);
+
+    const own = await startServer(presentation, []);
+    const browser = await harness.newPage();
+    await browser.setViewportSize({ width: W, height: H });
+    const server = await startServer(program, [path.join(presentation, 'Slide1.swf')]);
+    const preview = await openPreview(server.port);
+    try {
+      await browser.goto(`http://127.0.0.1:${own.port}/index.html`);
+      await pageEvent(browser, 'the presentation page\'s "slide 1 drawn"',
+        () => window.tavelo && window.tavelo.events.includes('slide 1 drawn'));
+      const expected = await steadyShot(browser, 'text-browser');
+
+      await told(preview, 'ready');
+      await setVariable(preview, '_root.jumpFromExt', server.urls[0]);
+      await traced(preview, 'tavelo: slide 1 drawn');
+      const shown = await steadyShot(preview, 'text-preview');
+      let differing = 0;
+      let inked = 0;
+      // the stage, between the title bar and the notes (the control bar's slide count is the page's own)
+      for (let y = 40; y < H - 160; y++) {
+        for (let x = 0; x < W; x++) {
+          const [a, b] = [expected.pixel(x, y), shown.pixel(x, y)];
+          if (a.slice(0, 3).some((v, i) => Math.abs(v - b[i]) > 60)) differing++;
+          if (a[0] + a[1] + a[2] < 200) inked++;
+        }
+      }
+      assert.ok(inked > 500, `the browser's slide shows its text (${inked} dark pixels)`);
+      assert.ok(differing < inked / 10, `${differing} pixels differ from the browser's page (text: ${inked} dark pixels)`);
+    } finally {
+      await browser.close();
+      await preview.close();
+      server.stop();
+      own.stop();
     }
   });

@@ -40,15 +40,15 @@ before(async () => {
 });
 after(async () => { await harness?.close(); });
 
-// Opens a folder's index.html and waits for the player's line; a slide with characters the usual
-// fonts lack waits for the start-over with the fallbacks.
+// Opens a folder's index.html and waits for the player's line; a presentation with characters the
+// usual fonts lack has the fallbacks loaded.
 async function openPage(id, width, height, only, folder = dir, fallback = true) {
   fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE('Text', 'false', only));
   harness.server.mount(id, folder);
   const page = await harness.newPage();
   await page.setViewportSize({ width, height });
   await page.goto(`${harness.origin}/m${id}/index.html`);
-  await pageEvent(page, `the page's "slide 1 drawn"${fallback ? ' after the start-over with the fallback fonts' : ''}`,
+  await pageEvent(page, `the page's "slide 1 drawn"${fallback ? ' with the fallback fonts' : ''}`,
     (withFallback) => window.tavelo && (withFallback ? window.tavelo.fallback
       && window.tavelo.events.lastIndexOf('slide 1 drawn') > window.tavelo.events.indexOf('fonts 1')
       : window.tavelo.events.includes('slide 1 drawn')), fallback);
@@ -163,11 +163,13 @@ test('the player answers at once: a loading sign, the keyboard and the first cli
       return l && getComputedStyle(l).display !== 'none' && l.textContent.includes('Loading');
     });
     assert.ok(sign, 'the page shows that it is loading before the player has drawn');
-    // the slide holds Chinese: the player starts again with the fallback fonts, and its lines count
+    // the slide holds Chinese: the page loads the fallback fonts before the first slide, and the
+    // player never starts over (keys pressed meanwhile would be lost)
     const drawn = (n) => pageEvent(page, `the page's "slide ${n} drawn" with the fallback fonts`,
-      (l) => window.tavelo.fallback && window.tavelo.events.slice(window.tavelo.events.indexOf('fonts 1') + 1).includes(l),
-      `slide ${n} drawn`);
+      (l) => window.tavelo.fallback && window.tavelo.events.includes(l), `slide ${n} drawn`);
     await drawn(1);
+    const events = await page.evaluate(() => window.tavelo.events);
+    assert.ok(!events.includes('fonts 1'), `the player does not start over for its fonts: ${events}`);
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none',
       'the loading sign goes once the slide is drawn');
     // no click first: once the page has handed the player the keyboard, the arrow key reaches it
@@ -215,6 +217,17 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
       const pitches = [centres[1] - centres[0], centres[2] - centres[1]];
       assert.ok(pitches.every((p) => Math.abs(p - 36) <= 1.5), `lines 36 apart at ${x}: ${pitches}`);
     }
+    // A paragraph of three single-spaced lines in Arial at 24 points at (600, 400): its lines 28.8
+    // apart, where the face's own lines are 26.8 high and a leading counted in whole points would
+    // lose a point a line. Each line's "H" (no descender) is a band of dark rows of its own.
+    const tops = [];
+    for (let y = 390, inside = false; y < 500; y++) {
+      const now = ink(png, 599, y, 614, y + 1).n > 0;
+      if (now && !inside) tops.push(y);
+      inside = now;
+    }
+    assert.equal(tops.length, 3, `three lines: ${tops}`);
+    assert.ok(Math.abs(tops[2] - tops[0] - 57.6) <= 1, `lines 28.8 apart: ${tops}`);
   } finally {
     await page.close();
   }
@@ -222,7 +235,7 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
 
 test('a font the system draws with a stand-in, in a box of its text\'s own bounds', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   // Georgia is drawn as the office draws it, in DejaVu Serif, which comes with the fallback fonts:
-  // the page starts the player again with them.
+  // the page loads them first.
   const page = await openPage(905, 720, 540, 'true', boxesDir, true);
   try {
     const png = await steady(page, 'boxes');

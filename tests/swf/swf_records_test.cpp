@@ -1446,11 +1446,35 @@ TEST(Shapes, EmptyShapeHasTheMarginBoundsAndUnknownFillsAreSkipped) {
   EXPECT_EQ(read[0], FlashFillStyle::Solid(FlashRGBA(255, 0, 0)));
 }
 
-TEST(Sprites, ASpriteWithoutItsEndIsRefused) {
-  std::istringstream in(std::string("\xC6\x09\x01\x00\x00\x00\x40\x00", 8));
-  FlashTagSprite sprite;
-  Read(in, sprite);
-  EXPECT_TRUE(in.fail());
+// A sprite whose tags stop at its length is read as if it ended with End, as players read it;
+// only a record that runs past the length is damage.
+TEST(Sprites, TagsThatEndAtTheSpritesLengthEndIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool read;
+    size_t tags;
+  };
+  const Case cases[] = {
+      {"ShowFrame, no End", std::string("\xC6\x09\x01\x00\x01\x00\x40\x00", 8), true, 1},
+      {"PlaceObject2 and ShowFrame, no End",
+       std::string("\xCB\x09\x01\x00\x01\x00\x83\x06\x01\x07\x00\x40\x00", 13), true, 2},
+      {"no tags at all", std::string("\xC4\x09\x01\x00\x00\x00", 6), true, 0},
+      {"a record header cut by the length", std::string("\xC7\x09\x01\x00\x01\x00\x40\x00\x40", 9), false, 0},
+      {"a body that runs past the length", std::string("\xC8\x09\x01\x00\x01\x00\x83\x06\x01\x07", 10), false,
+       0},
+      {"a frame count cut short", std::string("\xC3\x09\x01\x00\x01", 5), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.bytes);
+    FlashTagSprite sprite;
+    Read(in, sprite);
+    EXPECT_EQ(!in.fail(), c.read);
+    if (c.read) {
+      EXPECT_EQ(sprite.GetTags().size(), c.tags);
+    }
+  }
 }
 
 TEST(Sounds, BodiesShorterThanTheirFixedPartAreRefused) {

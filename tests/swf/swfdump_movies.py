@@ -172,6 +172,25 @@ def main():
         if got != expected:
             failures.append(f"{path}: dump names {got}, yaswfp {expected}")
 
+    # Sprites whose tags stop at their length without an End, as other tools write them, read whole
+    # (yaswfp reads on past such a sprite, so the names are given here); a tag running past the
+    # sprite's length is damage.
+    sprite_tags = tag(26, bytes.fromhex("06" "0100" "0100" "00")) + tag(1, b"")
+    endless = [("endless_sprite", tag(39, bytes.fromhex("0300" "0100") + sprite_tags) + tag(1, b"") + tag(0, b""),
+                ["DefineSprite", "PlaceObject2", "ShowFrame", "ShowFrame", "End"]),
+               ("overrunning_sprite", tag(39, bytes.fromhex("0300" "0100") + sprite_tags[:-3]) + tag(0, b""), None)]
+    for name, tags, expected in endless:
+        for compressed in (False, True):
+            path = os.path.join(scratch, name + ("_compressed" if compressed else "") + ".swf")
+            with open(path, "wb") as f:
+                f.write(movie(6 if compressed else 5, tags, compressed=compressed))
+            rc, out, err = run(swfdump, path)
+            if expected is None:
+                if rc != 1 or not err.startswith("swfdump: "):
+                    failures.append(f"{path}: exit {rc} without a reason: {err.strip()}")
+            elif rc != 0 or err or dump_names(out) != expected:
+                failures.append(f"{path}: exit {rc}: {err.strip()}; names {dump_names(out)}, expected {expected}")
+
     # Damaged copies of a few movies of each kind.
     rng = random.Random(21)
     damaged = [m for m in movies if "hand" in m or os.path.dirname(m) == scratch][:8]

@@ -34,6 +34,8 @@
 #include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/drawing/TextFitToSizeType.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/presentation/ParagraphTarget.hpp>
@@ -50,12 +52,22 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/i18n/CharacterClassification.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/style/CaseMap.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <rtl/ustrbuf.hxx>
 
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
 #include <vector>
+
+// The in-process office's component context; exported by the office's merged library.
+namespace comphelper {
+::com::sun::star::uno::Reference<::com::sun::star::uno::XComponentContext> getProcessComponentContext();
+}
 
 namespace tavelo::office::lo::worker {
 
@@ -74,6 +86,12 @@ struct Scratch {
     Reference<lang::XMultiServiceFactory> factory;
     Reference<drawing::XShapes> page;
 };
+
+// Groups nest this deep on the wire; the members of deeper groups are read as members of the group
+// at this depth, so that the message stays within its bound and nothing of the slide is lost.
+constexpr int kMaxGroupDepth = 32;
+// Groups whose own nesting was given up so, in the deck being read.
+int g_flattenedGroups = 0;
 
 uno::XInterface* identity(const Reference<uno::XInterface>& any) {
     Reference<uno::XInterface> id(any, UNO_QUERY);
@@ -139,6 +157,36 @@ void readLine(const Props& p, WireNode& n) {
     n.set("lineEndWidth", static_cast<std::int64_t>(p.value<sal_Int32>("LineEndWidth", 0)));
 }
 
+// A run's text in the case its font effect shows it (all capitals, small capitals, title case,
+// lower case), as the office draws it; small capitals as capitals.
+OUString shownCase(const OUString& text, const Props& run) {
+    const sal_Int16 caseMap = run.value<sal_Int16>("CharCaseMap", style::CaseMap::NONE);
+    if (caseMap == style::CaseMap::NONE || text.isEmpty()) return text;
+    static Reference<i18n::XCharacterClassification> classes;
+    try {
+        if (!classes.is()) classes = i18n::CharacterClassification::create(comphelper::getProcessComponentContext());
+        // in the run's language, as the office cases it
+        lang::Locale locale;
+        run.get("CharLocale", locale);
+        switch (caseMap) {
+            case style::CaseMap::UPPERCASE:
+            case style::CaseMap::SMALLCAPS: return classes->toUpper(text, 0, text.getLength(), locale);
+            case style::CaseMap::LOWERCASE: return classes->toLower(text, 0, text.getLength(), locale);
+            case style::CaseMap::TITLE: {
+                // each word's first letter
+                rtl::OUStringBuffer out(text);
+                for (sal_Int32 i = 0; i < out.getLength(); ++i)
+                    if (i == 0 || out[i - 1] == ' ' || out[i - 1] == '\t' || out[i - 1] == '\n')
+                        out[i] = classes->toUpper(OUString(out[i]), 0, 1, locale)[0];
+                return out.makeStringAndClear();
+            }
+            default: return text;
+        }
+    } catch (...) {
+        return text;
+    }
+}
+
 void readRun(const Props& p, WireNode& run) {
     run.set("font", p.text("CharFontName"));
     run.set("size", static_cast<double>(p.value<float>("CharHeight", 18.0f)));
@@ -190,6 +238,29 @@ void readBullet(const Props& para, int level, WireNode& out) {
     b.set("firstLineOffset", static_cast<std::int64_t>(first));
 }
 
+bool isSlideNumberField(const Reference<text::XTextField>& field) {
+    Reference<lang::XServiceInfo> si(field, UNO_QUERY);
+    return si.is() && (si->supportsService("com.sun.star.text.TextField.PageNumber") ||
+                       si->supportsService("com.sun.star.presentation.TextField.PageNumber"));
+}
+
+// The text portions of each paragraph of a text, in order.
+template <class Visit>
+void forEachPortion(const Reference<uno::XInterface>& text, Visit visit) {
+    Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
+    if (!ea.is()) return;
+    Reference<container::XEnumeration> paras = ea->createEnumeration();
+    while (paras.is() && paras->hasMoreElements()) {
+        Reference<container::XEnumerationAccess> pa(paras->nextElement(), UNO_QUERY);
+        if (!pa.is()) continue;
+        Reference<container::XEnumeration> portions = pa->createEnumeration();
+        while (portions.is() && portions->hasMoreElements()) {
+            Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
+            if (portion.is()) visit(portion);
+        }
+    }
+}
+
 void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
     Props p(paraObj);
     WireNode& para = text.add(WireNode("para"));
@@ -225,7 +296,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
         if (!portion.is()) continue;
         Props rp(portion);
         WireNode& run = para.add(WireNode("run"));
-        run.set("text", utf8(portion->getString()));
+        run.set("text", utf8(shownCase(portion->getString(), rp)));
         readRun(rp, run);
         if (rp.text("TextPortionType") == "TextField") {
             Reference<text::XTextField> field;
@@ -235,9 +306,15 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
                 if (si.is() && si->supportsService("com.sun.star.text.TextField.URL")) {
                     run.set("field", "url");
                     run.set("url", fp.text("URL"));
-                } else if (si.is() && (si->supportsService("com.sun.star.text.TextField.PageNumber") ||
-                                       si->supportsService("com.sun.star.presentation.TextField.PageNumber"))) {
+                } else if (isSlideNumberField(field)) {
                     run.set("field", "pageNumber");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.Footer")) {
+                    run.set("field", "footer");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.Header")) {
+                    run.set("field", "header");
+                } else if (si.is() && si->supportsService("com.sun.star.presentation.TextField.DateTime")) {
+                    // the slide's date; a plain date field shows its own
+                    run.set("field", "dateTime");
                 } else {
                     run.set("field", "other");
                 }
@@ -262,6 +339,14 @@ void readText(const Reference<uno::XInterface>& shape, const Props& p, WireNode&
     t.set("horizontalAdjust", static_cast<int>(ha));
     t.set("wordWrap", static_cast<bool>(p.value<sal_Bool>("TextWordWrap", true)));
     t.set("autoGrowHeight", static_cast<bool>(p.value<sal_Bool>("TextAutoGrowHeight", false)));
+    // A frame that shrinks its text when it overflows, with the scale of its fonts in percent as the
+    // office lays it out.
+    drawing::TextFitToSizeType fit = drawing::TextFitToSizeType_NONE;
+    p.get("TextFitToSize", fit);
+    if (fit == drawing::TextFitToSizeType_AUTOFIT) {
+        t.set("shrinkOnOverflow", true);
+        t.set("fontScale", static_cast<int>(p.value<sal_Int16>("TextFitToSizeScale", 100)));
+    }
     t.set("string", utf8(text->getString()));
     Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
     if (!ea.is()) return;
@@ -484,6 +569,12 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("shadow", true);
         n.set("shadowBlur", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowBlur", 0)));
     }
+    // A picture's own format, which an HTML export names its file after.
+    if (type == "com.sun.star.drawing.GraphicObjectShape") {
+        Reference<graphic::XGraphic> graphic;
+        if (p.get("Graphic", graphic) && graphic.is())
+            n.set("graphicMimeType", Props(Reference<uno::XInterface>(graphic, UNO_QUERY)).text("MimeType"));
+    }
     if (p.has("MediaURL")) {
         n.set("mediaURL", p.text("MediaURL"));
         n.set("mediaMimeType", p.text("MediaMimeType"));
@@ -491,7 +582,31 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("loop", static_cast<bool>(p.value<sal_Bool>("Loop", false)));
     }
     if (type == "com.sun.star.drawing.GroupShape") {
-        if (depth < 32) readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, scratch, n, depth + 1);
+        if (depth < kMaxGroupDepth) {
+            readShapes(Reference<drawing::XShapes>(shape, UNO_QUERY), id, ids, scratch, n, depth + 1);
+            return;
+        }
+        // Deeper: every shape below, however deep, becomes a member of this group in the order of
+        // the slide, each keeping the path that finds it for its picture. Walked without recursion.
+        std::vector<std::pair<Reference<drawing::XShape>, std::string>> pending;
+        const auto pushMembers = [&pending](const Reference<drawing::XShapes>& group, const std::string& prefix) {
+            if (!group.is()) return;
+            for (sal_Int32 i = group->getCount() - 1; i >= 0; --i) {
+                Reference<drawing::XShape> member(group->getByIndex(i), UNO_QUERY);
+                if (member.is()) pending.emplace_back(member, prefix + "." + std::to_string(i));
+            }
+        };
+        pushMembers(Reference<drawing::XShapes>(shape, UNO_QUERY), id);
+        while (!pending.empty()) {
+            auto [member, memberId] = std::move(pending.back());
+            pending.pop_back();
+            if (member->getShapeType() == "com.sun.star.drawing.GroupShape") {
+                ++g_flattenedGroups;
+                pushMembers(Reference<drawing::XShapes>(member, UNO_QUERY), memberId);
+            } else {
+                readShape(member, memberId, ids, scratch, n, depth + 1);
+            }
+        }
     } else if (type == "com.sun.star.drawing.TableShape" || type == "com.sun.star.presentation.TableShape") {
         readTable(p, scratch, n);
     } else {
@@ -610,8 +725,23 @@ void readNotes(const Reference<uno::XInterface>& page, WireNode& slide) {
 
 }  // namespace
 
+bool holdsSlideNumberField(const Reference<uno::XInterface>& shape) {
+    bool found = false;
+    try {
+        forEachPortion(shape, [&](const Reference<text::XTextRange>& portion) {
+            Props rp(portion);
+            Reference<text::XTextField> field;
+            if (!found && rp.text("TextPortionType") == "TextField" && rp.get("TextField", field) && field.is())
+                found = isSlideNumberField(field);
+        });
+    } catch (const uno::Exception&) {
+    }
+    return found;
+}
+
 WireNode readDeck(const Reference<lang::XComponent>& doc) {
     WireNode deck("deck");
+    g_flattenedGroups = 0;
     Reference<drawing::XDrawPagesSupplier> ps(doc, UNO_QUERY);
     Reference<drawing::XMasterPagesSupplier> ms(doc, UNO_QUERY);
     if (!ps.is() || !ms.is()) throw std::runtime_error("the document has no slides");
@@ -654,6 +784,14 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         s.set("duration", p.value<double>("HighResDuration", 0));
         s.set("sound", p.text("Sound"));
         s.set("soundOn", static_cast<bool>(p.value<sal_Bool>("SoundOn", false)));
+        // What the master's footer, date and number placeholders show on this slide.
+        s.set("footerVisible", static_cast<bool>(p.value<sal_Bool>("IsFooterVisible", false)));
+        s.set("footerText", p.text("FooterText"));
+        s.set("numberVisible", static_cast<bool>(p.value<sal_Bool>("IsPageNumberVisible", false)));
+        s.set("dateVisible", static_cast<bool>(p.value<sal_Bool>("IsDateTimeVisible", false)));
+        s.set("dateFixed", static_cast<bool>(p.value<sal_Bool>("IsDateTimeFixed", true)));
+        s.set("dateText", p.text("DateTimeText"));
+        s.set("dateFormat", static_cast<int>(p.value<sal_Int32>("DateTimeFormat", 0)));
         readBackground(page, s);
         ShapeIds ids;
         const Scratch scratch{factory, Reference<drawing::XShapes>(page, UNO_QUERY)};
@@ -661,6 +799,7 @@ WireNode readDeck(const Reference<lang::XComponent>& doc) {
         readNotes(page, s);
         readAnimations(page, ids, s);
     }
+    if (g_flattenedGroups > 0) deck.set("flattenedGroups", g_flattenedGroups);
     return deck;
 }
 

@@ -15,6 +15,10 @@ namespace tavelo::office::lo::worker {
 
 WireNode readDeck(const ::com::sun::star::uno::Reference<::com::sun::star::lang::XComponent>& doc);
 
+// Whether a shape's text holds the slide-number field (which shows the number of the slide that a
+// master is drawn for).
+bool holdsSlideNumberField(const ::com::sun::star::uno::Reference<::com::sun::star::uno::XInterface>& shape);
+
 // Finds a page ("slide" or "master", 0-based) and, when shapePath is not empty, a shape on it by
 // its path of 0-based indexes joined by "." (group members below their group).
 ::com::sun::star::uno::Reference<::com::sun::star::uno::XInterface> findPageObject(

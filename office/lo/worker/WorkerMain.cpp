@@ -2,6 +2,7 @@
 // backend's requests on standard input with replies on the standard output it had at start.
 // The office's own output goes to standard error. A crash of the office takes only this process;
 // the parent's end of the pipe or its death ends it too.
+#include "../PackageCheck.h"
 #include "../WireNode.h"
 #include "DeckReader.h"
 #include "UnoRead.h"
@@ -10,9 +11,14 @@
 
 #include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XChild.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/GraphicExportFilter.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -29,6 +35,8 @@
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/task/PasswordRequest.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/ucb/SimpleFileAccess.hpp>
@@ -40,6 +48,7 @@
 #include <osl/file.hxx>
 #include <rtl/ref.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
 #include <thread>
@@ -52,8 +61,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <new>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 extern "C" LibreOfficeKit* libreofficekit_hook_2(const char* install_path, const char* user_profile_url);
@@ -129,6 +141,42 @@ WireNode failure(const std::string& kind, const std::string& message) {
     n.set("kind", kind).set("message", message);
     return n;
 }
+
+// Up to `limit` bytes of a file from `from` bytes before its end (all of it when it is shorter).
+std::string readTail(const std::string& path, std::size_t limit) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        const std::size_t take = std::min(size, limit);
+        bytes.resize(take);
+        const ssize_t n = ::pread(fd, bytes.data(), take, static_cast<off_t>(size - take));
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Why nothing could be written into the folder of `path`, when the folder tells: a full disk or a
+// folder that may not be written. Empty when it looks writable.
+std::string folderProblem(const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail * fsInfo.f_frsize < (1u << 20))
+        return std::strerror(ENOSPC);
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+WireNode writeFailure(const std::string& message, const std::string& path) {
+    const std::string why = folderProblem(path);
+    return failure("render", why.empty() ? message : message + ": " + why + " (" + path + ")");
+}
+
+// The address space the worker may use, in MB; 0 for no limit.
+unsigned long g_memoryLimitMb = 0;
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -230,6 +278,9 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         return failure("missing", "the file does not exist");
     if (!S_ISREG(st.st_mode)) return failure("notPresentation", "not a regular file");
     if (st.st_size == 0) return failure("notPresentation", "the file is empty");
+    // A part that would inflate to gigabytes is refused before the office tries.
+    if (auto oversized = OversizedPart(readTail(path, 4u << 20)))
+        return failure("tooLarge", "a part of the presentation is too large to open: " + *oversized);
     readyCryptoForPackage(w, path);
     OUString url = ustr(fileUrl(path));
     if (url.isEmpty()) return failure("missing", "the path cannot be made a file URL");
@@ -251,7 +302,9 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         });
         Reference<lang::XComponent> doc = desktop->loadComponentFromURL(url, "_blank", 0, args);
         if (!doc.is()) {
-            if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+            // The office does not ask for the password of every kind of file it cannot read.
+            if (handler->passwordAsked || NamesEncryptedStream(readTail(path, 64u << 20)))
+                return failure("password", "the presentation is protected by a password");
             return failure("corrupt", "the office could not load the file (damaged or truncated)");
         }
         Reference<lang::XServiceInfo> si(doc, UNO_QUERY);
@@ -262,7 +315,8 @@ WireNode doOpen(Worker& w, const WireNode& req) {
         }
         w.doc = doc;
     } catch (const uno::Exception& e) {
-        if (handler->passwordAsked) return failure("password", "the presentation is protected by a password");
+        if (handler->passwordAsked || NamesEncryptedStream(readTail(path, 64u << 20)))
+            return failure("password", "the presentation is protected by a password");
         return failure("corrupt", "the office could not load the file: " + utf8(e.Message));
     }
     Reference<drawing::XDrawPagesSupplier> ps(w.doc, UNO_QUERY);
@@ -281,7 +335,8 @@ WireNode doRead(Worker& w) {
     return deck;
 }
 
-// A page's background picture as the file it fills with; false when the background is no picture.
+// A page's background picture as the file it fills with; false when the background is no picture
+// or one the page tiles, which is drawn as the page draws it.
 bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, const OUString& url) {
     Props pp(page);
     Reference<beans::XPropertySet> bg;
@@ -290,6 +345,8 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     drawing::FillStyle style = drawing::FillStyle_NONE;
     Reference<graphic::XGraphic> graphic;
     if (!b.get("FillStyle", style) || style != drawing::FillStyle_BITMAP) return false;
+    drawing::BitmapMode mode = drawing::BitmapMode_STRETCH;
+    if (b.get("FillBitmapMode", mode) && mode == drawing::BitmapMode_REPEAT) return false;
     Reference<awt::XBitmap> bitmap;
     if (b.get("FillBitmap", bitmap)) graphic.set(bitmap, UNO_QUERY);
     if (!graphic.is()) return false;
@@ -298,19 +355,91 @@ bool storeBackgroundPicture(Worker& w, const Reference<uno::XInterface>& page, c
     return true;
 }
 
+// Copies a fill from one object to another: its kind, colour, gradient, hatch and picture with how
+// the picture is stretched or tiled, and with withTransparency its transparency too.
+void copyFill(const Props& from, const Reference<beans::XPropertySet>& to, bool withTransparency) {
+    static const char* const kFill[] = {
+        "FillStyle", "FillColor", "FillGradient", "FillHatch", "FillBackground", "FillBitmap",
+        "FillBitmapMode", "FillBitmapLogicalSize", "FillBitmapSizeX", "FillBitmapSizeY",
+        "FillBitmapOffsetX", "FillBitmapOffsetY", "FillBitmapPositionOffsetX", "FillBitmapPositionOffsetY",
+        "FillBitmapRectanglePoint", "FillBitmapStretch", "FillBitmapTile"};
+    static const char* const kTransparency[] = {"FillTransparence", "FillTransparenceGradient"};
+    const auto copy = [&](const char* name) {
+        uno::Any value = from.any(name);
+        if (!value.hasValue()) return;
+        try {
+            to->setPropertyValue(OUString::createFromAscii(name), value);
+        } catch (const uno::Exception&) {
+        }
+    };
+    for (const char* name : kFill) copy(name);
+    if (withTransparency)
+        for (const char* name : kTransparency) copy(name);
+}
+
+// The fill of a slide's own background on the rectangle that stands for it: a solid colour, a
+// gradient, a picture file, or the fill of another page's background copied whole (a picture as
+// that page stretches or tiles it). False when the request asks for none.
+bool fillCover(Worker& w, const Reference<beans::XPropertySet>& cover, const WireNode& req) {
+    if (std::int64_t colour = req.integer("backgroundColor", -1); colour >= 0 && colour <= 0xFFFFFF) {
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
+        cover->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(colour)));
+        return true;
+    }
+    if (req.find("gradientStyle")) {
+        awt::Gradient g;
+        g.Style = static_cast<awt::GradientStyle>(std::clamp<std::int64_t>(req.integer("gradientStyle"), 0, 5));
+        g.StartColor = static_cast<sal_Int32>(req.integer("gradientStart") & 0xFFFFFF);
+        g.EndColor = static_cast<sal_Int32>(req.integer("gradientEnd") & 0xFFFFFF);
+        g.Angle = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientAngle"), 0, 3599));
+        g.Border = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientBorder"), 0, 100));
+        g.XOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientX", 50), 0, 100));
+        g.YOffset = static_cast<sal_Int16>(std::clamp<std::int64_t>(req.integer("gradientY", 50), 0, 100));
+        g.StartIntensity = g.EndIntensity = 100;
+        g.StepCount = 0;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_GRADIENT));
+        cover->setPropertyValue("FillGradient", uno::Any(g));
+        return true;
+    }
+    if (std::string file = req.text("backgroundPicture"); !file.empty()) {
+        struct stat st {};
+        if (file[0] != '/' || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        Reference<graphic::XGraphicProvider> provider = graphic::GraphicProvider::create(w.ctx);
+        Reference<graphic::XGraphic> graphic =
+            provider->queryGraphic(props({prop("URL", uno::Any(ustr(fileUrl(file))))}));
+        Reference<awt::XBitmap> bitmap(graphic, UNO_QUERY);
+        if (!bitmap.is()) return false;
+        cover->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_BITMAP));
+        cover->setPropertyValue("FillBitmap", uno::Any(bitmap));
+        cover->setPropertyValue("FillBitmapMode", uno::Any(drawing::BitmapMode_STRETCH));
+        return true;
+    }
+    if (const std::string kind = req.text("backgroundPage"); !kind.empty()) {
+        std::string error;
+        Props source(findPageObject(w.doc, kind, static_cast<int>(req.integer("backgroundIndex", -1)), {}, error));
+        Reference<beans::XPropertySet> bg;
+        if (!source.get("Background", bg) || !bg.is()) return false;
+        copyFill(Props(bg), cover, true);
+        return true;
+    }
+    return false;
+}
+
 // A master drawn as a slide on it shows it: without the prompts of its placeholders (title, outline,
-// date, footer, number), and with the slide's own solid background where it has one. Undone when it
-// goes out of scope, so later reads and renders see the master unchanged.
+// date, footer, number) and without the texts holding the slide-number field (each slide draws
+// those itself), and with the slide's own solid background where it has one. Undone when it goes
+// out of scope, so later reads and renders see the master unchanged.
 class MasterAsSlide {
 public:
-    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, std::int64_t backgroundColor) : page_(page) {
+    MasterAsSlide(Worker& w, const Reference<uno::XInterface>& page, const WireNode& req) : page_(page) {
         try {
             Reference<drawing::XShapes> shapes(page, UNO_QUERY);
             for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
                 Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
                 Props p(shape);
                 bool placeholder = false, visible = true;
-                if (!p.get("IsPresentationObject", placeholder) || !placeholder) continue;
+                p.get("IsPresentationObject", placeholder);
+                if (!placeholder && !holdsSlideNumberField(shape)) continue;
                 if (!p.get("Visible", visible) || !visible) continue;
                 shape->setPropertyValue("Visible", uno::Any(false));
                 hidden_.push_back(shape);
@@ -319,7 +448,9 @@ public:
             // master's background cannot be put back as it was, so it is left alone.
             Reference<beans::XPropertySet> pageProps(page, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
-            if (backgroundColor >= 0 && backgroundColor <= 0xFFFFFF && pageProps.is() && factory.is() && shapes.is()) {
+            const bool wanted = req.find("backgroundColor") || req.find("gradientStyle") ||
+                                req.find("backgroundPicture") || req.find("backgroundPage");
+            if (wanted && pageProps.is() && factory.is() && shapes.is()) {
                 sal_Int32 width = 0, height = 0;
                 pageProps->getPropertyValue("Width") >>= width;
                 pageProps->getPropertyValue("Height") >>= height;
@@ -330,10 +461,12 @@ public:
                     cover->setPosition(awt::Point(0, 0));
                     cover->setSize(awt::Size(width, height));
                     Reference<beans::XPropertySet> p(cover, UNO_QUERY);
-                    p->setPropertyValue("FillStyle", uno::Any(drawing::FillStyle_SOLID));
-                    p->setPropertyValue("FillColor", uno::Any(static_cast<sal_Int32>(backgroundColor)));
                     p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
                     p->setPropertyValue("ZOrder", uno::Any(sal_Int32(0)));
+                    if (!fillCover(w, p, req)) {
+                        shapes->remove(cover);
+                        cover_.clear();
+                    }
                 }
             }
         } catch (const uno::Exception&) {
@@ -417,6 +550,51 @@ private:
     Reference<drawing::XShape> copy_;
 };
 
+// A shape's fill alone, for the picture of a fill that the player draws inside the shape's outline
+// with the line and text over it: a rectangle the size of the shape with the shape's fill but no
+// line, shadow or text, and no transparency (the player applies that). Removed when it goes out of
+// scope; without a parent to put it in, nothing is made and the shape itself is drawn.
+class FillAlone {
+public:
+    FillAlone(Worker& w, const Reference<uno::XInterface>& shape) {
+        try {
+            Reference<drawing::XShape> from(shape, UNO_QUERY);
+            Reference<container::XChild> child(shape, UNO_QUERY);
+            Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
+            if (!from.is() || !child.is() || !factory.is()) return;
+            parent_.set(child->getParent(), UNO_QUERY);
+            Reference<drawing::XShape> rect(factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY);
+            if (!parent_.is() || !rect.is()) return;
+            parent_->add(rect);
+            rect_ = rect;
+            rect->setPosition(from->getPosition());
+            rect->setSize(from->getSize());
+            Reference<beans::XPropertySet> p(rect, UNO_QUERY);
+            copyFill(Props(shape), p, false);
+            p->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
+            p->setPropertyValue("Shadow", uno::Any(false));
+        } catch (const uno::Exception&) {
+        }
+    }
+    ~FillAlone() {
+        try {
+            if (rect_.is()) parent_->remove(rect_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    FillAlone(const FillAlone&) = delete;
+    FillAlone& operator=(const FillAlone&) = delete;
+    // What to draw: the rectangle where one was made.
+    Reference<lang::XComponent> source(const Reference<lang::XComponent>& shape) const {
+        Reference<lang::XComponent> r(rect_, UNO_QUERY);
+        return r.is() ? r : shape;
+    }
+
+private:
+    Reference<drawing::XShapes> parent_;
+    Reference<drawing::XShape> rect_;
+};
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -432,17 +610,17 @@ WireNode doRender(Worker& w, const WireNode& req) {
     if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
     auto t0 = std::chrono::steady_clock::now();
     ::unlink(path.c_str());
-    // A background picture is its own file; any other background is drawn with its page.
+    // A background picture is its own file; any other background is drawn as its page draws it.
     if (background && storeBackgroundPicture(w, obj, url)) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+        if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
         WireNode ok("ok");
         ok.set("renderMs", msSince(t0));
         return ok;
     }
     std::optional<MasterAsSlide> asSlide;
     if (req.text("page", "slide") == "master" && shapePath.empty() && !background)
-        asSlide.emplace(w, obj, req.integer("backgroundColor", -1));
+        asSlide.emplace(w, obj, req);
     std::optional<TextlessCopy> textless;
     if (req.flag("withoutText") && !shapePath.empty()) {
         const std::size_t dot = shapePath.rfind('.');
@@ -453,6 +631,11 @@ WireNode doRender(Worker& w, const WireNode& req) {
             UNO_QUERY);
         textless.emplace(w, obj, parent);
         source = textless->source(source);
+    }
+    std::optional<FillAlone> fillAlone;
+    if (req.flag("fillOnly") && !shapePath.empty()) {
+        fillAlone.emplace(w, obj);
+        source = fillAlone->source(source);
     }
     // A PNG keeps what the shape leaves uncovered transparent; a JPEG is opaque.
     const bool png = req.text("format") == "png";
@@ -466,13 +649,17 @@ WireNode doRender(Worker& w, const WireNode& req) {
         data.getArray()[1] = prop("PixelWidth", uno::Any(sal_Int32(pw)));
         data.getArray()[2] = prop("PixelHeight", uno::Any(sal_Int32(ph)));
     }
+    if (background) {
+        data.realloc(data.getLength() + 1);
+        data.getArray()[data.getLength() - 1] = prop("ExportOnlyBackground", uno::Any(true));
+    }
     Sequence<beans::PropertyValue> args =
         props({prop("MediaType", uno::Any(OUString::createFromAscii(png ? "image/png" : "image/jpeg"))),
                prop("URL", uno::Any(url)),
                prop("FilterData", uno::Any(data))});
-    if (!filter->filter(args)) return failure("render", "the office did not draw the picture");
+    if (!filter->filter(args)) return writeFailure("the office did not draw the picture", path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return failure("render", "no picture was written");
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
     WireNode ok("ok");
     ok.set("renderMs", msSince(t0));
     return ok;
@@ -525,6 +712,7 @@ int run(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--profile") == 0) profile = argv[i + 1];
         else if (std::strcmp(argv[i], "--parent") == 0) parent = std::strtol(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--memory") == 0) g_memoryLimitMb = std::strtoul(argv[i + 1], nullptr, 10);
     }
     // Die with the parent, and do not start at all when it is already gone.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -534,6 +722,22 @@ int run(int argc, char** argv) {
     Worker w;
     w.out = ::dup(STDOUT_FILENO);
     ::fcntl(w.out, F_SETFD, FD_CLOEXEC);
+    // A file that makes the office take ever more memory ends this process, not the machine's
+    // memory: the address space is bounded, and running out of it answers the request under way.
+    if (g_memoryLimitMb > 0) {
+        const rlim_t bytes = static_cast<rlim_t>(g_memoryLimitMb) << 20;
+        rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+        // Made now: there is no memory to make it with when it is needed.
+        static int replyFd = w.out;
+        static const std::string message = frameMessage(failure(
+            "memory", "the presentation needs more memory than the office may use (" +
+                          std::to_string(g_memoryLimitMb) + " MB)"));
+        std::set_new_handler([] {
+            (void)!::write(replyFd, message.data(), message.size());
+            _exit(5);
+        });
+    }
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
     if (profile.empty() || profile[0] != '/') {
         reply(w, failure("start", "the worker needs an absolute profile folder"));

@@ -16,7 +16,7 @@ mc = _root.createObject('','obj6',3,0,0);
 _root.createFlash('obj6','intro',0,'movies/intro.swf',640,480,5,6);
 mc = _root.createObject('','obj7',4,0,0);
 mc = _root.createObject('','obj8',5,0,0);
-background = {Type:'FillPicture'};
+background = {Type:'FillPicture',src:'Images\\image2.jpg'};
 _root.createAutoShape('obj8','autoshape3','0','0','0','0','0','0','Oval',background,100,'','Solid','0x00000','0','','','0:0');
 mc = _root.createObject('obj8','obj9',1,0,0);
 wordsArray = new Array();
