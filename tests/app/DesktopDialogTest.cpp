@@ -459,6 +459,9 @@ struct UpdateCase {
   bool pageOpened;
 };
 
+// Named by its case in test listings, not by its bytes.
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
 class UpdateChecks : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(UpdateChecks, AnswerAndMessage) {

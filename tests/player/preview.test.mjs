@@ -10,7 +10,7 @@ import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
-import { patience, pageEvent, INTERFACE, count, isRed, isBlue, isGreen, isMagenta } from './probe.mjs';
+import { patience, pageEvent, settler, INTERFACE, count, isRed, isBlue, isGreen, isMagenta } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const programDir = process.env.TAVELO_PROGRAM_DIR;
@@ -33,17 +33,10 @@ function previewFiles(dir) {
   }
 }
 
-// A screenshot once two in a row agree (the fonts and the masters come after the slide).
-async function steadyShot(page, name) {
-  let last;
-  for (let i = 0; i < 120; i++) {
-    const bytes = await page.screenshot({ path: path.join(work, `${name}.png`) });
-    if (last && last.equals(bytes)) return decodePng(bytes);
-    last = bytes;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  return decodePng(last);
-}
+// A screenshot once two in a row agree (the fonts and the masters come after the slide), waited for
+// as long as the test's patience lasts, as the player's other tests settle their stage.
+const steadyShot = (page, name) =>
+  settler(work)({ screenshot: (options) => page.screenshot(options) }, () => true, name, patience(), { steady: true });
 
 function convertBasic(dir) {
   fs.rmSync(dir, { recursive: true, force: true });
