@@ -494,25 +494,53 @@ private:
     Reference<drawing::XShape> cover_;
 };
 
+// A shape put beside the others for one picture, removed again when it goes out of scope.
+class ScratchShape {
+public:
+    ScratchShape() = default;
+    ~ScratchShape() {
+        try {
+            if (shape_.is()) parent_->remove(shape_);
+        } catch (const uno::Exception&) {
+        }
+    }
+    ScratchShape(const ScratchShape&) = delete;
+    ScratchShape& operator=(const ScratchShape&) = delete;
+    // What to draw: the scratch shape where one was made.
+    Reference<lang::XComponent> source(const Reference<lang::XComponent>& original) const {
+        Reference<lang::XComponent> s(shape_, UNO_QUERY);
+        return s.is() ? s : original;
+    }
+
+protected:
+    void add(const Reference<drawing::XShapes>& parent, const Reference<drawing::XShape>& shape) {
+        parent->add(shape);
+        parent_ = parent;
+        shape_ = shape;
+    }
+
+private:
+    Reference<drawing::XShapes> parent_;
+    Reference<drawing::XShape> shape_;
+};
+
 // A shape drawn without its text, for a picture of its drawing alone where the text travels as
 // text: a shape of the same kind beside it with its geometry, fill, line and shadow, but no text.
 // Removed when it goes out of scope; nothing is made for a shape without text.
-class TextlessCopy {
+class TextlessCopy : public ScratchShape {
 public:
-    TextlessCopy(Worker& w, const Reference<uno::XInterface>& shapePath, const Reference<drawing::XShapes>& parent)
-        : parent_(parent) {
+    TextlessCopy(Worker& w, const Reference<uno::XInterface>& shapePath, const Reference<drawing::XShapes>& parent) {
         try {
             Reference<drawing::XShape> shape(shapePath, UNO_QUERY);
             Reference<text::XTextRange> text(shapePath, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
-            if (!shape.is() || !text.is() || text->getString().isEmpty() || !factory.is() || !parent_.is()) return;
+            if (!shape.is() || !text.is() || text->getString().isEmpty() || !factory.is() || !parent.is()) return;
             OUString kind = shape->getShapeType();
             if (!kind.startsWith("com.sun.star.drawing.")) return;
             Reference<drawing::XShape> copy(factory->createInstance(kind), UNO_QUERY);
             Reference<beans::XPropertySet> from(shape, UNO_QUERY), to(copy, UNO_QUERY);
             if (!copy.is() || !from.is() || !to.is()) return;
-            parent_->add(copy);
-            copy_ = copy;
+            add(parent, copy);
             const auto copied = [](const OUString& name) {
                 for (const char* prefix : {"Fill", "Line", "Shadow", "Glow", "SoftEdge", "Circle"})
                     if (name.startsWithIgnoreAsciiCase(OUString::createFromAscii(prefix))) return true;
@@ -531,30 +559,13 @@ public:
         } catch (const uno::Exception&) {
         }
     }
-    ~TextlessCopy() {
-        try {
-            if (copy_.is()) parent_->remove(copy_);
-        } catch (const uno::Exception&) {
-        }
-    }
-    TextlessCopy(const TextlessCopy&) = delete;
-    TextlessCopy& operator=(const TextlessCopy&) = delete;
-    // What to draw: the copy where one was made.
-    Reference<lang::XComponent> source(const Reference<lang::XComponent>& original) const {
-        Reference<lang::XComponent> c(copy_, UNO_QUERY);
-        return c.is() ? c : original;
-    }
-
-private:
-    Reference<drawing::XShapes> parent_;
-    Reference<drawing::XShape> copy_;
 };
 
 // A shape's fill alone, for the picture of a fill that the player draws inside the shape's outline
 // with the line and text over it: a rectangle the size of the shape with the shape's fill but no
 // line, shadow or text, and no transparency (the player applies that). Removed when it goes out of
 // scope; without a parent to put it in, nothing is made and the shape itself is drawn.
-class FillAlone {
+class FillAlone : public ScratchShape {
 public:
     FillAlone(Worker& w, const Reference<uno::XInterface>& shape) {
         try {
@@ -562,11 +573,10 @@ public:
             Reference<container::XChild> child(shape, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
             if (!from.is() || !child.is() || !factory.is()) return;
-            parent_.set(child->getParent(), UNO_QUERY);
+            Reference<drawing::XShapes> parent(child->getParent(), UNO_QUERY);
             Reference<drawing::XShape> rect(factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY);
-            if (!parent_.is() || !rect.is()) return;
-            parent_->add(rect);
-            rect_ = rect;
+            if (!parent.is() || !rect.is()) return;
+            add(parent, rect);
             rect->setPosition(from->getPosition());
             rect->setSize(from->getSize());
             Reference<beans::XPropertySet> p(rect, UNO_QUERY);
@@ -576,23 +586,6 @@ public:
         } catch (const uno::Exception&) {
         }
     }
-    ~FillAlone() {
-        try {
-            if (rect_.is()) parent_->remove(rect_);
-        } catch (const uno::Exception&) {
-        }
-    }
-    FillAlone(const FillAlone&) = delete;
-    FillAlone& operator=(const FillAlone&) = delete;
-    // What to draw: the rectangle where one was made.
-    Reference<lang::XComponent> source(const Reference<lang::XComponent>& shape) const {
-        Reference<lang::XComponent> r(rect_, UNO_QUERY);
-        return r.is() ? r : shape;
-    }
-
-private:
-    Reference<drawing::XShapes> parent_;
-    Reference<drawing::XShape> rect_;
 };
 
 WireNode doRender(Worker& w, const WireNode& req) {
