@@ -53,7 +53,7 @@ test('every shape kind exported from an in-memory deck is drawn by the player',
     const movie = path.join(work, 'clip.avi');
     fs.writeFileSync(movie, 'RIFF movie');
     const dir = execFileSync(exporter, [work, movie], { encoding: 'utf8' }).trim();
-    for (const file of ['structure.xml', 'Images/imag1.jpg', 'Images/master3.jpg', 'Sounds/sound1.wav', 'Video/Video1.htm']) {
+    for (const file of ['structure.xml', 'Images/imag1.jpg', 'Images/master3.png', 'Sounds/sound1.wav', 'Video/Video1.htm']) {
       assert.ok(fs.existsSync(path.join(dir, file)), `the export wrote ${file}`);
     }
     execFileSync(convert, ['--yes', dir], { stdio: 'pipe' });
