@@ -536,18 +536,21 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     }
     frame.horizontalAnchor = t.integer("horizontalAdjust") == 1 ? msoAnchorCenter : msoAnchorNone;
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
-    std::array<bool, 5> levelSeen{};
+    // A level's margins are its first paragraph's, or its first bulleted one's: a heading without
+    // a bullet above a level's bullets would take their hanging indents away.
+    std::array<int, 5> levelSeen{};  // 0 not yet, 1 from a paragraph without a bullet, 2 with one
     for (const WireNode* p : t.all("para")) {
         frame.paragraphs.push_back(mapParagraph(*p, fields));
         int level = frame.paragraphs.back().format.indentLevel;
-        if (level <= 5 && !levelSeen[level - 1]) {
-            levelSeen[level - 1] = true;
+        bool bulleted = frame.paragraphs.back().format.bullet.visible == msoTrue;
+        if (level <= 5 && (levelSeen[level - 1] == 0 || (bulleted && levelSeen[level - 1] == 1))) {
+            levelSeen[level - 1] = bulleted ? 2 : 1;
             // A bulleted paragraph is indented by its numbering level too: the binary format's
             // outline keeps all of its indents there, the bullet hanging left of the text.
             double leftMm = static_cast<double>(p->integer("leftMargin"));
             double firstMm = static_cast<double>(p->integer("firstLineIndent"));
             const WireNode* b = p->first("bullet");
-            if (b && frame.paragraphs.back().format.bullet.visible == msoTrue) {
+            if (b && bulleted) {
                 leftMm += static_cast<double>(b->integer("leftMargin"));
                 firstMm += static_cast<double>(b->integer("firstLineOffset"));
             }

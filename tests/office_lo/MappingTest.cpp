@@ -584,8 +584,10 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
         bool numbered;
         std::int64_t paraLeft, paraFirst, numberingLeft, numberingFirst;
         float first, left;
+        bool headed = false;  // an unindented paragraph without a bullet comes first at the level
     } cases[] = {
         {"outline bullet", 0, true, 0, 0, 953, -953, 0.0f, PointsFrom100thMm(953)},
+        {"bullets under a heading of their level", 0, true, 0, 0, 953, -953, 0.0f, PointsFrom100thMm(953), true},
         {"deeper outline bullet", 1, true, 0, 0, 2064, -794, PointsFrom100thMm(1270), PointsFrom100thMm(2064)},
         {"both kinds of margin", 0, true, 500, -100, 953, -953, PointsFrom100thMm(400), PointsFrom100thMm(1453)},
         {"paragraph margins alone", 1, false, 1186, -600, 953, -953, PointsFrom100thMm(586), PointsFrom100thMm(1186)},
@@ -595,7 +597,13 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
         WireNode deck("deck");
         WireNode& slide = OneSlide(deck);
         WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
-        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        WireNode& text = box.add(WireNode("text"));
+        if (c.headed) {
+            WireNode& heading = text.add(WireNode("para"));
+            heading.set("level", c.level).set("numbered", false).set("adjust", 3);
+            heading.add(WireNode("run")).set("text", "Heading");
+        }
+        WireNode& para = text.add(WireNode("para"));
         para.set("level", c.level).set("numbered", c.numbered);
         para.set("leftMargin", c.paraLeft).set("firstLineIndent", c.paraFirst);
         para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2")
