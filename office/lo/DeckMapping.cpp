@@ -579,8 +579,8 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
 }
 
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
-// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems
-// high, as the program's own estimate counts.
+// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems of
+// its own largest font high, as the office sets a paragraph whose lines differ in size.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
@@ -593,17 +593,25 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         for (const RunData& r : p.runs) size = std::max(size, r.font.size);
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
-        int lines = 1;
+        // the largest font of the line so far, of the word being read and of the spaces before it
+        float lineSize = 0, wordSize = 0, spacesSize = 0;
+        auto endLine = [&](float next) {
+            height += (lineSize > 0 ? lineSize : size) * 1.2f;
+            lineSize = next;
+        };
         auto endWord = [&] {
             if (wrap && line > 0 && line + spaces + word > limit) {
                 width = std::max(width, line);
-                ++lines;
+                endLine(wordSize);
                 line = word;
             } else {
                 line += spaces + word;
+                lineSize = std::max({lineSize, wordSize, spacesSize});
             }
             word = 0;
             spaces = 0;
+            wordSize = 0;
+            spacesSize = 0;
         };
         for (const RunData& r : p.runs) {
             const float ems = std::max(r.font.size, 1.0f);
@@ -615,19 +623,23 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
                 if (c == '\v' || c == '\n' || c == '\r') {
                     endWord();
                     width = std::max(width, line);
-                    ++lines;
+                    // the break's own font counts on the line it ends: an empty line is its height
+                    lineSize = std::max(lineSize, r.font.size);
+                    endLine(0);
                     line = 0;
                 } else if (c == ' ' || c == '\t') {
                     if (word > 0) endWord();
                     spaces += em;
+                    spacesSize = std::max(spacesSize, r.font.size);
                 } else {
                     word += em;
+                    wordSize = std::max(wordSize, r.font.size);
                 }
             }
         }
         endWord();
         width = std::max(width, line);
-        height += static_cast<float>(lines) * size * 1.2f;
+        endLine(0);
     }
     frame.boundWidth = width;
     frame.boundHeight = height;

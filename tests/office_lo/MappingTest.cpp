@@ -753,6 +753,34 @@ TEST(PackageCheck, PartsThatInflateFarBeyondTheirSizeAndEncryptedStreams) {
     EXPECT_FALSE(NamesEncryptedStream(std::string(512, '\0') + entry(u"EncryptedSummary", 2)));
 }
 
+// A paragraph's lines are as high as their own largest font: a heading, empty lines of a small
+// font and body lines in one paragraph (as titles with line breaks come) are not all the heading's
+// height, or the text anchored in its middle would start above where the office sets it.
+TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> runs;
+        float lines;  // sum of the lines' largest fonts
+    } cases[] = {
+        {"one size", {{"One\ntwo", 20.0}}, 40},
+        {"a heading above body lines", {{"Heading\n", 32.0}, {"body\nbody", 16.0}}, 64},
+        {"empty lines before the heading", {{"\n\n", 10.0}, {"Heading", 32.0}}, 52},
+        {"a larger word within a line", {{"small ", 12.0}, {"Large", 24.0}, {" small\nsmall", 12.0}}, 36},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        for (const auto& [text, size] : c.runs) para.add(WireNode("run")).set("text", text).set("size", size);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        ASSERT_TRUE(frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 1.2 * c.lines, 0.05) << c.what;
+    }
+}
+
 // A frame that shrinks its text on overflow is drawn at the scale the office found for it: fonts,
 // bullets, indents, tab stops and the space between paragraphs alike, and its bounds with them.
 // Other frames, and scales the office cannot mean, keep the text as it is.
