@@ -593,6 +593,10 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         for (const RunData& r : p.runs) size = std::max(size, r.font.size);
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
+        // a line's text starts at its level's indent, which the office counts in the text's width
+        auto widen = [&] {
+            if (line > 0) width = std::max(width, indent + line);
+        };
         // the largest font of the line so far, of the word being read and of the spaces before it
         float lineSize = 0, wordSize = 0, spacesSize = 0;
         auto endLine = [&](float next) {
@@ -601,7 +605,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         };
         auto endWord = [&] {
             if (wrap && line > 0 && line + spaces + word > limit) {
-                width = std::max(width, line);
+                widen();
                 endLine(wordSize);
                 line = word;
             } else {
@@ -622,7 +626,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
                 const float em = static_cast<float>(wide >= 0 && wide < 16 ? wide : 0.5) * ems;
                 if (c == '\v' || c == '\n' || c == '\r') {
                     endWord();
-                    width = std::max(width, line);
+                    widen();
                     // the break's own font counts on the line it ends: an empty line is its height
                     lineSize = std::max(lineSize, r.font.size);
                     endLine(0);
@@ -638,7 +642,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
             }
         }
         endWord();
-        width = std::max(width, line);
+        widen();
         endLine(0);
     }
     frame.boundWidth = width;

@@ -781,6 +781,27 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
     }
 }
 
+// An indented paragraph's lines start at their indent, and the text's width counts it: a box of
+// the text's own bounds narrower by it would wrap the lines earlier and start them further right.
+TEST(Mapping, BoundsCountTheIndent) {
+    auto width = [](std::int64_t left, bool bulleted) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        para.set("level", 0).set("numbered", bulleted).set("leftMargin", left);
+        if (bulleted) para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2");
+        para.add(WireNode("run")).set("text", "Indented text").set("size", 20.0);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        return *d->slides.at(0)->shapes.at(0)->textFrame->boundWidth;
+    };
+    const float plain = width(0, false);
+    EXPECT_GT(plain, 0);
+    EXPECT_NEAR(width(PointsTo100thMm(20), false), plain + 20, 0.05);
+    EXPECT_NEAR(width(PointsTo100thMm(30), true), plain + 30, 0.05);
+}
+
 // A frame that shrinks its text on overflow is drawn at the scale the office found for it: fonts,
 // bullets, indents, tab stops and the space between paragraphs alike, and its bounds with them.
 // Other frames, and scales the office cannot mean, keep the text as it is.
