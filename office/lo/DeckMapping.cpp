@@ -536,18 +536,21 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     }
     frame.horizontalAnchor = t.integer("horizontalAdjust") == 1 ? msoAnchorCenter : msoAnchorNone;
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
-    std::array<bool, 5> levelSeen{};
+    // A level's margins are its first paragraph's, or its first bulleted one's: a heading without
+    // a bullet above a level's bullets would take their hanging indents away.
+    std::array<int, 5> levelSeen{};  // 0 not yet, 1 from a paragraph without a bullet, 2 with one
     for (const WireNode* p : t.all("para")) {
         frame.paragraphs.push_back(mapParagraph(*p, fields));
         int level = frame.paragraphs.back().format.indentLevel;
-        if (level <= 5 && !levelSeen[level - 1]) {
-            levelSeen[level - 1] = true;
+        bool bulleted = frame.paragraphs.back().format.bullet.visible == msoTrue;
+        if (level <= 5 && (levelSeen[level - 1] == 0 || (bulleted && levelSeen[level - 1] == 1))) {
+            levelSeen[level - 1] = bulleted ? 2 : 1;
             // A bulleted paragraph is indented by its numbering level too: the binary format's
             // outline keeps all of its indents there, the bullet hanging left of the text.
             double leftMm = static_cast<double>(p->integer("leftMargin"));
             double firstMm = static_cast<double>(p->integer("firstLineIndent"));
             const WireNode* b = p->first("bullet");
-            if (b && frame.paragraphs.back().format.bullet.visible == msoTrue) {
+            if (b && bulleted) {
                 leftMm += static_cast<double>(b->integer("leftMargin"));
                 firstMm += static_cast<double>(b->integer("firstLineOffset"));
             }
@@ -576,8 +579,8 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
 }
 
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
-// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems
-// high, as the program's own estimate counts.
+// each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems of
+// its own largest font high, as the office sets a paragraph whose lines differ in size.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
@@ -590,17 +593,29 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         for (const RunData& r : p.runs) size = std::max(size, r.font.size);
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
-        int lines = 1;
+        // a line's text starts at its level's indent, which the office counts in the text's width
+        auto widen = [&] {
+            if (line > 0) width = std::max(width, indent + line);
+        };
+        // the largest font of the line so far, of the word being read and of the spaces before it
+        float lineSize = 0, wordSize = 0, spacesSize = 0;
+        auto endLine = [&](float next) {
+            height += (lineSize > 0 ? lineSize : size) * 1.2f;
+            lineSize = next;
+        };
         auto endWord = [&] {
             if (wrap && line > 0 && line + spaces + word > limit) {
-                width = std::max(width, line);
-                ++lines;
+                widen();
+                endLine(wordSize);
                 line = word;
             } else {
                 line += spaces + word;
+                lineSize = std::max({lineSize, wordSize, spacesSize});
             }
             word = 0;
             spaces = 0;
+            wordSize = 0;
+            spacesSize = 0;
         };
         for (const RunData& r : p.runs) {
             const float ems = std::max(r.font.size, 1.0f);
@@ -611,20 +626,24 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
                 const float em = static_cast<float>(wide >= 0 && wide < 16 ? wide : 0.5) * ems;
                 if (c == '\v' || c == '\n' || c == '\r') {
                     endWord();
-                    width = std::max(width, line);
-                    ++lines;
+                    widen();
+                    // the break's own font counts on the line it ends: an empty line is its height
+                    lineSize = std::max(lineSize, r.font.size);
+                    endLine(0);
                     line = 0;
                 } else if (c == ' ' || c == '\t') {
                     if (word > 0) endWord();
                     spaces += em;
+                    spacesSize = std::max(spacesSize, r.font.size);
                 } else {
                     word += em;
+                    wordSize = std::max(wordSize, r.font.size);
                 }
             }
         }
         endWord();
-        width = std::max(width, line);
-        height += static_cast<float>(lines) * size * 1.2f;
+        widen();
+        endLine(0);
     }
     frame.boundWidth = width;
     frame.boundHeight = height;

@@ -334,8 +334,11 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         if (largest > 0) size = largest;
         var metrics = tvFaceMetrics(font);
         var lines = tvLineSet(para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin, size);
-        // the emulator's leading makes up the rest of the office's pitch, closer lines a negative one
+        // the emulator's leading makes up the rest of the office's pitch; it draws lines no closer
+        // than the face's own, so closer ones are placed line by line
         var lead = lines.pitch - size * (metrics.ascent + metrics.descent);
+        var close = lead < 0;
+        if (close) lead = 0;
         var text = "";
         var ranges = new Array();
         var hang = undefined;
@@ -400,7 +403,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             indent = 0;
         }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch,
+        laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
                    base: lines.base, ascent: size * metrics.ascent,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
@@ -442,7 +445,13 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             var part = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, fw, 10, linkable, l.text, l.ranges, from, to);
             part.tvName = name;
             fields.push(part);
-            top += Math.max(1, part.tf.bottomScroll) * l.pitch;
+            var count = Math.max(1, part.tf.bottomScroll);
+            if (l.close && count > 1) {
+                tvLinesApart(part, count, l.pitch, function(ly) {
+                    return tvTextField(t.clip, fx + l.shift, ly, fw, 10, linkable, l.text, l.ranges, from, to);
+                }, name, fields);
+            }
+            top += count * l.pitch;
             from = to;
         }
         if (l.hang != undefined && fields.length > firstField) {
@@ -469,6 +478,22 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
 }
 
 TV.chunk = 4000;
+
+// Shows a field's lines `pitch` apart, closer than the emulator sets them: the field keeps its
+// first line, and each further line is a copy of it scrolled to that line, one line high, placed
+// where the office sets the line. `make(y)` makes a copy whose text starts at y.
+function tvLinesApart(part, count, pitch, make, name, fields) {
+    var tf = part.tf;
+    var line = tf.textHeight / count;
+    tf._height = line + 4;
+    for (var i = 1; i < count; i++) {
+        var copy = make(part.tvTop + i * pitch);
+        copy.tf._height = line + 4;
+        copy.tf.scroll = i + 1;
+        copy.tvName = name;
+        fields.push(copy);
+    }
+}
 
 // The emulator sets each character a whole number of the field's pixels wide, where the office
 // sets it at its exact width: a line drifts by up to a pixel a character, and breaks at other

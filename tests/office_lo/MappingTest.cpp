@@ -584,8 +584,10 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
         bool numbered;
         std::int64_t paraLeft, paraFirst, numberingLeft, numberingFirst;
         float first, left;
+        bool headed = false;  // an unindented paragraph without a bullet comes first at the level
     } cases[] = {
         {"outline bullet", 0, true, 0, 0, 953, -953, 0.0f, PointsFrom100thMm(953)},
+        {"bullets under a heading of their level", 0, true, 0, 0, 953, -953, 0.0f, PointsFrom100thMm(953), true},
         {"deeper outline bullet", 1, true, 0, 0, 2064, -794, PointsFrom100thMm(1270), PointsFrom100thMm(2064)},
         {"both kinds of margin", 0, true, 500, -100, 953, -953, PointsFrom100thMm(400), PointsFrom100thMm(1453)},
         {"paragraph margins alone", 1, false, 1186, -600, 953, -953, PointsFrom100thMm(586), PointsFrom100thMm(1186)},
@@ -595,7 +597,13 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
         WireNode deck("deck");
         WireNode& slide = OneSlide(deck);
         WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
-        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        WireNode& text = box.add(WireNode("text"));
+        if (c.headed) {
+            WireNode& heading = text.add(WireNode("para"));
+            heading.set("level", c.level).set("numbered", false).set("adjust", 3);
+            heading.add(WireNode("run")).set("text", "Heading");
+        }
+        WireNode& para = text.add(WireNode("para"));
         para.set("level", c.level).set("numbered", c.numbered);
         para.set("leftMargin", c.paraLeft).set("firstLineIndent", c.paraFirst);
         para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2")
@@ -811,6 +819,55 @@ TEST(PackageCheck, PartsThatInflateFarBeyondTheirSizeAndEncryptedStreams) {
     EXPECT_TRUE(NamesEncryptedStream(header + entry(u"EncryptedPackage", 2)));
     EXPECT_FALSE(NamesEncryptedStream(header + entry(u"PowerPoint Document", 2) + entry(u"EncryptedSummary", 1)));
     EXPECT_FALSE(NamesEncryptedStream(std::string(512, '\0') + entry(u"EncryptedSummary", 2)));
+}
+
+// A paragraph's lines are as high as their own largest font: a heading, empty lines of a small
+// font and body lines in one paragraph (as titles with line breaks come) are not all the heading's
+// height, or the text anchored in its middle would start above where the office sets it.
+TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> runs;
+        float lines;  // sum of the lines' largest fonts
+    } cases[] = {
+        {"one size", {{"One\ntwo", 20.0}}, 40},
+        {"a heading above body lines", {{"Heading\n", 32.0}, {"body\nbody", 16.0}}, 64},
+        {"empty lines before the heading", {{"\n\n", 10.0}, {"Heading", 32.0}}, 52},
+        {"a larger word within a line", {{"small ", 12.0}, {"Large", 24.0}, {" small\nsmall", 12.0}}, 36},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        for (const auto& [text, size] : c.runs) para.add(WireNode("run")).set("text", text).set("size", size);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        ASSERT_TRUE(frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 1.2 * c.lines, 0.05) << c.what;
+    }
+}
+
+// An indented paragraph's lines start at their indent, and the text's width counts it: a box of
+// the text's own bounds narrower by it would wrap the lines earlier and start them further right.
+TEST(Mapping, BoundsCountTheIndent) {
+    auto width = [](std::int64_t left, bool bulleted) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        para.set("level", 0).set("numbered", bulleted).set("leftMargin", left);
+        if (bulleted) para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2");
+        para.add(WireNode("run")).set("text", "Indented text").set("size", 20.0);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        return *d->slides.at(0)->shapes.at(0)->textFrame->boundWidth;
+    };
+    const float plain = width(0, false);
+    EXPECT_GT(plain, 0);
+    EXPECT_NEAR(width(PointsTo100thMm(20), false), plain + 20, 0.05);
+    EXPECT_NEAR(width(PointsTo100thMm(30), true), plain + 30, 0.05);
 }
 
 // A frame that shrinks its text on overflow is drawn at the scale the office found for it: fonts,

@@ -229,6 +229,18 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     }
     assert.equal(tops.length, 3, `three lines: ${tops}`);
     assert.ok(Math.abs(tops[2] - tops[0] - 57.6) <= 1, `lines 28.8 apart: ${tops}`);
+    // The same paragraph at 80% line spacing at (420, 180): its lines 23.04 apart, closer than the
+    // face's own lines (which the emulator will not overlap), the first baseline four fifths of a
+    // line down (198.4) and its capitals 17.2 high above it.
+    const close = [];
+    for (let y = 170, inside = false; y < 260; y++) {
+      const now = ink(png, 419, y, 434, y + 1).n > 0;
+      if (now && !inside) close.push(y);
+      inside = now;
+    }
+    assert.equal(close.length, 3, `three close lines: ${close}`);
+    assert.ok(Math.abs(close[2] - close[0] - 46.1) <= 1.5, `close lines 23.04 apart: ${close}`);
+    assert.ok(Math.abs(close[0] - 181.2) <= 1.5, `the first close line where the office sets it: ${close}`);
   } finally {
     await page.close();
   }
