@@ -55,16 +55,17 @@ async function openPage(id, width, height, only, folder = dir, fallback = true) 
   return page;
 }
 
-// The white slide is up (the page is black before the player draws).
-const shown = (png) => png.pixel(360, 270).slice(0, 3).every((v) => v > 200);
+// The white slide is up (the page is black before the player draws), seen at a point of the slide
+// that its text leaves blank.
+const shown = (png, [x, y]) => png.pixel(x, y).slice(0, 3).every((v) => v > 200);
 
 // A screenshot once two in a row agree (fonts and masters arrive after the slide).
-async function steady(page, name) {
+async function steady(page, name, blank = [360, 270]) {
   const end = Date.now() + patience();
   let last;
   for (;;) {
     const bytes = await page.screenshot({ path: path.join(work, `${name}.png`) });
-    if (last && last.equals(bytes) && shown(decodePng(bytes))) return decodePng(bytes);
+    if (last && last.equals(bytes) && shown(decodePng(bytes), blank)) return decodePng(bytes);
     if (Date.now() > end) {
       process.stderr.write(`the page of ${name} never showed a steady white slide\n`);
       return decodePng(bytes);
@@ -264,7 +265,7 @@ function inkRows(png, x0, y0, x1, y1) {
 test('characters at their own widths, and symbols in the run\'s own face', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(906, 720, 540, 'true', advancesDir, false);
   try {
-    const png = await steady(page, 'advances');
+    const png = await steady(page, 'advances', [700, 500]);
     // Courier New's stand-in, italic, 32 points: 19.2 pixels a character, which the emulator would
     // round to 19 on its own. The office breaks the paragraph into six lines in its 607 pixels at
     // (70, 130), the first ("Masters determine placement and", 595 pixels) ending near 665.
