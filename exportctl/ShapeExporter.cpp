@@ -3,6 +3,7 @@
 // groups and tables recursing. Every read is one step: a failed step keeps the value it was to set,
 // a failed test counts as passed, and failures are logged until the call's first auto shape or
 // first word of text.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -146,7 +147,8 @@ class ShapeExport {
   void WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText = false);
   void ReadGeometry(office::Shape shape);
   void ReadBounds(office::Shape shape);
-  std::optional<std::string> Render(office::Shape shape, bool png, bool withoutText);
+  // atStageScale: one pixel per point, as the stage shows it, instead of the office's own size.
+  std::optional<std::string> Render(office::Shape shape, bool png, bool withoutText, bool atStageScale = false);
   std::string PageKey() const;
   office::ColorScheme PageColorScheme() const;
 
@@ -377,7 +379,7 @@ office::ColorScheme ShapeExport::PageColorScheme() const {
 // .png where what it leaves uncovered stays transparent. The shape itself is copied, members of
 // groups and tables included, so nothing else on the clipboard is drawn; withoutText takes the
 // copy's text away. A render that fails writes no picture: it is logged and answers nothing.
-std::optional<std::string> ShapeExport::Render(office::Shape shape, bool png, bool withoutText) {
+std::optional<std::string> ShapeExport::Render(office::Shape shape, bool png, bool withoutText, bool atStageScale) {
   office::Presentation scratch;
   std::string name;
   bool ok = true;
@@ -406,7 +408,11 @@ std::optional<std::string> ShapeExport::Render(office::Shape shape, bool png, bo
       pasted.TextFrame().TextRange().SetText("");
     const std::string path = c_.exportFolder + ef::kImagesFolder + "/" +
                              ef::ShapePictureFileName(++c_.pictureFillCounter, png ? "png" : "jpg");
-    slide.Export(path, png ? "png" : "jpg", 0, 0);
+    // The player draws pictures unsmoothed: one drawn larger than its place loses thin lines and
+    // letter strokes when scaled down, so drawings come at the stage's own scale.
+    const int pixelWidth = atStageScale ? std::max(1, static_cast<int>(std::lround(width))) : 0;
+    const int pixelHeight = atStageScale ? std::max(1, static_cast<int>(std::lround(height))) : 0;
+    slide.Export(path, png ? "png" : "jpg", pixelWidth, pixelHeight);
     name = c_.CorvaneFileName(path);
     if (name.empty()) throw std::runtime_error("the picture has no name");
   } catch (...) {
@@ -430,7 +436,7 @@ std::optional<std::string> ShapeExport::Render(office::Shape shape, bool png, bo
 void ShapeExport::RenderedObject(pugi::xml_node object, office::Shape shape, bool withoutText) {
   const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
   ReadBounds(shape);
-  std::optional<std::string> src = Render(shape, true, withoutText);
+  std::optional<std::string> src = Render(shape, true, withoutText, true);
   Step([&] { sv::StructureDocument::AppendObject(object, c_.objectCounter); });
   if (src) Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
 }

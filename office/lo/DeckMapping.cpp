@@ -357,7 +357,9 @@ int dashStyleOf(const WireNode& n) {
         if (dots + dashes > 2) return msoLineDashDotDot;
         return longest >= 6 ? msoLineLongDashDot : msoLineDashDot;
     }
-    if (dashes == 0 || longest <= 1.5) return (style == 1 || style == 3) ? msoLineRoundDot : msoLineSquareDot;
+    // One kind of element: its length, not whether the office calls it a dot or a dash, tells
+    // dots from dashes (old .ppt dashes arrive as dots four widths long).
+    if (longest <= 1.5) return (style == 1 || style == 3) ? msoLineRoundDot : msoLineSquareDot;
     return longest >= 6 ? msoLineLongDash : msoLineDash;
 }
 

@@ -350,6 +350,27 @@ TEST_F(ShapeExport, GroupMembersAreRenderedFromThemselves) {
   EXPECT_TRUE(Near(PixelOf(exportFolder + "Images/imag1.jpg", 50, 50), 0, 0, 255));
 }
 
+// The player scales pictures down unsmoothed, so an object drawn for it comes one pixel per point
+// (as large as it stands on the stage); a picture keeps the office's own size.
+TEST_F(ShapeExport, RenderedObjectsComeAtTheStagesScale) {
+  DeckBuilder deck("/in/deck.ppt");
+  SlideData& s = deck.AddSlide(ppLayoutBlank);
+  deck.Add(s, Picture("Photo", 10, 10, 150, 90, RGB(0, 0, 255)));
+  deck.Add(s, ObjectShape("Chart", msoEmbeddedOLEObject, 200, 200, 300, 120, RGB(255, 0, 0)));
+  Export(deck.Build());
+  const auto sizeOf = [](const std::string& png) {
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto at = [&](int i) { return (header[i] << 24) | (header[i + 1] << 16) | (header[i + 2] << 8) | header[i + 3]; };
+    return std::to_string(at(16)) + "x" + std::to_string(at(20));
+  };
+  std::vector<std::string> objects;
+  for (const auto& e : fs::directory_iterator(exportFolder + "Images"))
+    if (e.path().filename().string().rfind("master", 0) == 0) objects.push_back(sizeOf(e.path().string()));
+  EXPECT_EQ(objects, std::vector<std::string>{"300x120"});
+}
+
 // A render that fails writes no Image; the failure is logged and the rest is exported.
 TEST_F(ShapeExport, AFailedRenderWritesNoImage) {
   DeckBuilder deck("/in/deck.ppt");

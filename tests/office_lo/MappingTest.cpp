@@ -369,6 +369,49 @@ static WireNode& AddShape(WireNode& page, const char* id, const char* service) {
 // (a title, a plain text box) no level, even when its style carries numbering rules.
 // A gradient read from the office and drawn by it again (a template's own background) comes back
 // as it was where the model can say it, and as the nearest kind where it cannot.
+// Dash patterns as the office reports them (element counts, lengths, gap; relative styles in
+// percent of the line's width) and the dash word the program shows for each.
+TEST(Mapping, DashPatternsByTheLengthOfTheirElements) {
+    struct Case {
+        const char* what;
+        int style;  // 0 rect, 1 round, 2 rect relative, 3 round relative
+        int dots;
+        std::int64_t dotLen;
+        int dashes;
+        std::int64_t dashLen;
+        std::int64_t width;
+        int expected;
+    } cases[] = {
+        {"old .ppt dash: dots four widths long", 2, 1, 400, 0, 0, 26, msoLineDash},
+        {"old .ppt long dash: dots eight widths long", 2, 1, 800, 0, 0, 26, msoLineLongDash},
+        {"old .ppt dot: a dot one width long", 2, 1, 100, 0, 0, 26, msoLineSquareDot},
+        {"round dot of zero length", 3, 1, 0, 0, 0, 254, msoLineRoundDot},
+        {"dash in absolute lengths", 0, 0, 0, 1, 1016, 254, msoLineDash},
+        {"dash and dot", 2, 1, 100, 1, 400, 26, msoLineDashDot},
+        {"long dash and two dots", 2, 2, 100, 1, 800, 26, msoLineDashDotDot},
+        {"long dash and dot", 2, 1, 100, 1, 800, 26, msoLineLongDashDot},
+    };
+    WireNode deck("deck");
+    deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+    deck.add(WireNode("master")).set("name", "Default");
+    WireNode& slide = deck.add(WireNode("slide"));
+    slide.set("name", "Slide 1").set("master", "Default");
+    int id = 0;
+    for (const auto& c : cases) {
+        WireNode& line = slide.add(WireNode("shape"));
+        line.set("id", std::to_string(id++)).set("type", "com.sun.star.drawing.LineShape");
+        line.set("x1", std::int64_t{0}).set("y1", std::int64_t{0}).set("x2", std::int64_t{1000}).set("y2", std::int64_t{0});
+        line.set("lineStyle", 2).set("lineWidth", c.width).set("dashStyle", c.style);
+        line.set("dashDots", c.dots).set("dashDotLen", c.dotLen).set("dashDashes", c.dashes);
+        line.set("dashDashLen", c.dashLen).set("dashDistance", std::int64_t{300});
+    }
+    auto d = MapDeck(deck, "/decks/x.ppt");
+    ASSERT_EQ(d->slides.size(), 1u);
+    ASSERT_EQ(d->slides[0]->shapes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(d->slides[0]->shapes[i]->line.dashStyle, cases[i].expected) << cases[i].what;
+}
+
 TEST(Mapping, GradientsGoBackToTheOfficeAsTheyCame) {
     const struct {
         int style, angle, x, y;
