@@ -298,9 +298,9 @@ ByteRange ParseByteRange(const std::string& header, uint64_t size) {
     ByteRange whole;
     const std::string prefix = "bytes=";
     if (header.compare(0, prefix.size(), prefix) != 0) return whole;
-    const std::string spec = header.substr(prefix.size());
-    const size_t dash = spec.find('-');
-    if (dash == std::string::npos || spec.find(',') != std::string::npos) return whole;
+    const std::string asked = header.substr(prefix.size());
+    const size_t dash = asked.find('-');
+    if (dash == std::string::npos || asked.find(',') != std::string::npos) return whole;
     // Digits only; a number too large for 64 bits saturates, which is past the end of any file.
     auto number = [](const std::string& text, uint64_t& value) {
         if (text.empty()) return false;
@@ -312,8 +312,8 @@ ByteRange ParseByteRange(const std::string& header, uint64_t size) {
         }
         return true;
     };
-    const std::string from = spec.substr(0, dash);
-    const std::string to = spec.substr(dash + 1);
+    const std::string from = asked.substr(0, dash);
+    const std::string to = asked.substr(dash + 1);
     uint64_t first = 0;
     uint64_t last = 0;
     ByteRange range;
