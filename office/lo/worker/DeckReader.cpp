@@ -244,21 +244,26 @@ bool isSlideNumberField(const Reference<text::XTextField>& field) {
                        si->supportsService("com.sun.star.presentation.TextField.PageNumber"));
 }
 
+// The text portions of one paragraph, in order.
+template <class Visit>
+void forEachPortionOfParagraph(const Reference<uno::XInterface>& paragraph, Visit visit) {
+    Reference<container::XEnumerationAccess> ea(paragraph, UNO_QUERY);
+    if (!ea.is()) return;
+    Reference<container::XEnumeration> portions = ea->createEnumeration();
+    while (portions.is() && portions->hasMoreElements()) {
+        Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
+        if (portion.is()) visit(portion);
+    }
+}
+
 // The text portions of each paragraph of a text, in order.
 template <class Visit>
 void forEachPortion(const Reference<uno::XInterface>& text, Visit visit) {
     Reference<container::XEnumerationAccess> ea(text, UNO_QUERY);
     if (!ea.is()) return;
     Reference<container::XEnumeration> paras = ea->createEnumeration();
-    while (paras.is() && paras->hasMoreElements()) {
-        Reference<container::XEnumerationAccess> pa(paras->nextElement(), UNO_QUERY);
-        if (!pa.is()) continue;
-        Reference<container::XEnumeration> portions = pa->createEnumeration();
-        while (portions.is() && portions->hasMoreElements()) {
-            Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
-            if (portion.is()) visit(portion);
-        }
-    }
+    while (paras.is() && paras->hasMoreElements())
+        forEachPortionOfParagraph(Reference<uno::XInterface>(paras->nextElement(), UNO_QUERY), visit);
 }
 
 void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
@@ -288,12 +293,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
                 .set("align", static_cast<int>(t.Alignment));
     if (isNumber && level >= 0) readBullet(p, level, para);
 
-    Reference<container::XEnumerationAccess> ea(paraObj, UNO_QUERY);
-    if (!ea.is()) return;
-    Reference<container::XEnumeration> portions = ea->createEnumeration();
-    while (portions.is() && portions->hasMoreElements()) {
-        Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY);
-        if (!portion.is()) continue;
+    forEachPortionOfParagraph(paraObj, [&](const Reference<text::XTextRange>& portion) {
         Props rp(portion);
         WireNode& run = para.add(WireNode("run"));
         run.set("text", utf8(shownCase(portion->getString(), rp)));
@@ -320,7 +320,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
                 }
             }
         }
-    }
+    });
 }
 
 void readText(const Reference<uno::XInterface>& shape, const Props& p, WireNode& n) {
