@@ -582,7 +582,8 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
 
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
 // each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems of
-// its own largest font high, as the office sets a paragraph whose lines differ in size.
+// its own largest font high times the paragraph's line spacing, as the office sets a paragraph
+// whose lines differ in size.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
@@ -601,8 +602,10 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         };
         // the largest font of the line so far, of the word being read and of the spaces before it
         float lineSize = 0, wordSize = 0, spacesSize = 0;
+        // lines apart as the player sets them: a spacing up to 10 counts lines, a larger one points
+        const float within = p.format.spaceWithin > 0 ? p.format.spaceWithin : 1.0f;
         auto endLine = [&](float next) {
-            height += (lineSize > 0 ? lineSize : size) * 1.2f;
+            height += within <= 10 ? (lineSize > 0 ? lineSize : size) * 1.2f * within : within;
             lineSize = next;
         };
         auto endWord = [&] {

@@ -872,11 +872,17 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
         const char* what;
         std::vector<std::pair<const char*, double>> runs;
         float lines;  // sum of the lines' largest fonts
+        std::int64_t spacingMode = 0, spacing = 100;  // proportional in percent, or fixed in 1/100 mm
+        float height = 0;  // where the spacing sets it, else 1.2 ems a line
     } cases[] = {
         {"one size", {{"One\ntwo", 20.0}}, 40},
         {"a heading above body lines", {{"Heading\n", 32.0}, {"body\nbody", 16.0}}, 64},
         {"empty lines before the heading", {{"\n\n", 10.0}, {"Heading", 32.0}}, 52},
         {"a larger word within a line", {{"small ", 12.0}, {"Large", 24.0}, {" small\nsmall", 12.0}}, 36},
+        // spaced lines stand as far apart as the player sets them, or centred text sits too low
+        {"lines spaced 150%", {{"One\ntwo", 20.0}}, 40, 0, 150, 72},
+        {"lines spaced 80%", {{"One\ntwo\nthree", 20.0}}, 60, 0, 80, 57.6f},
+        {"lines 36 pt apart", {{"One\ntwo", 20.0}}, 40, 3, 1270, 72},
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
@@ -884,11 +890,12 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
         WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
         box.set("width", std::int64_t{25400});
         WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        para.set("lineSpacingMode", c.spacingMode).set("lineSpacingHeight", c.spacing);
         for (const auto& [text, size] : c.runs) para.add(WireNode("run")).set("text", text).set("size", size);
         auto d = MapDeck(deck, "/decks/x.ppt");
         const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
         ASSERT_TRUE(frame.boundHeight) << c.what;
-        EXPECT_NEAR(*frame.boundHeight, 1.2 * c.lines, 0.05) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, c.height > 0 ? c.height : 1.2 * c.lines, 0.05) << c.what;
     }
 }
 
@@ -956,8 +963,8 @@ TEST(Mapping, ShrinkOnOverflowScalesTheText) {
         EXPECT_NEAR(frame.ruler.levels[0].leftMargin, 20 * c.k, 0.03) << c.what;
         ASSERT_EQ(frame.ruler.tabStops.size(), 1u) << c.what;
         EXPECT_NEAR(frame.ruler.tabStops[0].position, 100 * c.k, 0.03) << c.what;
-        // two lines of 1.2 ems, as the program's own estimate counts them
+        // two lines of 1.2 ems at 90%, as the program's own estimate counts them
         ASSERT_TRUE(frame.boundHeight) << c.what;
-        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 20 * c.k, 0.05) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 0.9 * 20 * c.k, 0.05) << c.what;
     }
 }
