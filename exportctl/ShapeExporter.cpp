@@ -848,6 +848,10 @@ void ShapeExport::WriteWord(pugi::xml_node paragraph, const RunFormat& format, s
   w.Color = format.color;
   w.Hyperlink = format.hyperlink;
   w.ContentWord = scriptText ? text : c_.StringReplace(text);
+  // The writer drops a leading line break of a run's text (all but a lone one): a run that
+  // begins with line breaks gets one more, so the slide's empty lines stay.
+  if (!scriptText && w.ContentWord.size() > 2 && w.ContentWord.compare(0, 2, "\\n") == 0)
+    w.ContentWord.insert(0, "\\n");
   c_.addWord(paragraph, w);
 }
 
@@ -875,6 +879,10 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
     const char32_t c = t[at];
     if (!IsSeparator(c)) {
       word += c;
+    } else if (word.empty() && (c == U'\v' || c == U'\n')) {
+      // Spaces before a paragraph's first word are dropped; its leading line breaks are empty
+      // lines the slide shows above it.
+      word = c;
     } else if (!word.empty()) {
       pending += word;
       silent_ = true;

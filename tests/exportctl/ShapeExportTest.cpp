@@ -432,6 +432,38 @@ TEST_F(ShapeExport, ALongTextIsFlattenedOnceForTheWholeExport) {
   }
 }
 
+// Line breaks are the slide's empty lines: those before a paragraph's first word and those where
+// a run of another format begins all reach the structure (the writer drops a run's leading one).
+TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
+  FontData bold, plain;
+  bold.bold = msoTrue;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, FontData>> runs;
+    std::vector<std::string> words;  // the ContentWord texts
+  } cases[] = {
+      {"empty lines above a heading, between runs", {{"\v\vHead\v\v", bold}, {"body\v\v", plain}, {"Next", bold}},
+       {"\\n\\nHead", "\\n\\nbody", "\\n\\nNext"}},
+      {"one break where the format changes", {{"Head\v", bold}, {"body", plain}}, {"Head", "\\nbody"}},
+      {"spaces before the first word are dropped", {{"  Text", plain}}, {"Text"}},
+      // the text's last break gets a space after it, so that it shows
+      {"a text of one line break", {{"\v", plain}}, {"\\n "}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ParagraphData> paragraphs(1);
+    for (const auto& [text, font] : c.runs) paragraphs[0].runs.push_back(tavelo::office::memory::Run(text, font));
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), TextWith("Breaks", std::move(paragraphs)));
+    const std::string xml = Export(deck.Build());
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str())) << c.what;
+    std::vector<std::string> words;
+    for (const pugi::xpath_node& word : doc.select_nodes("//Text/Paragraph/Content/Word/ContentWord"))
+      words.push_back(word.node().text().get());
+    EXPECT_EQ(words, c.words) << c.what;
+  }
+}
+
 // An export that runs past its time limit is abandoned at once, whatever it is doing, and says
 // why; no structure.xml stands for it. The next export has its own time.
 TEST_F(ShapeExport, AnExportPastItsTimeLimitIsAbandonedAtOnceAndSaysWhy) {
