@@ -321,13 +321,11 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
       type != office::msoPlaceholder)
     return false;
   if (!PlayerDrawsKind(kind)) return true;
-  // The player draws no shadows: a shape that casts a sharp one from its fill or outline, the
-  // office draws (its pictures of a shape leave a blurred shadow out, so those gain nothing).
+  // The player draws no shadows: a shape that casts one from its fill or outline, the office draws
+  // (a blurred one as its sharp copy, which comes closer to the slide than none).
   int shadow = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;
-  float blur = 1;
   Step([&] { shadow = shape.Shadow().Visible(); });
-  Step([&] { blur = shape.Shadow().Blur(); });
-  if (shadow != office::msoTrue || blur > 0) return false;
+  if (shadow != office::msoTrue) return false;
   Step([&] { fill = shape.Fill().Visible(); });
   Step([&] { line = shape.Line().Visible(); });
   return fill != office::msoFalse || line != office::msoFalse;
