@@ -321,11 +321,14 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
       type != office::msoPlaceholder)
     return false;
   if (!PlayerDrawsKind(kind)) return true;
-  // The player draws no shadows: a shape that casts one from its fill or outline, the office draws
-  // (a blurred one as its sharp copy, which comes closer to the slide than none).
+  // The player draws no shadows: a shape that casts a sharp one from its fill or outline, the
+  // office draws. Its pictures of a shape leave a blurred shadow out; a sharp copy in its place
+  // measured further from the slide than none (a dark seam under each box), so those stay native.
   int shadow = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;
+  float blur = 1;
   Step([&] { shadow = shape.Shadow().Visible(); });
-  if (shadow != office::msoTrue) return false;
+  Step([&] { blur = shape.Shadow().Blur(); });
+  if (shadow != office::msoTrue || blur > 0) return false;
   Step([&] { fill = shape.Fill().Visible(); });
   Step([&] { line = shape.Line().Visible(); });
   return fill != office::msoFalse || line != office::msoFalse;

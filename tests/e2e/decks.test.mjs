@@ -23,9 +23,9 @@ const FILLS = [
   [60, 80, 0xFFE699, "the title's own fill"], [150, 210, 0x92D050, "the text box's fill"],
   [500, 185, 0x4472C4, 'blue rectangle'], [631, 235, 0x000000, "the blue rectangle's sharp shadow"],
   [500, 355, 0xED7D31, 'orange rectangle'],
-  { ink: [626, 399, 637, 409], on: 0xFFFFFF, what: "the orange rectangle's shadow, sharp or blurred" },
 ];
-const PROBES = { 'fills.pptx': [FILLS], 'fills.ppt': [FILLS] };
+// the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
+const PROBES = { 'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]] };
 const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
 function probeFault(png, probe) {
   if (Array.isArray(probe)) {

@@ -226,8 +226,8 @@ const GoldenCase kCases[] = {
        return deck.Build();
      }},
     // Adjustments, flips, rotation, and a kind without a word written as its number; a shape that
-    // casts a shadow, sharp or blurred, comes as the office's picture with its text above it; one
-    // whose shadow has nothing to fall from (no fill, no line), as the player draws it.
+    // casts a sharp shadow comes as the office's picture with its text above it; one whose shadow
+    // has nothing to fall from (no fill, no line) or is blurred, as the player draws it.
     {"adjustments",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");

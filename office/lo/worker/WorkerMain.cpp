@@ -526,9 +526,7 @@ private:
 
 // A shape drawn without its text, for a picture of its drawing alone where the text travels as
 // text: a shape of the same kind beside it with its geometry, fill, line and shadow, but no text.
-// The office's picture of one shape leaves a blurred shadow out, so the copy casts it sharp: an
-// offset copy of the outline comes closer to the slide than no shadow. Removed when it goes out of
-// scope; nothing is made for a shape without text or blurred shadow.
+// Removed when it goes out of scope; nothing is made for a shape without text.
 class TextlessCopy : public ScratchShape {
 public:
     TextlessCopy(Worker& w, const Reference<uno::XInterface>& shapePath, const Reference<drawing::XShapes>& parent) {
@@ -536,10 +534,7 @@ public:
             Reference<drawing::XShape> shape(shapePath, UNO_QUERY);
             Reference<text::XTextRange> text(shapePath, UNO_QUERY);
             Reference<lang::XMultiServiceFactory> factory(w.doc, UNO_QUERY);
-            if (!shape.is() || !factory.is() || !parent.is()) return;
-            Props original(shapePath);
-            const bool blurred = original.value<sal_Bool>("Shadow", false) && original.value<sal_Int32>("ShadowBlur", 0) > 0;
-            if (!blurred && (!text.is() || text->getString().isEmpty())) return;
+            if (!shape.is() || !text.is() || text->getString().isEmpty() || !factory.is() || !parent.is()) return;
             OUString kind = shape->getShapeType();
             if (!kind.startsWith("com.sun.star.drawing.")) return;
             Reference<drawing::XShape> copy(factory->createInstance(kind), UNO_QUERY);
@@ -559,7 +554,6 @@ public:
                 } catch (const uno::Exception&) {
                 }
             }
-            if (blurred) to->setPropertyValue("ShadowBlur", uno::Any(sal_Int32(0)));
             // Placed last: the geometry set above may have moved it.
             to->setPropertyValue("Transformation", from->getPropertyValue("Transformation"));
         } catch (const uno::Exception&) {
