@@ -322,8 +322,7 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
     return false;
   if (!PlayerDrawsKind(kind)) return true;
   // The player draws no shadows: a shape that casts a sharp one from its fill or outline, the
-  // office draws. Its pictures of a shape leave a blurred shadow out; a sharp copy in its place
-  // measured further from the slide than none (a dark seam under each box), so those stay native.
+  // office draws (its pictures of a shape leave a blurred shadow out, so those gain nothing).
   int shadow = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;
   float blur = 1;
   Step([&] { shadow = shape.Shadow().Visible(); });

@@ -508,18 +508,6 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
     // area a picture of it covers.
     awt::Rectangle bound;
     if (p.get("BoundRect", bound)) {
-        // A blurred shadow is pictured as its sharp copy (the office's picture of one shape leaves
-        // the blur out): the area is that copy's, read with the blur off for a moment.
-        const sal_Int32 blur = p.value<sal_Int32>("ShadowBlur", 0);
-        Reference<beans::XPropertySet> set(shape, UNO_QUERY);
-        if (blur > 0 && p.value<sal_Bool>("Shadow", false) && set.is()) {
-            try {
-                set->setPropertyValue("ShadowBlur", uno::Any(sal_Int32(0)));
-                set->getPropertyValue("BoundRect") >>= bound;
-                set->setPropertyValue("ShadowBlur", uno::Any(blur));
-            } catch (const uno::Exception&) {
-            }
-        }
         n.set("boundX", static_cast<std::int64_t>(bound.X)).set("boundY", static_cast<std::int64_t>(bound.Y));
         n.set("boundWidth", static_cast<std::int64_t>(bound.Width)).set("boundHeight", static_cast<std::int64_t>(bound.Height));
     }
