@@ -964,7 +964,17 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     double x = static_cast<double>(n.integer("x")), y = static_cast<double>(n.integer("y"));
     double w = static_cast<double>(n.integer("width")), h = static_cast<double>(n.integer("height"));
     std::int64_t angle = n.integer("rotateAngle");
-    if (angle != 0 && n.find("m11")) {
+    if (angle != 0 && n.find("x1") && n.find("x2") && n.find("y1") && n.find("y2")) {
+        // A line is its two ends: the frame they span, unturned (a turn kept from the file would
+        // turn the line a second time, a vertical one across).
+        const double x1 = static_cast<double>(n.integer("x1")), y1 = static_cast<double>(n.integer("y1"));
+        const double x2 = static_cast<double>(n.integer("x2")), y2 = static_cast<double>(n.integer("y2"));
+        x = std::min(x1, x2);
+        y = std::min(y1, y2);
+        w = std::abs(x2 - x1);
+        h = std::abs(y2 - y1);
+        angle = 0;
+    } else if (angle != 0 && n.find("m11")) {
         // The unrotated frame: the transformation's axes give the size, its centre stays put.
         double m11 = n.number("m11"), m12 = n.number("m12"), m13 = n.number("m13");
         double m21 = n.number("m21"), m22 = n.number("m22"), m23 = n.number("m23");

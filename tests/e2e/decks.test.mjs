@@ -9,12 +9,33 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from '../browser/harness.mjs';
-import { patience, settler, gpuNote, showSlide } from '../player/probe.mjs';
+import { patience, settler, gpuNote, showSlide, near, inkIn } from '../player/probe.mjs';
 import { ssim, greyOfPng, greyOfJpeg, openConverted } from './slides.mjs';
 
 const env = process.env;
 const work = path.join(env.TAVELO_TEST_TMP || '/tmp', env.TAVELO_DECKS_WORK || 'decks');
 const SSIM_GOAL = 0.9;
+
+// Decks of our own whose slides must show given colours where their README puts them, per slide:
+// [x, y, colour, what] (that pixel, in slide points) or { ink: [x0, y0, x1, y1], on: colour, what }
+// (something drawn in that box over that colour).
+const FILLS = [
+  [60, 80, 0xFFE699, "the title's own fill"], [150, 210, 0x92D050, "the text box's fill"],
+  [500, 185, 0x4472C4, 'blue rectangle'], [631, 235, 0x000000, "the blue rectangle's sharp shadow"],
+  [500, 355, 0xED7D31, 'orange rectangle'],
+];
+// the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
+const PROBES = { 'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]] };
+const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
+function probeFault(png, probe) {
+  if (Array.isArray(probe)) {
+    const [x, y, colour, what] = probe;
+    const p = png.pixel(x, y);
+    return near(p, rgb(colour), 40) ? undefined : `${what} at ${x},${y} is ${p.slice(0, 3)}, expected ${rgb(colour)}`;
+  }
+  const ink = inkIn(png, ...probe.ink, rgb(probe.on));
+  return ink >= 20 ? undefined : `${probe.what}: only ${ink} pixels drawn in ${probe.ink}`;
+}
 
 const deck = env.TAVELO_DECK;
 const name = path.basename(deck || '');
@@ -92,7 +113,9 @@ test(`${name} converts, validates and plays every slide`, async (t) => {
     assert.equal(r.timedOut, false, `${name}: the player counts ${slides} slides: ${JSON.stringify(r.traces.slice(-5))}`);
     for (let n = 1; n <= slides; n++) {
       await showSlide(session, n, slides, name);
-      const png = await settle(session, () => true, `slide${n}`, 8000, { steady: true });
+      const probes = PROBES[name]?.[n - 1] ?? [];
+      const png = await settle(session, (p) => probes.every((q) => !probeFault(p, q)), `slide${n}`, 8000, { steady: true });
+      assert.deepEqual(probes.map((q) => probeFault(png, q)).filter(Boolean), [], `${name} slide ${n}`);
       const score = ssim(greyOfPng(png),
         greyOfJpeg(path.join(dir, 'office', `slide${n}.jpg`), width, height), width, height);
       scores.push(score);

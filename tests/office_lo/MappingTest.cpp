@@ -349,6 +349,51 @@ TEST(Mapping, DeckFromTheWorkersReading) {
     EXPECT_EQ(key->shapePath, "0");
 }
 
+// A line the file keeps turned (a vertical connector of a binary deck comes as a line of its
+// height turned by a quarter) lies between its two ends, unturned: turned again by the player it
+// would lie across.
+TEST(Mapping, TurnedLinesLieBetweenTheirEnds) {
+    struct Case {
+        std::int64_t x1, y1, x2, y2, angle;
+        float left, top, width, height;
+        int flipH, flipV;
+    } cases[] = {
+        {2540, 1270, 2540, 2540, 9000, 72, 36, 0, 36, msoFalse, msoFalse},
+        {5080, 2540, 2540, 1270, 27000, 72, 36, 72, 36, msoTrue, msoTrue},
+        {0, 0, 2540, 0, 0, 0, 0, 72, 0, msoFalse, msoFalse},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+        deck.add(WireNode("master")).set("name", "Default");
+        WireNode& slide = deck.add(WireNode("slide"));
+        slide.set("name", "Slide 1").set("master", "Default");
+        WireNode& line = slide.add(WireNode("shape"));
+        line.set("id", "0").set("type", "com.sun.star.drawing.LineShape").set("name", "Line");
+        line.set("x", std::min(c.x1, c.x2)).set("y", std::min(c.y1, c.y2));
+        line.set("width", std::abs(c.x2 - c.x1)).set("height", std::abs(c.y2 - c.y1)).set("rotateAngle", c.angle);
+        // the office's transformation of the line's box, which says nothing of the turn
+        line.set("m11", static_cast<double>(std::abs(c.x2 - c.x1))).set("m12", 0.0);
+        line.set("m13", static_cast<double>(std::min(c.x1, c.x2))).set("m21", 0.0);
+        line.set("m22", static_cast<double>(std::abs(c.y2 - c.y1))).set("m23", static_cast<double>(std::min(c.y1, c.y2)));
+        line.set("x1", c.x1).set("y1", c.y1).set("x2", c.x2).set("y2", c.y2);
+        line.set("lineStyle", 1).set("lineWidth", std::int64_t{0});
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        ASSERT_EQ(d->slides.size(), 1u);
+        ASSERT_EQ(d->slides[0]->shapes.size(), 1u);
+        const ShapeData& s = *d->slides[0]->shapes[0];
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(s.type, msoLine);
+        EXPECT_FLOAT_EQ(s.rotation, 0);
+        EXPECT_NEAR(s.left, c.left, 0.01);
+        EXPECT_NEAR(s.top, c.top, 0.01);
+        EXPECT_NEAR(s.width, c.width, 0.01);
+        EXPECT_NEAR(s.height, c.height, 0.01);
+        EXPECT_EQ(s.horizontalFlip, c.flipH);
+        EXPECT_EQ(s.verticalFlip, c.flipV);
+    }
+}
+
 }  // namespace
 
 // A deck of one slide on one master; answers the slide.
