@@ -867,6 +867,9 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
   // The paragraph mark is not text of the run: the Paragraph element is the break, and the player
   // breaks between paragraphs itself.
   if (!t.empty() && t.back() == U'\r') t.pop_back();
+  // A paragraph that ends in a line break gets a space after it, as a text that ends in one does:
+  // the player takes a run's last "\n" for the paragraph's own end, and the empty line would go.
+  if (!t.empty() && (t.back() == U'\v' || t.back() == U'\n')) t += U' ';
   auto nextWordAt = [&](std::size_t from) {
     while (from < t.size() && IsSeparator(t[from])) ++from;
     return from;

@@ -137,6 +137,8 @@ function tvFace(f, name, bold, italic) {
     if (f.bold && f.italic) face += " Bold" + slant;
     else if (f.bold) face += " Bold";
     else if (f.italic) face += slant;
+    // the emulator knows a face by its full name, and Caladea's upright one says so
+    else if (face == "Caladea") face = "Caladea Regular";
     f.font = face;
     return f;
 }

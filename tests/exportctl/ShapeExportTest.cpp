@@ -169,7 +169,8 @@ const GoldenCase kCases[] = {
        return deck.Build();
      }},
     // Word runs with every font attribute, hyperlinks (address, sub-address), leading and double
-    // spaces, an empty paragraph and a text ending in a line break.
+    // spaces, an empty paragraph, a paragraph and a text ending in a line break (each keeps its
+    // empty line: a space after the break).
     {"words",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");
@@ -180,6 +181,7 @@ const GoldenCase kCases[] = {
                                     Paragraph({Run("", plain)}),
                                     Paragraph({Run("see ", plain), Link("site", "http://example.org/"), Run(" or ", plain),
                                                Link("slide", "http://x/", "5,5,Next")}),
+                                    Paragraph({Run("broken\v", plain)}),
                                     Paragraph({Run("it's\tend\v", plain)})}));
        return deck.Build();
      }},

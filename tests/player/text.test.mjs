@@ -274,7 +274,7 @@ function inkRows(png, x0, y0, x1, y1) {
   return runs;
 }
 
-test('characters at their own widths, and symbols in the run\'s own face', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('characters at their own widths, symbols in the run\'s own face, Cambria in its serif stand-in', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(906, 720, 540, 'true', advancesDir, false);
   try {
     const png = await steady(page, 'advances', [700, 500]);
@@ -291,6 +291,15 @@ test('characters at their own widths, and symbols in the run\'s own face', { ski
     // Music notes in Arial's stand-in, which has them (as the office draws them): the slide asks
     // for no fallback faces.
     assert.ok(ink(png, 36, 436, 200, 480).n > 100, 'the notes are drawn');
+    // A 60-point "I" in Cambria at (480, 420), upright: drawn in its serif stand-in, whose feet are
+    // wider than its stem (a sans face's "I" is a bar as wide at its foot as at its middle).
+    const stem = inkRows(png, 470, 420, 600, 510);
+    assert.equal(stem.length, 1, `the letter is drawn: ${JSON.stringify(stem)}`);
+    const [top, bottom] = stem[0];
+    const width = (y) => ink(png, 470, y, 600, y + 1).n;
+    const middle = width(Math.round((top + bottom) / 2));
+    const foot = width(bottom - 1);
+    assert.ok(bottom - top > 30 && foot > 2 * middle, `serifs at its foot: ${foot} pixels against ${middle} at its middle`);
     const events = await page.evaluate(() => window.tavelo.events);
     assert.ok(!events.includes('fonts 1'), `no fallback faces asked for: ${events}`);
   } finally {
