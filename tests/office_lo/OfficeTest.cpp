@@ -350,41 +350,23 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     EXPECT_GT(red[0], 0.95);
     EXPECT_LT(red[1], 0.05);
     EXPECT_LT(red[2], 0.05);
-    // The master itself is unchanged for later pictures.
+    // The master itself is unchanged for later pictures (drawn anew: another size is another drawing).
     added->followMasterBackground = msoTrue;
-    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240, ImageType::Jpeg);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 321, 241, ImageType::Jpeg);
     auto again = pictureStats(out / "again.jpg");
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
-}
-
-// Slides sharing a master and its background share one template picture: the office draws it once
-// and the same request later is a copy of that file, byte for byte, while the file is as written.
-TEST_F(OfficeTest, TheSameDrawingIsDrawnOnce) {
-    fs::path out = testfiles::FreshFolder("office_lo", "drawn-once");
-    LibreOfficeBackend backend(options());
-    auto deck = backend.Load(deckFile("backgrounds.pptx"));
-    auto added = std::make_shared<SlideData>();
-    added->background = std::make_shared<ShapeData>();
-    Renderer& renderer = backend.GetRenderer();
-    const auto render = [&](const char* name, int width, int height) {
-        renderer.RenderSlide(*deck, *added, (out / name).string(), width, height, ImageType::Jpeg);
+    // Slides sharing a master and its background share one template picture: the office draws it
+    // once, and the same request later is a copy of that file, byte for byte, while it is as written.
+    const auto render = [&](const char* name) {
+        backend.GetRenderer().RenderSlide(*deck, *added, (out / name).string(), 320, 240, ImageType::Jpeg);
         return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
     };
-    EXPECT_EQ(render("first.jpg", 320, 240), std::make_pair(1, 0));
-    EXPECT_EQ(render("same.jpg", 320, 240), std::make_pair(1, 1));
-    EXPECT_EQ(testfiles::ReadAll(out / "same.jpg"), testfiles::ReadAll(out / "first.jpg"));
-    // Another size or another background is another drawing.
-    EXPECT_EQ(render("smaller.jpg", 160, 120), std::make_pair(2, 1));
-    added->followMasterBackground = msoFalse;
-    added->background->fill.foreColor = RGB(255, 0, 0);
-    EXPECT_EQ(render("red.jpg", 320, 240), std::make_pair(3, 1));
-    // The file copied from gone (or changed): drawn anew.
-    added->followMasterBackground = msoTrue;
-    fs::remove(out / "first.jpg");
-    EXPECT_EQ(render("again.jpg", 320, 240), std::make_pair(4, 1));
-    EXPECT_EQ(testfiles::ReadAll(out / "again.jpg"), testfiles::ReadAll(out / "same.jpg"));
-    std::ofstream(out / "again.jpg", std::ios::app) << "changed";
-    EXPECT_EQ(render("third.jpg", 320, 240), std::make_pair(5, 1));
+    EXPECT_EQ(render("same.jpg"), std::make_pair(3, 1));
+    EXPECT_EQ(testfiles::ReadAll(out / "same.jpg"), testfiles::ReadAll(out / "plain.jpg"));
+    fs::remove(out / "plain.jpg");
+    EXPECT_EQ(render("anew.jpg"), std::make_pair(4, 1));
+    std::ofstream(out / "anew.jpg", std::ios::app) << "changed";
+    EXPECT_EQ(render("third.jpg"), std::make_pair(5, 1));
     EXPECT_EQ(testfiles::ReadAll(out / "third.jpg"), testfiles::ReadAll(out / "same.jpg"));
 }
 
