@@ -62,6 +62,7 @@ void LibreOfficeBackend::EnsureOpen(const std::string& file, const char* member)
     WorkerReply r = Call(req, options_.openTimeoutMs);
     if (!r.ok) throw OfficeError(member, file + ": " + r.error);
     openFile_ = file;
+    drawn_.clear();
     timings_.loadMs = r.node.number("loadMs");
     timings_.slides = static_cast<int>(r.node.integer("slides"));
 }
@@ -136,10 +137,30 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
     for (const auto& [name, value] : options.cover.attributes) req.set(name, value);
     const std::string target = AbsolutePath(path);
     writtenBackgrounds_.erase(target);
-    req.set("path", target);
     if (widthPx > 0 && heightPx > 0) req.set("pixelWidth", widthPx).set("pixelHeight", heightPx);
+    // The office draws the same page or shape the same way every time: many slides share one
+    // template picture, a master's shape is asked for on every slide of its layout. A picture file
+    // named by the request stands for itself only while it is unchanged.
+    std::string drawing = encodeNode(req);
+    if (const std::string* picture = req.find("backgroundPicture")) {
+        const auto stamp = StampOf(*picture);
+        if (!stamp) drawing.clear();
+        else drawing += std::to_string(stamp->device) + ':' + std::to_string(stamp->inode) + ':' +
+                        std::to_string(stamp->size) + ':' + std::to_string(stamp->modifiedNs);
+    }
+    if (auto earlier = drawn_.find(drawing); !drawing.empty() && earlier != drawn_.end()) {
+        if (StampOf(earlier->second.path) == earlier->second.stamp &&
+            (earlier->second.path == target || CopyFileReplacing(earlier->second.path, target).empty())) {
+            ++timings_.picturesCopied;
+            return;
+        }
+        drawn_.erase(earlier);
+    }
+    req.set("path", target);
     WorkerReply r = Call(req, options_.renderTimeoutMs);
     if (!r.ok) throw OfficeError(member, r.error);
+    ++timings_.picturesDrawn;
+    if (const auto stamp = StampOf(target); stamp && !drawing.empty()) drawn_[drawing] = {target, *stamp};
 }
 
 WireNode LibreOfficeBackend::OwnBackground(const SlideData& slide, const std::string& file) const {

@@ -35,6 +35,8 @@ struct LibreOfficeTimings {
     double loadMs = 0;
     double readMs = 0;
     int slides = 0;
+    int picturesDrawn = 0;   // renders the office drew
+    int picturesCopied = 0;  // renders answered with a copy of the same drawing made before
 };
 
 class LibreOfficeBackend : public Backend, private Renderer {
@@ -98,6 +100,13 @@ private:
     FontAdvances advances_;  // the fonts measured so far, kept for every later deck
     std::optional<FileStamp> readStamp_;
     std::optional<WireNode> lastRead_;
+    // The pictures drawn from the open file so far, by what was asked of the office (all but where
+    // to write it): the same drawing asked again is a copy of the file, while that file is as written.
+    struct DrawnPicture {
+        std::string path;
+        FileStamp stamp;
+    };
+    std::map<std::string, DrawnPicture> drawn_;
     // The background pictures written so far, by the picture's path: where each came from.
     std::map<std::string, ObjectKey> writtenBackgrounds_;
     std::mutex mutex_;

@@ -350,11 +350,24 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     EXPECT_GT(red[0], 0.95);
     EXPECT_LT(red[1], 0.05);
     EXPECT_LT(red[2], 0.05);
-    // The master itself is unchanged for later pictures.
+    // The master itself is unchanged for later pictures (drawn anew: another size is another drawing).
     added->followMasterBackground = msoTrue;
-    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 320, 240, ImageType::Jpeg);
+    backend.GetRenderer().RenderSlide(*deck, *added, (out / "again.jpg").string(), 321, 241, ImageType::Jpeg);
     auto again = pictureStats(out / "again.jpg");
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(again[i], plain[i], 0.01);
+    // Slides sharing a master and its background share one template picture: the office draws it
+    // once, and the same request later is a copy of that file, byte for byte, while it is as written.
+    const auto render = [&](const char* name) {
+        backend.GetRenderer().RenderSlide(*deck, *added, (out / name).string(), 320, 240, ImageType::Jpeg);
+        return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+    };
+    EXPECT_EQ(render("same.jpg"), std::make_pair(3, 1));
+    EXPECT_EQ(testfiles::ReadAll(out / "same.jpg"), testfiles::ReadAll(out / "plain.jpg"));
+    fs::remove(out / "plain.jpg");
+    EXPECT_EQ(render("anew.jpg"), std::make_pair(4, 1));
+    std::ofstream(out / "anew.jpg", std::ios::app) << "changed";
+    EXPECT_EQ(render("third.jpg"), std::make_pair(5, 1));
+    EXPECT_EQ(testfiles::ReadAll(out / "third.jpg"), testfiles::ReadAll(out / "same.jpg"));
 }
 
 // Pictures and sounds written where the disk is full: a failure, and no partial file left.
