@@ -149,6 +149,10 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
                         std::to_string(stamp->size) + ':' + std::to_string(stamp->modifiedNs);
     }
     if (auto earlier = drawn_.find(drawing); !drawing.empty() && earlier != drawn_.end()) {
+        // A copy needs no drawing, but an office lost meanwhile is still the export's failure: a
+        // question it answers at once tells a killed or hung office from a live one.
+        WorkerReply alive = Call(WireNode("ping"), options_.renderTimeoutMs);
+        if (!alive.ok) throw OfficeError(member, alive.error);
         if (StampOf(earlier->second.path) == earlier->second.stamp &&
             (earlier->second.path == target || CopyFileReplacing(earlier->second.path, target).empty())) {
             ++timings_.picturesCopied;

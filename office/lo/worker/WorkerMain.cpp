@@ -687,6 +687,7 @@ WireNode dispatch(Worker& w, const WireNode& req) {
         if (req.tag == "read") return doRead(w);
         if (req.tag == "render") return doRender(w, req);
         if (req.tag == "sound") return doSound(w, req);
+        if (req.tag == "ping") return WireNode("ok");
         if (req.tag == "close") {
             closeDocument(w);
             return WireNode("ok");
