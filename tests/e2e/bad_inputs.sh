@@ -146,6 +146,31 @@ if [ "$part" = office ]; then
 # its first picture (and ten seconds more), so that no call of a slow machine's own runs past it.
 profiles() { ls -d "$TMPDIR"/tavelo-office-* 2> /dev/null || true; }
 took=0
+# Each slide of this copy has a background of its own colour, so that its template picture is drawn
+# by the office: pictures asked again are copies, and an export of 500 alike slides would need the
+# office only at its start, over before the office could be lost.
+mkdir -p "$work/in/coloured"
+python3 - "$work/in/slides500.odp" "$work/in/coloured/slides500.odp" <<'PY'
+import re, sys, zipfile
+source, target = sys.argv[1:3]
+with zipfile.ZipFile(source) as z, zipfile.ZipFile(target, "w") as out:
+    for item in z.infolist():
+        data = z.read(item.filename)
+        if item.filename == "content.xml":
+            text = data.decode()
+            styles, n = [], 0
+            def own(m):
+                global n
+                n += 1
+                styles.append(f'<style:style style:name="dpc{n}" style:family="drawing-page"><style:drawing-page-properties '
+                              f'draw:fill="solid" draw:fill-color="#{(n * 2654435) % 0xffffff:06x}" '
+                              'presentation:background-visible="true" presentation:background-objects-visible="true"/></style:style>')
+                return f'<draw:page draw:name="{m.group(1)}" draw:style-name="dpc{n}"'
+            text = re.sub(r'<draw:page draw:name="([^"]*)" draw:style-name="[^"]*"', own, text)
+            text = text.replace("<office:automatic-styles>", "<office:automatic-styles>" + "".join(styles), 1)
+            data = text.encode()
+        out.writestr(item, data, compress_type=zipfile.ZIP_STORED if item.filename == "mimetype" else zipfile.ZIP_DEFLATED)
+PY
 # signal | words of the message
 office_cases=(
   "KILL|the office process ended (killed by signal 9)"
@@ -158,7 +183,7 @@ for c in "${office_cases[@]}"; do
   [ "$signal" = STOP ] && limit=$((3 * took + 10)) && words="$words $limit s"
   dest="$work/office-$signal" && mkdir -p "$dest"
   start=$SECONDS
-  TAVELO_OFFICE_TIMEOUT=$limit timeout "$(left)" "$convert" --yes "$work/in/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
+  TAVELO_OFFICE_TIMEOUT=$limit timeout "$(left)" "$convert" --yes "$work/in/coloured/slides500.odp" "$dest" > "$work/said-$signal" 2>&1 &
   pid=$!
   started() { { [ -d "$dest/slides500/Images" ] && have_workers; } || ! running $pid; }
   if wait_until started && running $pid; then

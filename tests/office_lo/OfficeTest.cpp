@@ -604,11 +604,14 @@ TEST_F(OfficeTest, ALostOfficeFailsEveryMemberWithItsReason) {
     auto backend = std::make_shared<LibreOfficeBackend>(options());
     Application app = StartApplication(backend);
     Presentation p = app.Presentations().Open(deckFile("text.ppt"));
+    fs::path dir = testfiles::FreshFolder("office_lo", "lost office");
+    // Drawn once before the loss, so the same picture asked after it would be a copy.
+    p.Slides().Item(1).Export((dir / "before.jpg").string(), "jpg");
     const pid_t first = backend->WorkerPid();
     ::kill(first, SIGKILL);
     ASSERT_TRUE(gone(first));
-    fs::path dir = testfiles::FreshFolder("office_lo", "lost office");
     EXPECT_THROW(p.Slides().Item(1).Export((dir / "slide.jpg").string(), "jpg"), OfficeError);
+    EXPECT_FALSE(fs::exists(dir / "slide.jpg"));
     for (int k = 0; k < 2; ++k) {
         try {
             app.Presentations().Count();
