@@ -129,7 +129,6 @@ pugi::xml_node CExportMembers::addWord(pugi::xml_node paragraph, WordValues& v) 
   XmlValue color = RGBToHex(v.Color);
   AppendFormatted(e, sv::kColor, color);
   AppendFormatted(e, sv::kHyperlink, v.Hyperlink);
-  if (v.ContentWord.size() > 2 && v.ContentWord.compare(0, 2, "\\n") == 0) v.ContentWord.erase(0, 2);
   AppendRaw(e, sv::kContentWord, v.ContentWord);
   return e;
 }

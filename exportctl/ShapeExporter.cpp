@@ -848,10 +848,6 @@ void ShapeExport::WriteWord(pugi::xml_node paragraph, const RunFormat& format, s
   w.Color = format.color;
   w.Hyperlink = format.hyperlink;
   w.ContentWord = scriptText ? text : c_.StringReplace(text);
-  // The writer drops a leading line break of a run's text (all but a lone one): a run that
-  // begins with line breaks gets one more, so the slide's empty lines stay.
-  if (!scriptText && w.ContentWord.size() > 2 && w.ContentWord.compare(0, 2, "\\n") == 0)
-    w.ContentWord.insert(0, "\\n");
   c_.addWord(paragraph, w);
 }
 

@@ -149,7 +149,8 @@ TEST_F(Writers, ContentWordsAndNumbers) {
   EXPECT_EQ(std::string(text.child_value("SpaceWithin")), "1,5");
   EXPECT_EQ(std::string(text.child_value("PosX")), "70000");
   const pugi::xml_node paragraph = control.AddParagraph(text, 1LL, 1, std::string("left"), 0.0, 1.0, 0.0);
-  for (auto [in, out] : {std::pair{"\\n", "\\n"}, {"\\nabc", "abc"}, {"a\\nb", "a\\nb"}}) {
+  // A run's text is written as it comes: a run that starts at a line break keeps it.
+  for (auto [in, out] : {std::pair{"\\n", "\\n"}, {"\\nabc", "\\nabc"}, {"a\\nb", "a\\nb"}}) {
     WordValues word;
     word.ContentWord = in;
     EXPECT_EQ(std::string(control.addWord(paragraph, word).child_value("ContentWord")), out) << in;
