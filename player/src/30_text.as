@@ -383,7 +383,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
             }
             var f = tvRunFormat(words[j], linkable);
-            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f, words: true});
+            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
             text += content;
             lastFormat = f;
         }
@@ -516,7 +516,7 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
         g.url = f.url;
         g.target = f.target;
         tvSetParagraph(g, l.align, l.block, 0, tvExact(f.tvLeading, f.leading), l.stops);
-        after.push({b: l.ranges[r].b, e: l.ranges[r].e, f: g, words: l.ranges[r].words});
+        after.push({b: l.ranges[r].b, e: l.ranges[r].e, f: g, words: l.ranges[r].words, font: l.ranges[r].font});
     }
     var probe = undefined;
     var units = new Array();
@@ -551,16 +551,26 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
         var unit = units[u];
         var size = 0;
         var font = "Arial";
+        var before = undefined;
         for (var q = 0; q < unit.ranges.length; q++) {
             var rq = unit.ranges[q];
-            var qs = tvExact(rq.f.tvSize, rq.f.size);
-            var from = Math.max(rq.b, unit.a);
-            var to = Math.min(rq.e, unit.b);
-            var covers = to > from || (unit.a == unit.b && rq.b <= unit.a && rq.e > unit.a);
-            if (covers && rq.words && qs > size) {
-                size = qs;
-                font = rq.f.font;
+            if (!rq.words) continue;
+            var owner = rq;
+            var covers = Math.min(rq.e, unit.b) > Math.max(rq.b, unit.a);
+            if (unit.a == unit.b && rq.b <= unit.a && rq.e > unit.a) {
+                covers = true;
+                // an empty line is as high as its break; the breaks a word begins with were typed
+                // at the end of the run before it
+                var lead = rq.b;
+                while (lead <= unit.a && text.charAt(lead) == "\n") lead++;
+                if (lead > unit.a && before != undefined) owner = before;
             }
+            var qs = tvExact(owner.f.tvSize, owner.f.size);
+            if (covers && qs > size) {
+                size = qs;
+                font = owner.font;
+            }
+            before = rq;
         }
         if (size == 0) size = tvExact(l.ranges[l.ranges.length - 1].f.tvSize, 18);
         var set = tvLineSet(l.spacing, size);
