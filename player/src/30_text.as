@@ -383,7 +383,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
             }
             var f = tvRunFormat(words[j], linkable);
-            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f});
+            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
             text += content;
             lastFormat = f;
         }
@@ -405,8 +405,16 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             indent = 0;
         }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
+        // Lines of a paragraph of mixed sizes each take their own pitch: the emulator gives wrapped
+        // lines the height of the paragraph's first, so each line is a field of its own.
+        var mixed = false;
+        for (var rm = 0; rm < ranges.length; rm++) {
+            if (ranges[rm].words && tvExact(ranges[rm].f.tvSize, ranges[rm].f.size) != size) mixed = true;
+        }
+        var spacing = para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin;
         laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
-                   base: lines.base, ascent: size * metrics.ascent,
+                   base: lines.base, ascent: size * metrics.ascent, mixed: mixed && text.length <= TV.chunk,
+                   spacing: spacing, block: block, stops: stops,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
@@ -437,6 +445,12 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // The emulator lays out a field in time that grows faster than its text: a long paragraph
         // goes into a column of fields of a few thousand characters.
         var from = 0;
+        if (l.mixed) {
+            var laidLines = tvMixedLines(t.clip, l, fx + l.shift, fw, linkable, top, name, fields);
+            baseline = laidLines.baseline;
+            top = laidLines.top;
+            from = l.text.length;
+        }
         while (from < l.text.length && top < TV.slideH) {
             var to = Math.min(l.text.length, from + TV.chunk);
             if (to < l.text.length) {
@@ -480,6 +494,127 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
 }
 
 TV.chunk = 4000;
+
+// A paragraph whose runs differ in size, as the office sets it: each line as high as its own
+// largest font. Lines start at the paragraph's line breaks and where the emulator wraps (found by
+// laying out ever longer beginnings of each broken part); each is a field placed on its own
+// baseline. Answers the first baseline and the top below the paragraph.
+function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
+    var text = l.text;
+    // lines after the first start at the block, without the first line's indent
+    var after = new Array();
+    for (var r = 0; r < l.ranges.length; r++) {
+        var f = l.ranges[r].f;
+        var g = new TextFormat();
+        g.font = f.font;
+        g.bold = f.bold;
+        g.italic = f.italic;
+        g.underline = f.underline;
+        g.color = f.color;
+        g.size = f.size;
+        g.tvSize = f.tvSize;
+        g.url = f.url;
+        g.target = f.target;
+        tvSetParagraph(g, l.align, l.block, 0, tvExact(f.tvLeading, f.leading), l.stops);
+        after.push({b: l.ranges[r].b, e: l.ranges[r].e, f: g, words: l.ranges[r].words, font: l.ranges[r].font});
+    }
+    var probe = undefined;
+    var units = new Array();
+    var a = 0;
+    while (a <= text.length) {
+        var b = text.indexOf("\n", a);
+        if (b < 0) b = text.length;
+        var ranges = a == 0 ? l.ranges : after;
+        if (b > a) {
+            if (probe == undefined) probe = tvTextField(clip, x, 0, w, 10, linkable, text, ranges, a, a);
+            var count = tvProbeLines(probe, text, ranges, a, b);
+            var start = a;
+            var lo = a;
+            for (var n = 1; n < count; n++) {
+                // the first word start whose word ends on the line after this one
+                var next = tvWrapStart(probe, text, ranges, a, lo, b, n);
+                if (next < 0) break;
+                units.push({a: start, b: next, ranges: start == 0 ? l.ranges : after});
+                start = next;
+                lo = next;
+            }
+            units.push({a: start, b: b, ranges: start == 0 ? l.ranges : after});
+        } else {
+            units.push({a: a, b: a, ranges: ranges});
+        }
+        if (b >= text.length) break;
+        a = b + 1;
+    }
+    if (probe != undefined) probe.removeMovieClip();
+    var first = undefined;
+    for (var u = 0; u < units.length && top < TV.slideH; u++) {
+        var unit = units[u];
+        var size = 0;
+        var font = "Arial";
+        var before = undefined;
+        for (var q = 0; q < unit.ranges.length; q++) {
+            var rq = unit.ranges[q];
+            if (!rq.words) continue;
+            var owner = rq;
+            var covers = Math.min(rq.e, unit.b) > Math.max(rq.b, unit.a);
+            if (unit.a == unit.b && rq.b <= unit.a && rq.e > unit.a) {
+                covers = true;
+                // an empty line is as high as its break; the breaks a word begins with were typed
+                // at the end of the run before it
+                var lead = rq.b;
+                while (lead <= unit.a && text.charAt(lead) == "\n") lead++;
+                if (lead > unit.a && before != undefined) owner = before;
+            }
+            var qs = tvExact(owner.f.tvSize, owner.f.size);
+            if (covers && qs > size) {
+                size = qs;
+                font = owner.font;
+            }
+            before = rq;
+        }
+        if (size == 0) size = tvExact(l.ranges[l.ranges.length - 1].f.tvSize, 18);
+        var set = tvLineSet(l.spacing, size);
+        var lineBase = top + set.base;
+        if (first == undefined) first = lineBase;
+        var lines = 1;
+        if (unit.b > unit.a) {
+            var part = tvTextField(clip, x, lineBase - size * tvFaceMetrics(font).ascent, w, 10, linkable, text, unit.ranges,
+                                   unit.a, unit.b);
+            part.tvName = name;
+            fields.push(part);
+            lines = Math.max(1, part.tf.bottomScroll);
+        }
+        top += lines * set.pitch;
+    }
+    return {baseline: first == undefined ? top : first, top: top};
+}
+
+// How many lines the emulator makes of text[from..to) in the probe field.
+function tvProbeLines(probe, text, ranges, from, to) {
+    tvFill(probe.tf, text, ranges, from, to);
+    probe.tf._height = 100000;
+    return Math.max(1, probe.tf.bottomScroll);
+}
+
+// Where line `n` (counted from 0) of text[from..end) starts: the first word start at or after `lo`
+// whose word, laid out with all before it, falls on a line past n - 1; -1 if no word does.
+function tvWrapStart(probe, text, ranges, from, lo, end, n) {
+    var starts = new Array();
+    for (var i = lo + 1; i < end; i++) {
+        var c = text.charAt(i - 1);
+        if ((c == " " || c == "\t") && text.charAt(i) != " " && text.charAt(i) != "\t") starts.push(i);
+    }
+    var low = 0;
+    var high = starts.length;
+    while (low < high) {
+        var mid = Math.floor((low + high) / 2);
+        var stop = text.indexOf(" ", starts[mid]);
+        if (stop < 0 || stop > end) stop = end;
+        if (tvProbeLines(probe, text, ranges, from, stop) > n) high = mid;
+        else low = mid + 1;
+    }
+    return low < starts.length ? starts[low] : -1;
+}
 
 // Shows a field's lines `pitch` apart, closer than the emulator sets them: the field keeps its
 // first line, and each further line is a copy of it scrolled to that line, one line high, placed
@@ -546,6 +681,14 @@ function tvTextField(clip, fx, y, w, h, linkable, text, ranges, from, to) {
     tf.selectable = false;
     tf.html = linkable;
     tf.embedFonts = false;
+    tvFill(tf, text, ranges, from, to);
+    tf._height = tf.textHeight + 6 * k;
+    return holder;
+}
+
+// Puts text[from..to) into a field with the formats of its ranges.
+function tvFill(tf, text, ranges, from, to) {
+    var k = TV.textScale;
     var part = (from == 0 && to == text.length) ? text : text.substring(from, to);
     for (var r = 0; r < ranges.length; r++) {
         if (ranges[r].scaled == undefined) ranges[r].scaled = tvScaledFormat(ranges[r].f, k);
@@ -565,8 +708,6 @@ function tvTextField(clip, fx, y, w, h, linkable, text, ranges, from, to) {
         var rEnd = Math.min(ranges[g].e, to) - from;
         if (rEnd > rb) tvFallbacks(tf, part, rb, rEnd, ranges[g].f.font);
     }
-    tf._height = tf.textHeight + 6 * k;
-    return holder;
 }
 
 function createPageNumber(owner, name, index, x, y, w, h, font, size, bold, italic, underline, color, alignment) {

@@ -25,7 +25,17 @@ const FILLS = [
   [500, 355, 0xED7D31, 'orange rectangle'],
 ];
 // the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
-const PROBES = { 'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]] };
+// A paragraph of mixed sizes: each small line where the office sets it, 17 points under the one
+// before, not the big line's pitch apart.
+const MIXED = [
+  { ink: [80, 119, 300, 125], on: 0xFFFFFF, what: 'the first small line right under the big one' },
+  { ink: [80, 136, 110, 142], on: 0xFFFFFF, what: 'the second small line' },
+  { ink: [80, 153, 110, 159], on: 0xFFFFFF, what: 'the next paragraph' },
+];
+const PROBES = {
+  'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
+  'mixed.pptx': [MIXED],
+};
 const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
 function probeFault(png, probe) {
   if (Array.isArray(probe)) {

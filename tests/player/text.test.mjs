@@ -241,6 +241,22 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     assert.equal(close.length, 3, `three close lines: ${close}`);
     assert.ok(Math.abs(close[2] - close[0] - 46.1) <= 1.5, `close lines 23.04 apart: ${close}`);
     assert.ok(Math.abs(close[0] - 181.2) <= 1.5, `the first close line where the office sets it: ${close}`);
+    // Sizes mixed in a paragraph at (160, 110): "HHHH" at 32 points, then 14-point words wrapped
+    // over two more lines; a second paragraph of a 14-point line and, after a line break, a
+    // 24-point one. Each line is 1.2 ems of its own largest font, so the baselines lie at 142,
+    // 162.4, 179.2, then 196 and 222.8, not all the big line's 38.4 apart. A third paragraph: a
+    // 24-point line, then a 14-point word that begins with two breaks; the empty line between is
+    // as high as the 24-point run whose break it is (the export puts breaks typed at a run's end
+    // before the next run's word): baselines 251.6 and 299.2.
+    const bottoms = [];
+    for (let y = 112, inside = false; y < 305; y++) {
+      const now = ink(png, 159, y, 175, y + 1).n > 0;
+      if (!now && inside) bottoms.push(y);
+      inside = now;
+    }
+    const baselines = [142, 162.4, 179.2, 196, 222.8, 251.6, 299.2];
+    assert.equal(bottoms.length, baselines.length, `seven lines: ${bottoms}`);
+    assert.ok(bottoms.every((b, i) => Math.abs(b - baselines[i]) <= 1.5), `each line at its own pitch: ${bottoms}`);
   } finally {
     await page.close();
   }
