@@ -214,3 +214,33 @@ test('the preview draws a slide\'s text as the presentation\'s own page does',
       own.stop();
     }
   });
+
+// On a loaded machine a frame can take longer than the page's quiet time. The page's clock is made
+// to run 6 s a reading here: a page that measured quiet in time alone fell asleep between the
+// slide's frames and never finished it.
+test('a jump finishes its slide when every frame takes longer than the quiet time',
+  { skip: (!serve || !convert) && 'helpers are not built' }, async () => {
+    const program = path.join(work, 'program-slow');
+    const presentation = path.join(work, 'converted', 'basic-slow');
+    previewFiles(program);
+    fs.writeFileSync(path.join(program, 'interface.xml'), INTERFACE('Presentation', 'true', 'false'));
+    convertBasic(presentation);
+    const server = await startServer(program, [path.join(presentation, 'Slide2.swf')]);
+    const page = await openPreview(server.port);
+    try {
+      await told(page, 'ready');
+      await page.evaluate(() => {
+        let skew = 0;
+        window.pace.now = () => performance.now() + (skew += 6000);
+      });
+      await setVariable(page, '_root.jumpFromExt', server.urls[0]);
+      await told(page, `fscommand&setConvertedTavelo&${encodeURIComponent(server.urls[0])}`);
+      await traced(page, 'tavelo: slide 2 complete');
+      await shows(page, (png) => count(png, isYellow) > 2000 && count(png, isMagenta) > 500, 'slide 2 with its picture', 'slow-frames');
+      // and the still slide lets the page sleep all the same
+      await pageEvent(page, 'the page asleep', () => window.pace.sleeping);
+    } finally {
+      await page.close();
+      server.stop();
+    }
+  });
