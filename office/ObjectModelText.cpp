@@ -162,9 +162,15 @@ void TextRange::SetText(const std::string& text) {
     ++keepBack;
   std::string middle;
   for (int i = keepFront; i < newLength - keepBack; ++i) middle += now[static_cast<std::size_t>(i)];
+  // Spaces added after the text's last line break stand on the empty line the program already
+  // counts in the text's bounds: the bounds stay as laid out.
+  const bool spacesOnLastLine = keepFront == oldLength && span.start + oldLength - 1 == flat->Length() &&
+                                oldLength > 0 && oldAt(oldLength - 1) == "\v" && !middle.empty() &&
+                                middle.find_first_not_of(' ') == std::string::npos;
   detail::ReplaceText(frame, span.start + keepFront, oldLength - keepFront - keepBack, middle);
   h_.length = newLength;
   h_.start = span.start;
+  if (spacesOnLastLine) return;
   // The program lays the new text out again.
   frame.boundWidth.reset();
   frame.boundHeight.reset();

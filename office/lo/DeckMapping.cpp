@@ -584,11 +584,21 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
 // each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems of
 // its own largest font high times the paragraph's line spacing, as the office sets a paragraph
 // whose lines differ in size.
-void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth) {
+void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth, bool everyParagraph = false) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
     float width = 0, height = 0;
-    for (const ParagraphData& p : frame.paragraphs) {
+    // The program counts no empty paragraph after the text's last paragraph mark, so its lines do
+    // not reach the structure. A text set from its top is placed without its height, which serves
+    // only to centre the lines the player sets in their box: a box taller by that line would set
+    // them lower than the slide does. The height a table's row needs counts every paragraph.
+    std::size_t counted = frame.paragraphs.size();
+    auto empty = [](const ParagraphData& p) {
+        return std::all_of(p.runs.begin(), p.runs.end(), [](const RunData& r) { return r.text.empty(); });
+    };
+    if (!everyParagraph && frame.verticalAnchor == msoAnchorTop && counted > 1 && empty(frame.paragraphs.back())) --counted;
+    for (std::size_t k = 0; k < counted; ++k) {
+        const ParagraphData& p = frame.paragraphs[k];
         int level = std::clamp(p.format.indentLevel, 1, 5);
         float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
         float limit = std::max(avail - indent, 1.0f);
@@ -854,7 +864,7 @@ void mapTable(const WireNode& n, const WireNode& t, ShapeData& table, Context& c
             }
             double w = 0;
             for (int k = c; k < c + cell.columnSpan; ++k) w += columnWidth[static_cast<std::size_t>(k)];
-            estimateBounds(*cell.text, PointsFrom100thMm(w), ctx.charWidth);
+            estimateBounds(*cell.text, PointsFrom100thMm(w), ctx.charWidth, true);
             const double mm = (cell.text->boundHeight.value_or(0) + cell.text->marginTop + cell.text->marginBottom) *
                               2540.0 / 72.0;
             needed[static_cast<std::size_t>(r)] = std::max(needed[static_cast<std::size_t>(r)], mm);

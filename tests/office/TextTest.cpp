@@ -127,6 +127,35 @@ TEST_F(TextOfSlide, BoundsAreTheProgramsOrAnEstimate) {
   EXPECT_FLOAT_EQ(laid.TextFrame().TextRange().BoundLeft(), 17.2f);
 }
 
+// The export adds a space after a text's last line break; it stands on the empty line the program
+// already laid out, so the bounds stay the program's. Other changes lay the text out again.
+TEST(OfficeText, ASpaceAfterTheLastBreakKeepsTheBounds) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::string (*change)(const std::string&);
+    bool kept;
+  } cases[] = {
+      {"space after the last break", "Title\v", [](const std::string& t) { return t + " "; }, true},
+      {"space after a text without a break", "Title", [](const std::string& t) { return t + " "; }, false},
+      {"a word after the last break", "Title\v", [](const std::string& t) { return t + "more"; }, false},
+      {"space within the text", "Title\vx", [](const std::string&) { return std::string("Ti tle\vx"); }, false},
+  };
+  for (const Case& c : cases) {
+    Program program;
+    DeckBuilder built("/decks/bounds.ppt");
+    ShapeData box = TextBox("Box", 10, 10, 200, 50, c.text);
+    box.textFrame->boundWidth = 123.5f;
+    box.textFrame->boundHeight = 81.0f;
+    built.Add(built.AddSlide(), box);
+    program.backend->AddDeck("/decks/bounds.ppt", built.Build());
+    TextRange text = program.app.Presentations().Open("/decks/bounds.ppt").Slides().Item(1).Shapes().Item(1)
+                         .TextFrame().TextRange();
+    text.SetText(c.change(text.Text()));
+    EXPECT_EQ(text.BoundHeight() == 81.0f && text.BoundWidth() == 123.5f, c.kept) << c.what;
+  }
+}
+
 TEST(OfficeText, AnEmptyFrameHasOneEmptyParagraph) {
   Program program;
   Shape red = program.Open().Slides().Item(1).Shapes().Item(2);

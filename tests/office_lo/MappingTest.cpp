@@ -944,6 +944,38 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
     }
 }
 
+// The program counts no empty paragraph after the last paragraph mark, so the structure carries
+// no line for it: a text set from its top is as high as its other paragraphs, or the player would
+// centre its lines lower in a taller box. Text placed by its height keeps that line.
+TEST(Mapping, BoundsOfTextSetFromItsTopLeaveTheLastEmptyParagraphOut) {
+    struct Case {
+        const char* what;
+        int verticalAdjust;  // 0 top, 1 middle, 2 bottom
+        std::vector<const char*> paragraphs;
+        float lines;
+    } cases[] = {
+        {"top, a last empty paragraph", 0, {"One", "two", ""}, 2},
+        {"top, an empty paragraph between", 0, {"One", "", "two"}, 3},
+        {"top, one empty paragraph", 0, {""}, 1},
+        {"middle, a last empty paragraph", 1, {"One", "two", ""}, 3},
+        {"bottom, a last empty paragraph", 2, {"One", "two", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+        box.set("width", std::int64_t{25400});
+        WireNode& text = box.add(WireNode("text"));
+        text.set("verticalAdjust", c.verticalAdjust);
+        for (const char* words : c.paragraphs)
+            text.add(WireNode("para")).add(WireNode("run")).set("text", words).set("size", 20.0);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        ASSERT_TRUE(frame.boundHeight) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 24 * c.lines, 0.05) << c.what;
+    }
+}
+
 // An indented paragraph's lines start at their indent, and the text's width counts it: a box of
 // the text's own bounds narrower by it would wrap the lines earlier and start them further right.
 TEST(Mapping, BoundsCountTheIndent) {
