@@ -954,7 +954,10 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     s->name = n.text("name");
     s->id = ctx.nextId++;
     std::string geometry = n.text("geometryType");
-    ShapeKind kind = ShapeKindOf(n.text("type"), geometry, n.flag("presentationObject"));
+    // The office takes every movie and sound of a .pptx for a presentation object, though none fills
+    // a placeholder: one that holds its medium is that medium.
+    const bool placeholder = n.flag("presentationObject") && n.text("mediaURL").empty();
+    ShapeKind kind = ShapeKindOf(n.text("type"), geometry, placeholder);
     s->type = kind.type;
     s->autoShapeType = kind.autoShapeType;
     s->connector = kind.connector;

@@ -25,7 +25,14 @@ const FILLS = [
   [500, 355, 0xED7D31, 'orange rectangle'],
 ];
 // the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
-const PROBES = { 'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]] };
+// a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
+const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
+const PROBES = {
+  'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
+  'movie.pptx': [MOVIE],
+};
+// Files the converted presentation must hold: the movie itself and its page.
+const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };
 const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
 function probeFault(png, probe) {
   if (Array.isArray(probe)) {
@@ -82,7 +89,7 @@ test(`${name} converts, validates and plays every slide`, async (t) => {
   }
   assert.equal(run.status, 0, `${name}: tavelo-convert failed${run.error ? ` (${run.error.message})` : ''}:\n${run.stdout}\n${run.stderr}`);
   const folder = path.join(dir, 'out', path.parse(deck).name);
-  for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf']) {
+  for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf', ...(FILES[name] ?? [])]) {
     assert.ok(fs.existsSync(path.join(folder, file)), `${name}: the converter wrote ${file}`);
   }
   // The export alone, keeping its structure for the element-tree check.
