@@ -712,7 +712,10 @@ void mapMedia(const WireNode& n, ShapeData& s) {
     std::string file = systemPath(n.text("mediaTempFile"));
     if (file.empty()) file = systemPath(n.text("mediaURL"));
     std::string mime = n.text("mediaMimeType");
-    std::string ext = extensionOf(file.empty() ? n.text("mediaURL") : file);
+    // The office's own copy of an embedded medium has a name without an extension: the medium's is
+    // the one of its name in the document.
+    std::string ext = extensionOf(file);
+    if (ext.empty()) ext = extensionOf(n.text("mediaURL"));
     bool sound = mime.rfind("audio/", 0) == 0 || ext == "wav" || ext == "mp3" || ext == "mid" || ext == "midi" ||
                  ext == "aif" || ext == "aiff" || ext == "au" || ext == "wma";
     if (sound) {

@@ -403,7 +403,7 @@ TEST(Mapping, MediaOfPresentationsAreMediaNotPlaceholders) {
         int type, mediaType;
     } cases[] = {
         {"vnd.sun.star.Package:ppt/media/media1.mp4", "file:///tmp/lu1", msoMedia, ppMediaTypeMovie},
-        {"vnd.sun.star.Package:ppt/media/media2.wav", "", msoMedia, ppMediaTypeSound},
+        {"vnd.sun.star.Package:ppt/media/media2.wav", "file:///tmp/lu2", msoMedia, ppMediaTypeSound},
         {"", "", msoPlaceholder, ppMediaTypeOther},
     };
     for (const Case& c : cases) {
