@@ -540,6 +540,13 @@ void ShapeExport::MediaStep(pugi::xml_node object, office::Shape shape, int i) {
         c_.AddMovie(object, v);
       });
     }
+    // The slide shows a movie as its poster frame, whether or not its file is there: the office draws
+    // it as it draws embedded objects, after the movie, so that the poster lies over the player's
+    // frame of it (which the poster leaves clickable, and which shows where no poster could be drawn).
+    const std::string name = "img" + std::to_string(++c_.pictureFillCounter);
+    ReadBounds(shape);
+    if (std::optional<std::string> src = Render(shape, false, false, true))
+      Step([&] { c_.AddImage(object, *src, name, width_, height_, x_, y_); });
   }
 }
 

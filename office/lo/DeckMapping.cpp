@@ -722,7 +722,10 @@ void mapMedia(const WireNode& n, ShapeData& s) {
     std::string file = systemPath(n.text("mediaTempFile"));
     if (file.empty()) file = systemPath(n.text("mediaURL"));
     std::string mime = n.text("mediaMimeType");
-    std::string ext = extensionOf(file.empty() ? n.text("mediaURL") : file);
+    // The office's own copy of an embedded medium has a name without an extension: the medium's is
+    // the one of its name in the document.
+    std::string ext = extensionOf(file);
+    if (ext.empty()) ext = extensionOf(n.text("mediaURL"));
     bool sound = mime.rfind("audio/", 0) == 0 || ext == "wav" || ext == "mp3" || ext == "mid" || ext == "midi" ||
                  ext == "aif" || ext == "aiff" || ext == "au" || ext == "wma";
     if (sound) {
@@ -964,7 +967,10 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     s->name = n.text("name");
     s->id = ctx.nextId++;
     std::string geometry = n.text("geometryType");
-    ShapeKind kind = ShapeKindOf(n.text("type"), geometry, n.flag("presentationObject"));
+    // The office takes every movie and sound of a .pptx for a presentation object, though none fills
+    // a placeholder: one that holds its medium is that medium.
+    const bool placeholder = n.flag("presentationObject") && n.text("mediaURL").empty();
+    ShapeKind kind = ShapeKindOf(n.text("type"), geometry, placeholder);
     s->type = kind.type;
     s->autoShapeType = kind.autoShapeType;
     s->connector = kind.connector;

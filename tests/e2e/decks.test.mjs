@@ -24,7 +24,6 @@ const FILLS = [
   [500, 185, 0x4472C4, 'blue rectangle'], [631, 235, 0x000000, "the blue rectangle's sharp shadow"],
   [500, 355, 0xED7D31, 'orange rectangle'],
 ];
-// the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
 // A paragraph of mixed sizes: each small line where the office sets it, 17 points under the one
 // before, not the big line's pitch apart.
 const MIXED = [
@@ -32,10 +31,15 @@ const MIXED = [
   { ink: [80, 136, 110, 142], on: 0xFFFFFF, what: 'the second small line' },
   { ink: [80, 153, 110, 159], on: 0xFFFFFF, what: 'the next paragraph' },
 ];
+// a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
+const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
+// the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
 const PROBES = {
   'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
-  'mixed.pptx': [MIXED],
+  'mixed.pptx': [MIXED], 'movie.pptx': [MOVIE],
 };
+// Files the converted presentation must hold: the movie itself and its page.
+const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };
 const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
 function probeFault(png, probe) {
   if (Array.isArray(probe)) {
@@ -92,7 +96,7 @@ test(`${name} converts, validates and plays every slide`, async (t) => {
   }
   assert.equal(run.status, 0, `${name}: tavelo-convert failed${run.error ? ` (${run.error.message})` : ''}:\n${run.stdout}\n${run.stderr}`);
   const folder = path.join(dir, 'out', path.parse(deck).name);
-  for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf']) {
+  for (const file of ['main.swf', 'slides.xml', 'index.html', 'Slide1.swf', ...(FILES[name] ?? [])]) {
     assert.ok(fs.existsSync(path.join(folder, file)), `${name}: the converter wrote ${file}`);
   }
   // The export alone, keeping its structure for the element-tree check.

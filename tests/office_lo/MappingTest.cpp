@@ -1045,3 +1045,39 @@ TEST(Mapping, ShrinkOnOverflowScalesTheText) {
         EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 0.9 * 20 * c.k, 0.05) << c.what;
     }
 }
+
+// The office takes the movies and sounds of a .pptx for presentation objects, though they fill no
+// placeholder: one that holds its medium is media (a movie or a sound), an empty one a placeholder.
+TEST(Mapping, MediaOfPresentationsAreMediaNotPlaceholders) {
+    struct Case {
+        const char* url;
+        const char* tempFile;
+        int type, mediaType;
+    } cases[] = {
+        {"vnd.sun.star.Package:ppt/media/media1.mp4", "file:///tmp/lu1", msoMedia, ppMediaTypeMovie},
+        {"vnd.sun.star.Package:ppt/media/media2.wav", "file:///tmp/lu2", msoMedia, ppMediaTypeSound},
+        {"", "", msoPlaceholder, ppMediaTypeOther},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+        WireNode& media = AddShape(OneSlide(deck), "0", "com.sun.star.presentation.MediaShape");
+        media.set("x", std::int64_t{2540}).set("y", std::int64_t{2540});
+        media.set("width", std::int64_t{5080}).set("height", std::int64_t{3810});
+        media.set("presentationObject", true).set("emptyPresentationObject", std::string(c.url).empty());
+        if (*c.url) {
+            media.set("mediaURL", c.url).set("mediaMimeType", "application/vnd.sun.star.media");
+            media.set("mediaTempFile", c.tempFile);
+        }
+        auto d = MapDeck(deck, "/decks/x.pptx");
+        ASSERT_EQ(d->slides.at(0)->shapes.size(), 1u);
+        const ShapeData& s = *d->slides[0]->shapes[0];
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(s.type, c.type);
+        EXPECT_EQ(s.mediaType, c.mediaType);
+        if (c.mediaType == ppMediaTypeMovie) {
+            EXPECT_EQ(s.linkSource.value_or(""), "/tmp/lu1");
+        }
+        EXPECT_EQ(s.sound.has_value(), c.mediaType == ppMediaTypeSound);
+    }
+}

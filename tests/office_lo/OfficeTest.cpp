@@ -69,6 +69,7 @@ struct DeckFacts {
 const DeckFacts kDeckFacts[] = {
     {"shapes.pptx", 2, 17},      {"shapes.odp", 2, 17}, {"text.ppt", 3, 2},         {"text.pptx", 3, 2},
     {"media.pptx", 2, 3},        {"media.odp", 2, 3},   {"backgrounds.pptx", 4, 1}, {"backgrounds.ppt", 4, 1},
+    {"movie.pptx", 1, 2},
 };
 
 const DeckFacts kSharedDeckFacts[] = {
@@ -248,6 +249,16 @@ TEST_F(OfficeTest, KnownValuesOfTheDecks) {
                 EXPECT_EQ(s->animation.entryEffect, ppEffectAppear);
             }
         EXPECT_EQ(orders, (std::vector<int>{1, 2}));
+    }
+
+    {
+        // the movie is a movie (not the placeholder the office takes it for), its file at hand to copy
+        auto movie = backend.Load(deckFile("movie.pptx"));
+        const ShapeData* media = findShape(movie->slides.at(0)->shapes, msoMedia);
+        ASSERT_TRUE(media);
+        EXPECT_EQ(media->mediaType, ppMediaTypeMovie);
+        ASSERT_TRUE(media->linkSource);
+        EXPECT_EQ(testfiles::ReadAll(*media->linkSource).substr(4, 4), "ftyp") << "an MP4 movie";
     }
 
     for (const char* file : {"backgrounds.pptx", "backgrounds.ppt"}) {
