@@ -430,11 +430,16 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
             EXPECT_EQ(draw(backend, *shapes[i], out / (std::string(cases[i].name) + ".jpg")), std::make_pair(drawn, copied));
             EXPECT_TRUE(isJpeg(out / (std::string(cases[i].name) + ".jpg")));
         }
-        EXPECT_TRUE(testfiles::ReadAll(out / "right.jpg") == testfiles::ReadAll(out / "picture.jpg")) << out / "picture.jpg";
-        EXPECT_TRUE(testfiles::ReadAll(out / "cropped.jpg") != testfiles::ReadAll(out / "picture.jpg")) << out / "picture.jpg";
-        EXPECT_TRUE(testfiles::ReadAll(out / "larger.jpg") != testfiles::ReadAll(out / "picture.jpg")) << out / "picture.jpg";
+        EXPECT_TRUE(testfiles::ReadAll(out / "right.jpg") == testfiles::ReadAll(out / "picture.jpg"));
+        EXPECT_TRUE(testfiles::ReadAll(out / "cropped.jpg") != testfiles::ReadAll(out / "picture.jpg"));
+        EXPECT_TRUE(testfiles::ReadAll(out / "larger.jpg") != testfiles::ReadAll(out / "picture.jpg"));
+        // A drawing changed since it was written answers for nothing: the office draws the picture again.
+        std::ofstream(out / "picture.jpg", std::ios::app) << "changed";
+        std::ofstream(out / "again.jpg", std::ios::app) << "changed";
+        EXPECT_EQ(draw(backend, *shapes[6], out / "anew.jpg"), std::make_pair(drawn + 1, copied));
+        EXPECT_TRUE(testfiles::ReadAll(out / "anew.jpg") == testfiles::ReadAll(out / "right.jpg"));
     }
-    // Drawn first by another office, the pictures on the second slide come out as their copies.
+    // Drawn first by another office, the pictures on the second slide come out as the copies were.
     for (const std::size_t i : {6, 7}) {
         SCOPED_TRACE(cases[i].name);
         LibreOfficeBackend fresh(options());
@@ -443,7 +448,7 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
         ASSERT_EQ(shapes.size(), std::size(cases));
         const fs::path drawn = out / (std::string(cases[i].name) + "-drawn.jpg");
         EXPECT_EQ(draw(fresh, *shapes[i], drawn), std::make_pair(1, 0));
-        EXPECT_TRUE(testfiles::ReadAll(drawn) == testfiles::ReadAll(out / (std::string(cases[i].name) + ".jpg")));
+        EXPECT_TRUE(testfiles::ReadAll(drawn) == testfiles::ReadAll(out / "right.jpg"));
     }
 }
 
