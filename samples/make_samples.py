@@ -3,10 +3,12 @@
 # private headless office of its own:  /usr/bin/python3 samples/make_samples.py [folder]
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 import uno
 from com.sun.star.beans import PropertyValue
@@ -17,6 +19,28 @@ def prop(name, value):
     p = PropertyValue()
     p.Name, p.Value = name, value
     return p
+
+
+def png(path, width, height, pixel):
+    """Writes an RGB PNG of pixel(x, y) -> (r, g, b), for pictures in generated decks."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def blank_pages(doc, count):
+    """The deck's pages, made `count` and emptied, each with the blank layout (no placeholders)."""
+    pages = doc.DrawPages
+    while pages.Count < count:
+        pages.insertNewByIndex(pages.Count - 1)
+    for i in range(pages.Count):
+        page = pages.getByIndex(i)
+        page.Layout = 20
+        while page.Count:
+            page.remove(page.getByIndex(0))
+    return pages
 
 
 def connect(profile):
@@ -94,6 +118,24 @@ def with_office(profile, work):
                 office.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 office.kill()
+
+
+def make_pptx(target, build):
+    """Makes the presentation `target` with a private headless office: build(ctx, doc, scratch) fills a
+    new deck, scratch being a folder for the pictures it makes."""
+    scratch = tempfile.mkdtemp(prefix="tavelo-deck-")
+
+    def work(ctx, desktop):
+        doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
+        build(ctx, doc, scratch)
+        doc.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", "Impress Office Open XML"),))
+        doc.close(True)
+
+    try:
+        with_office(os.path.join(scratch, "profile"), work)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print(target)
 
 
 def make(desktop, out):

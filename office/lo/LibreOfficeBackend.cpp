@@ -63,6 +63,7 @@ void LibreOfficeBackend::EnsureOpen(const std::string& file, const char* member)
     if (!r.ok) throw OfficeError(member, file + ": " + r.error);
     openFile_ = file;
     drawn_.clear();
+    alike_.clear();
     timings_.loadMs = r.node.number("loadMs");
     timings_.slides = static_cast<int>(r.node.integer("slides"));
 }
@@ -161,10 +162,28 @@ void LibreOfficeBackend::Render(const std::string& keyText, const std::string& p
         drawn_.erase(earlier);
     }
     req.set("path", target);
+    // Another shape drawn before may look the same in every way but its place (a logo on every
+    // slide): the office says so instead of drawing, and its picture is copied while it is as written.
+    req.set("reuse", true);
     WorkerReply r = Call(req, options_.renderTimeoutMs);
     if (!r.ok) throw OfficeError(member, r.error);
+    if (const std::string* same = r.node.find("sameAs")) {
+        auto alike = alike_.find(*same);
+        if (alike != alike_.end() && StampOf(alike->second.path) == alike->second.stamp &&
+            (alike->second.path == target || CopyFileReplacing(alike->second.path, target).empty())) {
+            ++timings_.picturesCopied;
+            if (const auto stamp = StampOf(target); stamp && !drawing.empty()) drawn_[drawing] = {target, *stamp};
+            return;
+        }
+        std::erase_if(req.attributes, [](const auto& a) { return a.first == "reuse"; });
+        r = Call(req, options_.renderTimeoutMs);
+        if (!r.ok) throw OfficeError(member, r.error);
+    }
     ++timings_.picturesDrawn;
-    if (const auto stamp = StampOf(target); stamp && !drawing.empty()) drawn_[drawing] = {target, *stamp};
+    const auto stamp = StampOf(target);
+    if (!stamp) return;
+    if (!drawing.empty()) drawn_[drawing] = {target, *stamp};
+    if (const std::string* number = r.node.find("drawing")) alike_[*number] = {target, *stamp};
 }
 
 WireNode LibreOfficeBackend::OwnBackground(const SlideData& slide, const std::string& file) const {

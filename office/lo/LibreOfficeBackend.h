@@ -107,6 +107,8 @@ private:
         FileStamp stamp;
     };
     std::map<std::string, DrawnPicture> drawn_;
+    // The same by the number the office gave the drawing, which a shape alike is answered with.
+    std::map<std::string, DrawnPicture> alike_;
     // The background pictures written so far, by the picture's path: where each came from.
     std::map<std::string, ObjectKey> writtenBackgrounds_;
     std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -382,6 +383,86 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
 }
 
 // Pictures and sounds written where the disk is full: a failure, and no partial file left.
+// Pictures alike in everything but their place are drawn once: the picture placed again on its
+// slide, on another slide and inside a group are copies of the first drawing, byte for byte what the
+// office draws for them on their own; the picture cropped or larger is drawn, and so are ellipses
+// alike but for their place (a curve's edges fall on the pixels a little differently from place to
+// place).
+TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
+    fs::path out = testfiles::FreshFolder("office_lo", "alike");
+    const std::string file = (fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/alike.pptx").string();
+    // Each picture and ellipse of the deck by slide, top to bottom and left to right, members in
+    // their group's place.
+    const auto drawingsOf = [](const DeckData& deck) {
+        std::vector<const ShapeData*> found;
+        std::function<void(const ShapeList&)> walk = [&](const ShapeList& list) {
+            for (const auto& s : list) {
+                if (s->type == msoPicture || (s->type == msoAutoShape && s->autoShapeType == msoShapeOval))
+                    found.push_back(s.get());
+                walk(s->groupItems);
+            }
+        };
+        for (const auto& slide : deck.slides) {
+            const std::size_t from = found.size();
+            walk(slide->shapes);
+            std::stable_sort(found.begin() + from, found.end(), [](const ShapeData* a, const ShapeData* b) {
+                return std::make_pair(a->top, a->left) < std::make_pair(b->top, b->left);
+            });
+        }
+        return found;
+    };
+    // As the export draws a shape: pasted alone on a slide of its own.
+    const auto draw = [](LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path) {
+        auto scratch = NewDeck();
+        auto slide = std::make_shared<SlideData>();
+        slide->shapes.push_back(CopyShape(shape));
+        scratch->slides.push_back(slide);
+        backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, ImageType::Jpeg);
+        return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+    };
+    // slide 1: the picture, the same at the right, cropped, larger; slide 2: a blue ellipse, the red
+    // one, the picture, the picture in the group, the other blue ellipse
+    struct Case {
+        const char* name;
+        bool copied;
+    };
+    const Case cases[] = {{"picture", false}, {"right", true},  {"cropped", false}, {"larger", false},
+                          {"blue", false},    {"red", false},   {"again", true},    {"member", true},
+                          {"blue2", false}};
+    {
+        LibreOfficeBackend backend(options());
+        auto deck = backend.Load(file);
+        const auto shapes = drawingsOf(*deck);
+        ASSERT_EQ(shapes.size(), std::size(cases));
+        int drawn = 0, copied = 0;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            ++(cases[i].copied ? copied : drawn);
+            EXPECT_EQ(draw(backend, *shapes[i], out / (std::string(cases[i].name) + ".jpg")), std::make_pair(drawn, copied));
+            EXPECT_TRUE(isJpeg(out / (std::string(cases[i].name) + ".jpg")));
+        }
+        EXPECT_TRUE(testfiles::ReadAll(out / "right.jpg") == testfiles::ReadAll(out / "picture.jpg"));
+        EXPECT_TRUE(testfiles::ReadAll(out / "cropped.jpg") != testfiles::ReadAll(out / "picture.jpg"));
+        EXPECT_TRUE(testfiles::ReadAll(out / "larger.jpg") != testfiles::ReadAll(out / "picture.jpg"));
+        // A drawing changed since it was written answers for nothing: the office draws the picture again.
+        std::ofstream(out / "picture.jpg", std::ios::app) << "changed";
+        std::ofstream(out / "again.jpg", std::ios::app) << "changed";
+        EXPECT_EQ(draw(backend, *shapes[6], out / "anew.jpg"), std::make_pair(drawn + 1, copied));
+        EXPECT_TRUE(testfiles::ReadAll(out / "anew.jpg") == testfiles::ReadAll(out / "right.jpg"));
+    }
+    // Drawn first by another office, the pictures on the second slide come out as the copies were.
+    for (const std::size_t i : {6, 7}) {
+        SCOPED_TRACE(cases[i].name);
+        LibreOfficeBackend fresh(options());
+        auto deck = fresh.Load(file);
+        const auto shapes = drawingsOf(*deck);
+        ASSERT_EQ(shapes.size(), std::size(cases));
+        const fs::path drawn = out / (std::string(cases[i].name) + "-drawn.jpg");
+        EXPECT_EQ(draw(fresh, *shapes[i], drawn), std::make_pair(1, 0));
+        EXPECT_TRUE(testfiles::ReadAll(drawn) == testfiles::ReadAll(out / "right.jpg"));
+    }
+}
+
 TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     testfiles::SmallTmpfs small("office_lo_full", 8);
     if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";

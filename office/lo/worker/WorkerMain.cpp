@@ -4,6 +4,7 @@
 // the parent's end of the pipe or its death ends it too.
 #include "../PackageCheck.h"
 #include "../WireNode.h"
+#include "AlikeDrawings.h"
 #include "DeckReader.h"
 #include "UnoRead.h"
 
@@ -108,6 +109,7 @@ struct Worker {
     bool cryptoReadied = false;
     Reference<uno::XComponentContext> ctx;
     Reference<lang::XComponent> doc;
+    AlikeDrawings drawings;  // of the open document
 };
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -200,6 +202,7 @@ Sequence<beans::PropertyValue> props(std::initializer_list<beans::PropertyValue>
 }
 
 void closeDocument(Worker& w) {
+    w.drawings.Clear();
     if (!w.doc.is()) return;
     try {
         Reference<util::XCloseable> c(w.doc, UNO_QUERY);
@@ -601,6 +604,23 @@ WireNode doRender(Worker& w, const WireNode& req) {
     std::string path = req.text("path");
     OUString url = ustr(fileUrl(path));
     if (path.empty() || path[0] != '/' || url.isEmpty()) return failure("argument", "bad output path");
+    // A shape's picture made before of a shape alike, when the request allows it, answers for this
+    // one: the backend copies that picture's file, or asks again without allowing it.
+    std::optional<ShapeLook> look;
+    if (!shapePath.empty()) {
+        std::string options;
+        for (const auto& [name, value] : req.attributes)
+            if (name != "page" && name != "index" && name != "shape" && name != "path" && name != "reuse")
+                options += name + '=' + value + ';';
+        look = LookOf(obj, options, !req.flag("withoutText") && !req.flag("fillOnly"));
+    }
+    if (look && req.flag("reuse")) {
+        if (const std::int64_t earlier = w.drawings.Find(*look); earlier >= 0) {
+            WireNode same("ok");
+            same.set("sameAs", earlier);
+            return same;
+        }
+    }
     auto t0 = std::chrono::steady_clock::now();
     ::unlink(path.c_str());
     // A background picture is its own file; any other background is drawn as its page draws it.
@@ -655,6 +675,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
     WireNode ok("ok");
     ok.set("renderMs", msSince(t0));
+    if (look) ok.set("drawing", w.drawings.Remember(std::move(*look)));
     return ok;
 }
 
