@@ -237,8 +237,9 @@ test('a jump finishes its slide when every frame takes longer than the quiet tim
       await told(page, `fscommand&setConvertedTavelo&${encodeURIComponent(server.urls[0])}`);
       await traced(page, 'tavelo: slide 2 complete');
       await shows(page, (png) => count(png, isYellow) > 2000 && count(png, isMagenta) > 500, 'slide 2 with its picture', 'slow-frames');
-      // and the still slide lets the page sleep all the same
-      await pageEvent(page, 'the page asleep', () => window.pace.sleeping);
+      // and the still slide lets the page sleep all the same (asked by a timer: a wait polled on
+      // animation frames would sleep with the page)
+      await page.waitForFunction(() => window.pace.sleeping, undefined, { timeout: patience(), polling: 250 });
     } finally {
       await page.close();
       server.stop();
