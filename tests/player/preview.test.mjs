@@ -58,6 +58,17 @@ async function startServer(root, files) {
   return { port: Number(got[0]), urls: got.slice(1), stop: () => child.stdin.end() };
 }
 
+// A program folder with the preview files and a converted basic presentation in a folder of its
+// own; the server gives the presentation's second slide an address by alias.
+async function serveBasic(suffix) {
+  const program = path.join(work, `program${suffix}`);
+  const presentation = path.join(work, 'converted', `basic${suffix}`);
+  previewFiles(program);
+  fs.writeFileSync(path.join(program, 'interface.xml'), INTERFACE('Presentation', 'true', 'false'));
+  convertBasic(presentation);
+  return startServer(program, [path.join(presentation, 'Slide2.swf')]);
+}
+
 let harness;
 before(async () => { harness = await startBrowser(); });
 after(async () => { await harness?.close(); });
@@ -94,12 +105,7 @@ async function shows(page, check, what, name) {
 
 test('the customisation dialog\'s variables redraw the player and a jump shows a slide of another folder',
   { skip: (!serve || !convert) && 'helpers are not built' }, async () => {
-    const program = path.join(work, 'program');
-    const presentation = path.join(work, 'converted', 'basic');
-    previewFiles(program);
-    fs.writeFileSync(path.join(program, 'interface.xml'), INTERFACE('Presentation', 'true', 'false'));
-    convertBasic(presentation);
-    const server = await startServer(program, [path.join(presentation, 'Slide2.swf')]);
+    const server = await serveBasic('');
     assert.equal(server.urls[0], '/~1/Slide2.swf', 'a slide of another presentation folder is served by alias');
     const page = await openPreview(server.port);
     try {
@@ -220,12 +226,7 @@ test('the preview draws a slide\'s text as the presentation\'s own page does',
 // slide's frames and never finished it.
 test('a jump finishes its slide when every frame takes longer than the quiet time',
   { skip: (!serve || !convert) && 'helpers are not built' }, async () => {
-    const program = path.join(work, 'program-slow');
-    const presentation = path.join(work, 'converted', 'basic-slow');
-    previewFiles(program);
-    fs.writeFileSync(path.join(program, 'interface.xml'), INTERFACE('Presentation', 'true', 'false'));
-    convertBasic(presentation);
-    const server = await startServer(program, [path.join(presentation, 'Slide2.swf')]);
+    const server = await serveBasic('-slow');
     const page = await openPreview(server.port);
     try {
       await told(page, 'ready');
