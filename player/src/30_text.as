@@ -505,16 +505,9 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
     var after = new Array();
     for (var r = 0; r < l.ranges.length; r++) {
         var f = l.ranges[r].f;
-        var g = new TextFormat();
-        g.font = f.font;
-        g.bold = f.bold;
-        g.italic = f.italic;
-        g.underline = f.underline;
-        g.color = f.color;
+        var g = tvCharFormat(f);
         g.size = f.size;
         g.tvSize = f.tvSize;
-        g.url = f.url;
-        g.target = f.target;
         tvSetParagraph(g, l.align, l.block, 0, tvExact(f.tvLeading, f.leading), l.stops);
         after.push({b: l.ranges[r].b, e: l.ranges[r].e, f: g, words: l.ranges[r].words, font: l.ranges[r].font});
     }
@@ -638,18 +631,24 @@ function tvLinesApart(part, count, pitch, make, name, fields) {
 TV.textScale = 16;
 
 // A format `k` times larger.
-function tvScaledFormat(f, k) {
+// A format with the characters' settings of f (face, style, colour, link), no size, no paragraph.
+function tvCharFormat(f) {
     var g = new TextFormat();
     g.font = f.font;
     g.bold = f.bold;
     g.italic = f.italic;
     g.underline = f.underline;
     g.color = f.color;
-    g.size = Math.round(tvExact(f.tvSize, f.size) * k);
     if (f.url != undefined) {
         g.url = f.url;
         g.target = f.target;
     }
+    return g;
+}
+
+function tvScaledFormat(f, k) {
+    var g = tvCharFormat(f);
+    g.size = Math.round(tvExact(f.tvSize, f.size) * k);
     if (f.align != undefined) g.align = f.align;
     if (f.blockIndent != undefined) g.blockIndent = Math.round(tvExact(f.tvBlock, f.blockIndent) * k);
     if (f.indent != undefined) g.indent = Math.round(tvExact(f.tvIndent, f.indent) * k);
