@@ -541,24 +541,58 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     // A level's margins are its first paragraph's, or its first bulleted one's: a heading without
     // a bullet above a level's bullets would take their hanging indents away.
     std::array<int, 5> levelSeen{};  // 0 not yet, 1 from a paragraph without a bullet, 2 with one
+    // The ruler has one pair of margins a level, the office's paragraphs each their own: a paragraph
+    // of text outside any outline, or a bulleted one, whose margins differ from its level's takes a
+    // level no outline paragraph of the frame uses. Numbered paragraphs keep their level, which
+    // counts them.
+    std::array<bool, 5> levelUsed{};
+    for (const WireNode* p : t.all("para"))
+        if (std::int64_t level = p->integer("level", -1); level >= 0 && level < 5) levelUsed[static_cast<std::size_t>(level)] = true;
     for (const WireNode* p : t.all("para")) {
         frame.paragraphs.push_back(mapParagraph(*p, fields));
-        int level = frame.paragraphs.back().format.indentLevel;
-        bool bulleted = frame.paragraphs.back().format.bullet.visible == msoTrue;
-        if (level <= 5 && (levelSeen[level - 1] == 0 || (bulleted && levelSeen[level - 1] == 1))) {
-            levelSeen[level - 1] = bulleted ? 2 : 1;
-            // A bulleted paragraph is indented by its numbering level too: the binary format's
-            // outline keeps all of its indents there, the bullet hanging left of the text.
-            double leftMm = static_cast<double>(p->integer("leftMargin"));
-            double firstMm = static_cast<double>(p->integer("firstLineIndent"));
-            const WireNode* b = p->first("bullet");
-            if (b && bulleted) {
-                leftMm += static_cast<double>(b->integer("leftMargin"));
-                firstMm += static_cast<double>(b->integer("firstLineOffset"));
+        ParagraphData& para = frame.paragraphs.back();
+        int level = para.format.indentLevel;
+        const auto& bullet = para.format.bullet;
+        bool bulleted = bullet.visible == msoTrue;
+        // A bulleted paragraph is indented by its numbering level too: the binary format's
+        // outline keeps all of its indents there, the bullet hanging left of the text.
+        double leftMm = static_cast<double>(p->integer("leftMargin"));
+        double firstMm = static_cast<double>(p->integer("firstLineIndent"));
+        const WireNode* b = p->first("bullet");
+        if (b && bulleted) {
+            leftMm += static_cast<double>(b->integer("leftMargin"));
+            firstMm += static_cast<double>(b->integer("firstLineOffset"));
+        }
+        float first = std::max(PointsFrom100thMm(leftMm) + PointsFrom100thMm(firstMm), 0.0f);
+        float left = std::max(PointsFrom100thMm(leftMm), 0.0f);
+        const bool outside = p->integer("level", -1) < 0 && !bulleted;
+        std::string& head = para.runs.front().text;
+        // A hanging paragraph without a bullet that starts with a tab: the office sends the tab to
+        // the hanging indent, where every line then starts.
+        if (outside && first < left && !head.empty() && head.front() == '\t') {
+            head.erase(0, 1);
+            first = left;
+        }
+        if (level > 5) continue;
+        bool claims = levelSeen[level - 1] == 0 || (bulleted && levelSeen[level - 1] == 1);
+        auto same = [&](int k) {
+            const RulerLevelData& r = frame.ruler.levels[static_cast<std::size_t>(k)];
+            return std::abs(r.firstMargin - first) < 0.05f && std::abs(r.leftMargin - left) < 0.05f;
+        };
+        const bool movable = outside || (bulleted && bullet.type != ppBulletNumbered);
+        const bool shows = std::any_of(para.runs.begin(), para.runs.end(), [](const RunData& r) { return !r.text.empty(); });
+        if (!claims && movable && shows && !same(level - 1)) {
+            for (int k = 0; k < 5; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                if (levelUsed[at] || (levelSeen[at] != 0 && !same(k))) continue;
+                level = para.format.indentLevel = k + 1;
+                claims = levelSeen[at] == 0;
+                break;
             }
-            float left = PointsFrom100thMm(leftMm);
-            float first = left + PointsFrom100thMm(firstMm);
-            frame.ruler.levels[level - 1] = {std::max(first, 0.0f), std::max(left, 0.0f)};
+        }
+        if (claims) {
+            levelSeen[level - 1] = bulleted ? 2 : 1;
+            frame.ruler.levels[level - 1] = {first, left};
         }
     }
     if (const WireNode* p = t.first("para")) {

@@ -705,6 +705,74 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
     }
 }
 
+// Each paragraph keeps its own margins: the ruler has one pair a level, so a paragraph outside any
+// outline (the office leaves its level void) or a bulleted one whose margins differ from its
+// level's goes to a level no outline paragraph uses; a numbered one keeps the level that counts it.
+// A hanging paragraph without a bullet that starts with a tab starts at its indent.
+TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
+    struct Para {
+        int level;
+        std::int64_t left, first;
+        const char* text;
+        int numberingType = 5;  // 5 none, 6 a bullet character, 4 numbers
+    };
+    struct Case {
+        const char* what;
+        std::vector<Para> paras;
+        std::vector<int> levels;                 // each paragraph's level as mapped
+        std::vector<std::string> texts;          // each paragraph's text as mapped
+        std::vector<std::pair<float, float>> margins;  // each paragraph's level's first and left margins
+    } cases[] = {
+        {"one pair of margins", {{-1, 948, -948, "One"}, {-1, 948, -948, "Two"}}, {1, 1}, {"One", "Two"},
+         {{0.0f, PointsFrom100thMm(948)}, {0.0f, PointsFrom100thMm(948)}}},
+        {"own margins on a free level",
+         {{-1, 948, -948, "Head"}, {-1, 2549, -794, "Deeper"}, {-1, 948, -948, "Back"}}, {1, 2, 1},
+         {"Head", "Deeper", "Back"},
+         {{0.0f, PointsFrom100thMm(948)}, {PointsFrom100thMm(1755), PointsFrom100thMm(2549)}, {0.0f, PointsFrom100thMm(948)}}},
+        {"a hanging tab starts at the indent", {{-1, 948, -948, "Head"}, {-1, 948, -948, "\tQuote"}}, {1, 2},
+         {"Head", "Quote"},
+         {{0.0f, PointsFrom100thMm(948)}, {PointsFrom100thMm(948), PointsFrom100thMm(948)}}},
+        {"outline levels stay taken", {{0, 0, 0, "Top"}, {1, 1270, 0, "Sub"}, {-1, 948, -948, "Note"}}, {1, 2, 3},
+         {"Top", "Sub", "Note"},
+         {{0.0f, 0.0f}, {PointsFrom100thMm(1270), PointsFrom100thMm(1270)}, {0.0f, PointsFrom100thMm(948)}}},
+        {"a tab without a hanging indent stays", {{-1, 0, 0, "\tTabbed"}}, {1}, {"\tTabbed"}, {{0.0f, 0.0f}}},
+        {"bullets of one level with other margins",
+         {{1, 1100, -400, "One", 6}, {1, 1270, -400, "Two", 6}, {1, 1270, -400, "Three", 6}}, {2, 1, 1},
+         {"One", "Two", "Three"},
+         {{PointsFrom100thMm(700), PointsFrom100thMm(1100)}, {PointsFrom100thMm(870), PointsFrom100thMm(1270)},
+          {PointsFrom100thMm(870), PointsFrom100thMm(1270)}}},
+        {"numbers keep their level", {{0, 1100, -400, "One", 4}, {0, 1270, -400, "Two", 4}}, {1, 1},
+         {"One", "Two"},
+         {{PointsFrom100thMm(700), PointsFrom100thMm(1100)}, {PointsFrom100thMm(700), PointsFrom100thMm(1100)}}},
+        {"empty paragraphs keep their level", {{0, 1100, -400, "One", 6}, {0, 0, 0, "", 6}}, {1, 1}, {"One", ""},
+         {{PointsFrom100thMm(700), PointsFrom100thMm(1100)}, {PointsFrom100thMm(700), PointsFrom100thMm(1100)}}},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& slide = OneSlide(deck);
+        WireNode& text = AddShape(slide, "0", "com.sun.star.drawing.TextShape").add(WireNode("text"));
+        for (const Para& p : c.paras) {
+            WireNode& para = text.add(WireNode("para"));
+            para.set("level", p.level).set("numbered", p.numberingType != 5);
+            para.set("leftMargin", p.left).set("firstLineIndent", p.first);
+            if (p.numberingType != 5)
+                para.add(WireNode("bullet")).set("numberingType", p.numberingType).set("char", "\xe2\x80\xa2");
+            para.add(WireNode("run")).set("text", p.text);
+        }
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+        ASSERT_EQ(frame.paragraphs.size(), c.paras.size()) << c.what;
+        for (std::size_t k = 0; k < c.paras.size(); ++k) {
+            const ParagraphData& p = frame.paragraphs[k];
+            EXPECT_EQ(p.format.indentLevel, c.levels[k]) << c.what << " paragraph " << k;
+            EXPECT_EQ(p.runs.front().text, c.texts[k]) << c.what << " paragraph " << k;
+            const RulerLevelData& r = frame.ruler.levels.at(static_cast<std::size_t>(p.format.indentLevel - 1));
+            EXPECT_NEAR(r.firstMargin, c.margins[k].first, 0.01) << c.what << " paragraph " << k;
+            EXPECT_NEAR(r.leftMargin, c.margins[k].second, 0.01) << c.what << " paragraph " << k;
+        }
+    }
+}
+
 // Hyperlinked text takes the colour scheme's hyperlink colour; the office keeps no scheme, but its
 // import colours hyperlinked runs with it.
 TEST(Mapping, HyperlinkColourOfTheSlideFromItsLinks) {
