@@ -568,8 +568,12 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
         const bool outside = p->integer("level", -1) < 0 && !bulleted;
         std::string& head = para.runs.front().text;
         // A hanging paragraph without a bullet that starts with a tab: the office sends the tab to
-        // the hanging indent, where every line then starts.
-        if (outside && first < left && !head.empty() && head.front() == '\t') {
+        // the hanging indent, where every line then starts. A tab in a larger font than the text's
+        // stays, as its size sets the first line's height.
+        float textSize = 0;
+        for (std::size_t k = 0; k < para.runs.size(); ++k)
+            if (k > 0 || head.size() > 1) textSize = std::max(textSize, para.runs[k].font.size);
+        if (outside && first < left && !head.empty() && head.front() == '\t' && para.runs.front().font.size <= textSize) {
             head.erase(0, 1);
             first = left;
         }

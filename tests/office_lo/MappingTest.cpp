@@ -715,6 +715,7 @@ TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
         std::int64_t left, first;
         const char* text;
         int numberingType = 5;  // 5 none, 6 a bullet character, 4 numbers
+        double size = 18;       // the first run's; a second run of 18 points follows it when it is 24
     };
     struct Case {
         const char* what;
@@ -736,6 +737,8 @@ TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
          {"Top", "Sub", "Note"},
          {{0.0f, 0.0f}, {PointsFrom100thMm(1270), PointsFrom100thMm(1270)}, {0.0f, PointsFrom100thMm(948)}}},
         {"a tab without a hanging indent stays", {{-1, 0, 0, "\tTabbed"}}, {1}, {"\tTabbed"}, {{0.0f, 0.0f}}},
+        {"a tab larger than the text stays", {{-1, 948, -948, "Head"}, {-1, 948, -948, "\t", 5, 24}, {-1, 948, -948, "Quote"}},
+         {1, 1, 1}, {"Head", "\t", "Quote"}, {{0.0f, PointsFrom100thMm(948)}, {0.0f, PointsFrom100thMm(948)}, {0.0f, PointsFrom100thMm(948)}}},
         {"bullets of one level with other margins",
          {{1, 1100, -400, "One", 6}, {1, 1270, -400, "Two", 6}, {1, 1270, -400, "Three", 6}}, {2, 1, 1},
          {"One", "Two", "Three"},
@@ -757,7 +760,8 @@ TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
             para.set("leftMargin", p.left).set("firstLineIndent", p.first);
             if (p.numberingType != 5)
                 para.add(WireNode("bullet")).set("numberingType", p.numberingType).set("char", "\xe2\x80\xa2");
-            para.add(WireNode("run")).set("text", p.text);
+            para.add(WireNode("run")).set("text", p.text).set("size", p.size);
+            if (p.size != 18) para.add(WireNode("run")).set("text", "Quoted").set("size", 18.0);
         }
         auto d = MapDeck(deck, "/decks/x.ppt");
         const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
