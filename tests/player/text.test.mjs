@@ -198,7 +198,8 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     const bullet = ink(png, 36, 36, 58, 110);
     assert.ok(bullet.n > 10, `the bullet stands at the box's edge (${bullet.n})`);
     assert.equal(ink(png, 60, 36, 77, 110).n, 0, 'no text left of the level\'s margin, on either line');
-    const lines = [ink(png, 78, bullet.y - 12, 340, bullet.y + 8).n, ink(png, 78, bullet.y + 12, 340, bullet.y + 36).n];
+    const by = Math.round(bullet.y);
+    const lines = [ink(png, 78, by - 12, 340, by + 8).n, ink(png, 78, by + 12, 340, by + 36).n];
     assert.ok(lines.every((n) => n > 100), `the text takes two lines from 80, the first beside the bullet: ${lines}`);
     // The box is three lines high, as the office wrapped the paragraph; the two lines here start at
     // its top, where the office's first line is, not lower in its middle.
