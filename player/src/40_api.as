@@ -81,9 +81,9 @@ function tvAdjustments(text) {
 }
 
 // A blurred shadow under a shape, drawn into the shape's clip before its fill: SWF 6 has no
-// filters, so the blur is a few copies of the outline, from a little inside it to a little
-// outside, each translucent, so that the edge fades out over the blur's width. The offset is on
-// the page: turned back into the clip's turned and flipped frame.
+// filters, so the blur is a few copies of the outline, from the blur's width outside it to as far
+// inside, the largest first, each translucent so that the edge fades evenly over twice the blur.
+// The offset is on the page: turned back into the clip's turned and flipped frame.
 function tvDrawShadow(c, shadow, type, w, h, adj, rotation, flipH, flipV, filled, weight, alpha) {
     var blur = Math.max(tvNum(shadow.blur, 0), 0);
     var opacity = tvClamp(1 - tvNum(shadow.transparency, 0), 0, 1) * alpha / 100;
@@ -96,11 +96,11 @@ function tvDrawShadow(c, shadow, type, w, h, adj, rotation, flipH, flipV, filled
     var dy = -sx * Math.sin(a) + sy * Math.cos(a);
     if (flipH) dx = -dx;
     if (flipV) dy = -dy;
-    var steps = tvClamp(Math.round(blur), 1, 6);
-    // Each copy's alpha so that all of them over one another give the shadow's own.
-    var each = 100 * (1 - Math.pow(1 - Math.min(opacity, 0.999), 1 / steps));
+    var steps = tvClamp(Math.round(blur), 1, 8);
     for (var k = 0; k < steps; k++) {
-        var grow = blur * ((k + 0.5) / steps - 0.5);
+        // Where k + 1 copies lie over one another the shadow is (k + 1) / steps of its own opacity.
+        var each = 100 * (opacity / steps) / (1 - k * opacity / steps);
+        var grow = blur * (1 - (2 * k + 1) / steps);
         var sw = Math.max(w + 2 * grow, 0);
         var sh = Math.max(h + 2 * grow, 0);
         var paths = tvShapePaths(type, sw, sh, adj);
