@@ -46,10 +46,23 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
   // Fill values last through the element: a second BackgroundStyle keeps what it does not give.
   // A picture fill keeps its picture, which the player draws inside the shape's outline.
   FillValues fill;
+  std::string shadow;  // the blurred shadow's fields, where the shape casts one
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && std::string_view(child.name()) == kBackgroundStyle) {
       fill.Read(child);
       m_strScript += "background = {" + fill.Fields() + "};\n";
+      continue;
+    }
+    if (child.type() == pugi::node_element && std::string_view(child.name()) == kShadow) {
+      std::string color = "0x808080", offsetX = "0", offsetY = "0", transparency = "0", blur = "0";
+      builder::ReadNamedValues(child, {{kShadowColor, &color},
+                                       {kShadowOffsetX, &offsetX},
+                                       {kShadowOffsetY, &offsetY},
+                                       {kShadowTransparency, &transparency},
+                                       {kShadowBlur, &blur}});
+      shadow = "{color:'" + EscapeScriptText(color) + "',x:" + ScriptNumber(offsetX, "0") +
+               ",y:" + ScriptNumber(offsetY, "0") + ",transparency:" + ScriptNumber(transparency, "0") +
+               ",blur:" + ScriptNumber(blur, "0") + "}";
       continue;
     }
     for (const builder::NamedValue& v : {builder::NamedValue{kName, &name}, {kPosX, &posX}, {kPosY, &posY},
@@ -69,7 +82,7 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
                  EscapeScriptText(fillVisible) + "','" + EscapeScriptText(thickness) + "','" +
                  EscapeScriptText(rgbLine) + "','" + EscapeScriptText(lineWeight) + "','" +
                  EscapeScriptText(lineVisible) + "','" + EscapeScriptText(adjustments) + "','" +
-                 EscapeScriptText(flip) + "');\n";
+                 EscapeScriptText(flip) + "'" + (shadow.empty() ? "" : "," + shadow) + ");\n";
 }
 
 void CPresentationBuilder::OnMediaElement(pugi::xml_node node, const std::string& ownerPath,

@@ -231,6 +231,15 @@ pugi::xml_node CExportMembers::AddAutoShape(pugi::xml_node parent, AutoShapeValu
     AppendFormatted(e, sv::kLineBackcolor, v.Line_backcolor);
     AppendFormatted(e, sv::kAdjustments, v.Adjustments);
     AppendRaw(e, sv::kFlip, v.Flip);
+    if (v.Shadow) {
+      pugi::xml_node shadow = Append(e, sv::kShadow);
+      XmlValue color = RGBToHex(v.Shadow->Color);
+      AppendFormatted(shadow, sv::kShadowColor, color);
+      AppendFormatted(shadow, sv::kShadowOffsetX, v.Shadow->OffsetX);
+      AppendFormatted(shadow, sv::kShadowOffsetY, v.Shadow->OffsetY);
+      AppendFormatted(shadow, sv::kShadowTransparency, v.Shadow->Transparency);
+      AppendFormatted(shadow, sv::kShadowBlur, v.Shadow->Blur);
+    }
   });
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -67,6 +68,12 @@ struct MovieValues {
   XmlValue VideoAnimation;
 };
 
+// A blurred shadow the player draws under a shape: colour, offsets, transparency and blur.
+struct ShadowValues {
+  double Color = 0;
+  XmlValue OffsetX, OffsetY, Transparency, Blur;
+};
+
 struct AutoShapeValues {
   XmlValue Name;
   int PosX = 0, PosY = 0, Width = 0, Height = 0;
@@ -76,6 +83,7 @@ struct AutoShapeValues {
   XmlValue Line_backcolor;
   XmlValue Adjustments;
   std::string Flip;  // raw
+  std::optional<ShadowValues> Shadow;
 };
 
 // Line and connector values. The arrowhead, dash and line-style values are PowerPoint's numbers;

@@ -133,6 +133,7 @@ class ShapeExport {
   void Animation(pugi::xml_node object, office::Shape shape);
   void RenderedObject(pugi::xml_node object, office::Shape shape, bool withoutText = false);
   bool DrawnAsPicture(office::Shape shape);
+  std::optional<ShadowValues> BlurredShadow(office::Shape shape);
   bool GroupAsPicture(office::Shape group);
   void AutoShapePath(pugi::xml_node object, office::Shape shape, int i);
   void Connector(pugi::xml_node object, office::Shape shape, const std::string& name, const std::string& adjustments);
@@ -331,6 +332,27 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
   Step([&] { fill = shape.Fill().Visible(); });
   Step([&] { line = shape.Line().Visible(); });
   return fill != office::msoFalse || line != office::msoFalse;
+}
+
+// The blurred shadow of a shape the player draws: the office's picture of one shape leaves it out,
+// so the player draws it from the outline. A shadow of text alone (no fill, no line) is not drawn.
+std::optional<ShadowValues> ShapeExport::BlurredShadow(office::Shape shape) {
+  int shadowed = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;
+  float blur = 0;
+  Step([&] { shadowed = shape.Shadow().Visible(); });
+  Step([&] { blur = shape.Shadow().Blur(); });
+  if (shadowed != office::msoTrue || blur <= 0) return std::nullopt;
+  Step([&] { fill = shape.Fill().Visible(); });
+  Step([&] { line = shape.Line().Visible(); });
+  if (fill != office::msoTrue && line != office::msoTrue) return std::nullopt;
+  ShadowValues shadow;
+  if (!Step([&] { shadow.Color = shape.Shadow().ForeColor().RGB(); }) ||
+      !Step([&] { shadow.OffsetX = Single(shape.Shadow().OffsetX()); }) ||
+      !Step([&] { shadow.OffsetY = Single(shape.Shadow().OffsetY()); }) ||
+      !Step([&] { shadow.Transparency = Single(shape.Shadow().Transparency()); }))
+    return std::nullopt;
+  shadow.Blur = Single(blur);
+  return shadow;
 }
 
 // A group without text whose drawing the office makes (a clip art of freeforms): one picture of
@@ -593,6 +615,8 @@ void ShapeExport::AutoShapePath(pugi::xml_node object, office::Shape shape, int 
   if (drawnAsPicture_) {
     v.FillVisible = std::string("false");
     v.LineVisible = std::string("false");
+  } else {
+    v.Shadow = BlurredShadow(shape);
   }
   v.Tickness = dashWord_;
   v.Type = typeWord_;

@@ -120,6 +120,13 @@ inline constexpr char kLineVisible[] = "LineVisible";
 inline constexpr char kLineBackcolor[] = "Line_backcolor";
 inline constexpr char kAdjustments[] = "Adjustments";
 inline constexpr char kFlip[] = "Flip";
+// The blurred shadow the player draws under an auto shape, its last child where it casts one.
+inline constexpr char kShadow[] = "Shadow";
+inline constexpr char kShadowColor[] = "ShadowColor";
+inline constexpr char kShadowOffsetX[] = "ShadowOffsetX";
+inline constexpr char kShadowOffsetY[] = "ShadowOffsetY";
+inline constexpr char kShadowTransparency[] = "ShadowTransparency";
+inline constexpr char kShadowBlur[] = "ShadowBlur";
 // Lines and connectors.
 inline constexpr char kHorizontalFlip[] = "HorizontalFlip";
 inline constexpr char kVerticalFlip[] = "VerticalFlip";

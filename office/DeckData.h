@@ -50,7 +50,10 @@ struct LineData {
 // The shadow a shape casts (ShadowFormat).
 struct ShadowData {
   int visible = msoFalse;
-  float blur = 0;  // points
+  OleColor foreColor = RGB(128, 128, 128);
+  float offsetX = 2, offsetY = 2;  // points, right and down
+  float transparency = 0;          // 0 opaque .. 1 clear
+  float blur = 0;                  // points
 };
 
 struct FontData {

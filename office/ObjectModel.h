@@ -371,6 +371,10 @@ class Line {
 class ShadowFormat {
   TAVELO_OFFICE_HANDLE(ShadowFormat)
   int Visible() const;
+  office::ColorFormat ForeColor() const;
+  float OffsetX() const;  // points, to the right
+  float OffsetY() const;  // points, down
+  float Transparency() const;
   float Blur() const;  // points
 };
 

@@ -36,6 +36,13 @@ struct LineColorSlot : detail::ColorSlot {
   void Set(OleColor color) const override { (fore ? shape->line.foreColor : shape->line.backColor) = color; }
 };
 
+struct ShadowColorSlot : detail::ColorSlot {
+  std::shared_ptr<ShapeData> shape;
+  explicit ShadowColorSlot(std::shared_ptr<ShapeData> s) : shape(std::move(s)) {}
+  OleColor Get() const override { return shape->shadow.foreColor; }
+  void Set(OleColor color) const override { shape->shadow.foreColor = color; }
+};
+
 }  // namespace
 
 // ---- Fill ----
@@ -205,6 +212,22 @@ int Line::EndArrowheadWidth() const {
 int ShadowFormat::Visible() const {
   Enter(h_, "ShadowFormat.Visible");
   return h_.shape->shadow.visible;
+}
+office::ColorFormat ShadowFormat::ForeColor() const {
+  Enter(h_, "ShadowFormat.ForeColor");
+  return MakeColor(h_, std::make_shared<ShadowColorSlot>(h_.shape));
+}
+float ShadowFormat::OffsetX() const {
+  Enter(h_, "ShadowFormat.OffsetX");
+  return h_.shape->shadow.offsetX;
+}
+float ShadowFormat::OffsetY() const {
+  Enter(h_, "ShadowFormat.OffsetY");
+  return h_.shape->shadow.offsetY;
+}
+float ShadowFormat::Transparency() const {
+  Enter(h_, "ShadowFormat.Transparency");
+  return h_.shape->shadow.transparency;
 }
 float ShadowFormat::Blur() const {
   Enter(h_, "ShadowFormat.Blur");

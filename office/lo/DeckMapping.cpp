@@ -1082,6 +1082,11 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
     if (s->type == msoLine || s->connector == msoTrue) s->fill.visible = msoFalse;
     if (n.flag("shadow")) {
         s->shadow.visible = msoTrue;
+        s->shadow.foreColor = OleColorFrom(n.integer("shadowColor"), RGB(128, 128, 128));
+        s->shadow.transparency =
+            static_cast<float>(std::clamp<std::int64_t>(n.integer("shadowTransparence"), 0, 100)) / 100.0f;
+        s->shadow.offsetX = PointsFrom100thMm(static_cast<double>(n.integer("shadowX")));
+        s->shadow.offsetY = PointsFrom100thMm(static_cast<double>(n.integer("shadowY")));
         s->shadow.blur = PointsFrom100thMm(static_cast<double>(std::max<std::int64_t>(n.integer("shadowBlur"), 0)));
     }
 

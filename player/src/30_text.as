@@ -358,14 +358,21 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             var bf = new TextFormat();
             var bfont = String(bullet.bFont).toLowerCase();
             var bname = (bfont.indexOf("wingdings") >= 0 || bfont.indexOf("symbol") >= 0 || bullet.bFont == undefined) ? "Arial" : String(bullet.bFont);
-            tvFace(bf, bname, false, false);
+            // the office sets a number in the face, weight and slant its paragraph starts with; a
+            // symbol in the bullet's own face
+            var numbered = btype == "ppBulletNumbered" && words.length > 0;
+            if (numbered && words[0].pFont != undefined && String(words[0].pFont).length > 0) bname = String(words[0].pFont);
+            tvFace(bf, bname, numbered && tvIsTrue(words[0].pBold), numbered && tvIsTrue(words[0].pItalic));
             bf.size = Math.max(1, size * tvNum(bullet.bRelativeSize, 1));
             bf.tvSize = Math.max(1, size * tvNum(bullet.bRelativeSize, 1));
             bf.color = tvColor(bullet.bColor, words.length > 0 ? tvColor(words[0].pColorRGB, 0) : 0);
             bf.underline = false;
             // a bullet without room to hang stands right before its text
             if (left > first) {
-                hang = {text: btext, f: bf, x: first, ascent: bf.tvSize * tvFaceMetrics(bname).ascent};
+                // The office stands a number on the line's baseline; a symbol it centres on the
+                // line's text, a little above where the baseline would put it.
+                var raise = btype == "ppBulletNumbered" ? 0 : 0.34 * (size - bf.tvSize) + 0.07 * size;
+                hang = {text: btext, f: bf, x: first, ascent: bf.tvSize * tvFaceMetrics(bname).ascent + raise};
             } else {
                 text = btext;
                 ranges.push({b: 0, e: text.length, f: bf});
@@ -527,7 +534,7 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
                 // the first word start whose word ends on the line after this one
                 var next = tvWrapStart(probe, text, ranges, a, lo, b, n);
                 if (next < 0) break;
-                units.push({a: start, b: next, ranges: start == 0 ? l.ranges : after});
+                units.push({a: start, b: next, ranges: start == 0 ? l.ranges : after, wrapped: true});
                 start = next;
                 lo = next;
             }
@@ -576,6 +583,13 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
             part.tvName = name;
             fields.push(part);
             lines = Math.max(1, part.tf.bottomScroll);
+            // The emulator leaves a field's last line unjustified: a wrapped line of a justified
+            // paragraph gets the next line's text after it, and the field shows its first line only.
+            if (l.align == "justify" && unit.wrapped && u + 1 < units.length) {
+                var high = part.tf.textHeight;
+                tvFill(part.tf, text, unit.ranges, unit.a, units[u + 1].b);
+                part.tf._height = high + 2 + TV.textScale;
+            }
         }
         top += lines * set.pitch;
     }

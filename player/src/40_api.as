@@ -80,7 +80,51 @@ function tvAdjustments(text) {
     return out;
 }
 
-function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, alphaFill, fillVisible, thickness, rgbLine, lineWeight, lineVisible, adjustments, flip) {
+// A blurred shadow under a shape, drawn into the shape's clip before its fill: SWF 6 has no
+// filters, so the blur is a few copies of the outline, from the blur's width outside it to as far
+// inside, the largest first, each translucent so that the edge fades evenly over twice the blur.
+// The offset is on the page: turned back into the clip's turned and flipped frame.
+function tvDrawShadow(c, shadow, type, w, h, adj, rotation, flipH, flipV, filled, weight, alpha) {
+    var blur = Math.max(tvNum(shadow.blur, 0), 0);
+    var opacity = tvClamp(1 - tvNum(shadow.transparency, 0), 0, 1) * alpha / 100;
+    if (opacity <= 0) return;
+    var color = tvColor(shadow.color, 0x808080);
+    var a = tvNum(rotation, 0) * Math.PI / 180;
+    var sx = tvNum(shadow.x, 0);
+    var sy = tvNum(shadow.y, 0);
+    var dx = sx * Math.cos(a) + sy * Math.sin(a);
+    var dy = -sx * Math.sin(a) + sy * Math.cos(a);
+    if (flipH) dx = -dx;
+    if (flipV) dy = -dy;
+    var steps = tvClamp(Math.round(blur), 1, 8);
+    for (var k = 0; k < steps; k++) {
+        // Where k + 1 copies lie over one another the shadow is (k + 1) / steps of its own opacity.
+        var each = 100 * (opacity / steps) / (1 - k * opacity / steps);
+        var grow = blur * (1 - (2 * k + 1) / steps);
+        var sw = Math.max(w + 2 * grow, 0);
+        var sh = Math.max(h + 2 * grow, 0);
+        var paths = tvShapePaths(type, sw, sh, adj);
+        var ox = dx - sw / 2;
+        var oy = dy - sh / 2;
+        for (var i = 0; i < paths.length; i++) {
+            var p = paths[i];
+            if (p.hole) continue;
+            if (filled && p.fill) {
+                c.lineStyle();
+                c.beginFill(color, each);
+                tvFillPts(c, p.pts, ox, oy);
+                for (var m = i + 1; m < paths.length && paths[m].hole; m++) tvFillPts(c, paths[m].pts, ox, oy);
+                c.endFill();
+            } else if (!filled && !p.noStroke) {
+                c.lineStyle(Math.max(weight, 1), color, each);
+                tvStrokePts(c, p.pts, p.closed, ox, oy, undefined, 1);
+            }
+        }
+    }
+    c.lineStyle();
+}
+
+function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, alphaFill, fillVisible, thickness, rgbLine, lineWeight, lineVisible, adjustments, flip, shadow) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
     var parent = t.clip;
@@ -104,6 +148,10 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
     var dash = tvDashPattern(thickness);
     var picture = fillOn && fill != undefined && typeof(fill) == "object" && String(fill.Type) == "FillPicture" &&
                   fill.src != undefined && String(fill.src).length > 0;
+    if (shadow != undefined && typeof(shadow) == "object" && (fillOn || lineOn)) {
+        tvDrawShadow(c, shadow, type, w, h, tvAdjustments(adjustments), rotation, tvIsTrue(flips[0]),
+                     tvIsTrue(flips[1]), fillOn, weight, fillOn ? alpha : 100);
+    }
     if (picture) {
         var pic = tvLoadInto(c, tvUrl(fill.src), ox, oy, w, h, true);
         pic._alpha = alpha;

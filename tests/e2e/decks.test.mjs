@@ -22,8 +22,10 @@ const SSIM_GOAL = 0.9;
 const FILLS = [
   [60, 80, 0xFFE699, "the title's own fill"], [150, 210, 0x92D050, "the text box's fill"],
   [500, 185, 0x4472C4, 'blue rectangle'], [631, 235, 0x000000, "the blue rectangle's sharp shadow"],
-  [500, 355, 0xED7D31, 'orange rectangle'],
+  [500, 355, 0xED7D31, 'orange rectangle'], [627, 360, 0x000000, "the orange rectangle's shadow, right of it"],
 ];
+// the blurred shadow fades out over its blur: half dark where a sharp one would end or begin
+const SOFT = [[638, 360, 0x777777, "the orange rectangle's shadow fading out"]];
 // A paragraph of mixed sizes: each small line where the office sets it, 17 points under the one
 // before, not the big line's pitch apart.
 const MIXED = [
@@ -33,9 +35,9 @@ const MIXED = [
 ];
 // a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
 const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
-// the binary format keeps the orange rectangle's shadow sharp (a blurred one the player leaves out)
+// the binary format keeps the orange rectangle's shadow sharp: dark into its corner, where a blurred one fades
 const PROBES = {
-  'fills.pptx': [FILLS], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
+  'fills.pptx': [[...FILLS, ...SOFT]], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
   'mixed.pptx': [MIXED], 'movie.pptx': [MOVIE],
 };
 // Files the converted presentation must hold: the movie itself and its page.

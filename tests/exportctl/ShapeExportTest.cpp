@@ -229,7 +229,8 @@ const GoldenCase kCases[] = {
      }},
     // Adjustments, flips, rotation, and a kind without a word written as its number; a shape that
     // casts a sharp shadow comes as the office's picture with its text above it; one whose shadow
-    // has nothing to fall from (no fill, no line) or is blurred, as the player draws it.
+    // has nothing to fall from (no fill, no line) or is blurred, as the player draws it, the blurred
+    // one with its shadow's colour, offsets, transparency and blur.
     {"adjustments",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");
@@ -252,6 +253,10 @@ const GoldenCase kCases[] = {
        ShapeData& blurred = deck.Add(s, AutoShape("Blurred", 600, 100, 100, 50));
        blurred.shadow.visible = msoTrue;
        blurred.shadow.blur = 4;
+       blurred.shadow.foreColor = RGB(0, 0, 0x80);
+       blurred.shadow.offsetX = -1.5f;
+       blurred.shadow.offsetY = 3;
+       blurred.shadow.transparency = 0.25f;
        return deck.Build();
      }},
     // Connectors with their ends, lines with arrowheads and dashes, an invisible line.

@@ -63,6 +63,16 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
         if (child) {
           EXPECT_STREQ(child.name(), kBullet);
         }
+      } else if (std::strcmp(e.name(), kAutoShape) == 0 && child) {
+        // A blurred shadow the player draws, after the shape's own values.
+        EXPECT_STREQ(child.name(), kShadow);
+        pugi::xml_node value = child.first_child();
+        for (const char* name : {kShadowColor, kShadowOffsetX, kShadowOffsetY, kShadowTransparency, kShadowBlur}) {
+          EXPECT_STREQ(value.name(), name);
+          value = value.next_sibling();
+        }
+        EXPECT_FALSE(value);
+        EXPECT_FALSE(child.next_sibling()) << "unexpected " << child.next_sibling().name();
       } else if (std::strcmp(e.name(), kSlide) != 0) {
         EXPECT_FALSE(child) << "unexpected " << child.name();
       }

@@ -1153,3 +1153,38 @@ TEST(Mapping, MediaOfPresentationsAreMediaNotPlaceholders) {
         EXPECT_EQ(s.sound.has_value(), c.mediaType == ppMediaTypeSound);
     }
 }
+
+// A shape's shadow as the office reports it: colour, offsets in 1/100 mm, transparency in percent
+// (out-of-range values held to the range), blur; without the flag there is none.
+TEST(Mapping, ShadowsWithTheirColourOffsetsTransparencyAndBlur) {
+    struct Case {
+        bool shadow;
+        std::int64_t color, x, y, transparence, blur;
+        ShadowData model;
+    } cases[] = {
+        {true, 0x000080, 254, -127, 40, 141, {msoTrue, RGB(0, 0, 0x80), 7.2f, -3.6f, 0.4f, 4.0f}},
+        {true, 0x123456, 0, 0, 250, -10, {msoTrue, 0x563412, 0, 0, 1.0f, 0}},
+        {false, 0x000080, 254, 254, 0, 141, {}},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+        WireNode& box = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.CustomShape");
+        box.set("x", std::int64_t{2540}).set("y", std::int64_t{2540});
+        box.set("width", std::int64_t{5080}).set("height", std::int64_t{3810});
+        if (c.shadow) {
+            box.set("shadow", true).set("shadowColor", c.color).set("shadowX", c.x).set("shadowY", c.y);
+            box.set("shadowTransparence", c.transparence).set("shadowBlur", c.blur);
+        }
+        auto d = MapDeck(deck, "/decks/x.pptx");
+        ASSERT_EQ(d->slides.at(0)->shapes.size(), 1u);
+        const ShadowData& s = d->slides[0]->shapes[0]->shadow;
+        SCOPED_TRACE(c.color);
+        EXPECT_EQ(s.visible, c.model.visible);
+        EXPECT_EQ(s.foreColor, c.model.foreColor);
+        EXPECT_NEAR(s.offsetX, c.model.offsetX, 0.01);
+        EXPECT_NEAR(s.offsetY, c.model.offsetY, 0.01);
+        EXPECT_NEAR(s.transparency, c.model.transparency, 0.001);
+        EXPECT_NEAR(s.blur, c.model.blur, 0.01);
+    }
+}

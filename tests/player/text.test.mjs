@@ -21,6 +21,7 @@ let dir;
 let paragraphsDir;
 let boxesDir;
 let advancesDir;
+let listsDir;
 before(async () => {
   dir = path.join(work, 'presentation');
   paragraphsDir = path.join(work, 'paragraphs');
@@ -36,6 +37,9 @@ before(async () => {
   advancesDir = path.join(work, 'advances');
   fs.cpSync(path.join(here, '..', 'fixtures', 'advances'), advancesDir, { recursive: true });
   execFileSync(convert, ['--yes', advancesDir], { stdio: 'pipe' });
+  listsDir = path.join(work, 'lists');
+  fs.cpSync(path.join(here, '..', 'fixtures', 'lists'), listsDir, { recursive: true });
+  execFileSync(convert, ['--yes', listsDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -194,7 +198,8 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
     const bullet = ink(png, 36, 36, 58, 110);
     assert.ok(bullet.n > 10, `the bullet stands at the box's edge (${bullet.n})`);
     assert.equal(ink(png, 60, 36, 77, 110).n, 0, 'no text left of the level\'s margin, on either line');
-    const lines = [ink(png, 78, bullet.y - 12, 340, bullet.y + 8).n, ink(png, 78, bullet.y + 12, 340, bullet.y + 36).n];
+    const by = Math.round(bullet.y);
+    const lines = [ink(png, 78, by - 12, 340, by + 8).n, ink(png, 78, by + 12, 340, by + 36).n];
     assert.ok(lines.every((n) => n > 100), `the text takes two lines from 80, the first beside the bullet: ${lines}`);
     // The box is three lines high, as the office wrapped the paragraph; the two lines here start at
     // its top, where the office's first line is, not lower in its middle.
@@ -318,6 +323,43 @@ test('characters at their own widths, symbols in the run\'s own face, Cambria in
     assert.ok(bottom - top > 30 && foot > 2 * middle, `serifs at its foot: ${foot} pixels against ${middle} at its middle`);
     const events = await page.evaluate(() => window.tavelo.events);
     assert.ok(!events.includes('fonts 1'), `no fallback faces asked for: ${events}`);
+  } finally {
+    await page.close();
+  }
+});
+
+// The rightmost column of a box holding dark pixels.
+function rightmost(png, x0, y0, x1, y1) {
+  for (let x = x1 - 1; x >= x0; x--) if (ink(png, x, y0, x + 1, y1).n) return x;
+  return -1;
+}
+
+test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symbols centred on their line', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(907, 720, 540, 'true', listsDir, false);
+  try {
+    const png = await steady(page, 'lists', [700, 500]);
+    // A justified paragraph at (40, 40), 300 wide: "HHHH" at 32 points, then 14-point words whose
+    // long ones wrap it into three lines (baselines 72, 92.4, 109.2). Its wrapped lines reach the
+    // right side; its last line ends where its words do. The same paragraph left-aligned at
+    // (380, 40) shows how short its lines are.
+    const bands = [[44, 76], [79, 95], [97, 113]];
+    const justified = bands.map(([y0, y1]) => rightmost(png, 36, y0, 360, y1));
+    const ragged = bands.map(([y0, y1]) => rightmost(png, 376, y0, 700, y1));
+    assert.ok(ragged[0] < 380 + 200 && ragged[1] < 380 + 260, `the left-aligned lines end early: ${ragged}`);
+    assert.ok(justified[0] >= 332 && justified[1] >= 332, `the wrapped lines reach the right side: ${justified}`);
+    assert.ok(justified[2] < 300 && Math.abs(justified[2] - 40 - (ragged[2] - 380)) <= 2,
+      `the last line is not spread: ${justified[2]}, ${ragged[2]}`);
+    // Numbered paragraphs at (40, 300) and (380, 300) whose "1." hangs left of the text at 40: the
+    // first paragraph starts bold, and so is its number; the second's is plain.
+    const bold = ink(png, 36, 296, 76, 340).n;
+    const plain = ink(png, 376, 296, 416, 340).n;
+    assert.ok(plain > 20 && bold > 1.2 * plain, `the bold paragraph's number is bold: ${bold} against ${plain}`);
+    // A bullet of half the size of its 28-point "xxxx" at (40, 400): the office centres it on the
+    // letters rather than standing it on their baseline.
+    const dot = ink(png, 36, 396, 60, 440);
+    const letters = ink(png, 78, 396, 160, 440);
+    assert.ok(dot.n > 5 && letters.n > 100, `the bullet and its text are drawn: ${dot.n}, ${letters.n}`);
+    assert.ok(dot.y < letters.y - 1.5, `the bullet stands in the letters' middle: ${dot.y} against ${letters.y}`);
   } finally {
     await page.close();
   }

@@ -567,6 +567,10 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
     // A shadow drawn fully transparent is none.
     if (p.value<sal_Bool>("Shadow", false) && p.value<sal_Int16>("ShadowTransparence", 0) < 100) {
         n.set("shadow", true);
+        n.set("shadowColor", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowColor", 0x808080)));
+        n.set("shadowTransparence", static_cast<int>(p.value<sal_Int16>("ShadowTransparence", 0)));
+        n.set("shadowX", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowXDistance", 0)));
+        n.set("shadowY", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowYDistance", 0)));
         n.set("shadowBlur", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowBlur", 0)));
     }
     // A picture's own format, which an HTML export names its file after.

@@ -1,7 +1,7 @@
 animations = new Array();
 mc = _root.createObject('SlideMaster','obj1',1,0,0);
 background = {Type:'FillSolid',BackgroundColor:'0xFFFFFF'};
-_root.createAutoShape('SlideMaster.obj1','autoshape1','0','10','20','300','40','0','RoundedRectangle',background,50,'true','Dash','0x000080','0.75','false','0.16667:::::::','0:0');
+_root.createAutoShape('SlideMaster.obj1','autoshape1','0','10','20','300','40','0','RoundedRectangle',background,50,'true','Dash','0x000080','0.75','false','0.16667:::::::','0:0',{color:'0x000000',x:2.5,y:-3,transparency:0.4,blur:0});
 wordsArray = new Array();
 word = {pFont:'Tahoma',pSize:'44',pBold:'-1',pItalic:'0',pUnderline:'0',pColorRGB:'0x000000',pHyperlink:'False',pContent:'Master title'};
 wordsArray.push(word);
