@@ -702,6 +702,15 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
     frame.boundHeight = height;
 }
 
+// How far inside a shape's sides its geometry sets the text: a rounded rectangle keeps it clear of
+// its corners' arcs, by 0.29289 of their radius (a share of the shorter side). The office wraps the
+// lines there.
+float textInset(std::string_view geometry, const ShapeData& s) {
+    if (geometry != "ooxml-roundRect") return 0;
+    const float share = s.adjustments.empty() ? 1.0f / 6.0f : std::clamp(s.adjustments.front(), 0.0f, 0.5f);
+    return 0.29289f * share * std::min(s.width, s.height);
+}
+
 // A frame that shrinks its text to fit, at the scale the office found for it in percent: its fonts,
 // bullets, indents, tab stops and the space between paragraphs shrink alike; line spacing, counted
 // in lines of the fonts, follows them.
@@ -1105,7 +1114,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
         }
         if (const WireNode* t = n.first("text"); t && t->flag("shrinkOnOverflow"))
             shrinkToFit(*s->textFrame, t->integer("fontScale", 100));
-        estimateBounds(*s->textFrame, s->width, ctx.charWidth);
+        estimateBounds(*s->textFrame, s->width - 2 * textInset(geometry, *s), ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
     if (s->type == msoPicture) s->picture.format = PictureFormat(n.text("graphicMimeType"));

@@ -813,17 +813,24 @@ TEST(Mapping, TextBoundsWrapAtTheFrame) {
         bool wordWrap;
         std::int64_t width;  // of the frame, 1/100 mm
         float boundWidth, boundHeight;
+        const char* geometry = nullptr;  // of a custom shape 60 points high
+        const char* adjustments = "";
     } cases[] = {
         // twenty words "word" at 10 points: 5 points a character, 25 points a word with its space
         {"wide enough", true, 25400, 495, 12},
         {"wrapped at 100 points inside 10-point margins", true, PointsTo100thMm(120), 95, 5 * 12},
         {"a frame that does not wrap", false, PointsTo100thMm(120), 495, 12},
+        // the corners' arcs take 0.29289 of a sixth of 60 points on each side: 94.1 points remain
+        {"inside a rounded rectangle's corners", true, PointsTo100thMm(120), 70, 7 * 12, "ooxml-roundRect"},
+        {"square corners", true, PointsTo100thMm(120), 95, 5 * 12, "ooxml-roundRect", "0"},
+        {"a rectangle's whole width", true, PointsTo100thMm(120), 95, 5 * 12, "ooxml-rect"},
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
         WireNode& slide = OneSlide(deck);
-        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+        WireNode& box = AddShape(slide, "0", c.geometry ? "com.sun.star.drawing.CustomShape" : "com.sun.star.drawing.TextShape");
         box.set("width", c.width);
+        if (c.geometry) box.set("height", PointsTo100thMm(60)).set("geometryType", c.geometry).set("adjustments", c.adjustments);
         WireNode& text = box.add(WireNode("text"));
         text.set("left", PointsTo100thMm(10)).set("right", PointsTo100thMm(10)).set("wordWrap", c.wordWrap);
         std::string words;
