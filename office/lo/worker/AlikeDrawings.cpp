@@ -32,8 +32,7 @@ namespace {
 // which is the same wherever the rectangle stands. Any other drawing (a curve, a turned picture)
 // is made from its place on the page, and its edges fall on the pixels a little differently from
 // place to place; groups, scenes, embedded objects and tables draw what their properties do not hold.
-bool DrawnAlikeAnywhere(const Reference<drawing::XShape>& shape, const Reference<beans::XPropertySet>& set) {
-    const OUString kind = shape->getShapeType();
+bool DrawnAlikeAnywhere(const OUString& kind, const Reference<beans::XPropertySet>& set) {
     if (kind != "com.sun.star.drawing.GraphicObjectShape" && kind != "com.sun.star.presentation.GraphicObjectShape")
         return false;
     drawing::HomogenMatrix3 m;
@@ -153,8 +152,8 @@ std::optional<ShapeLook> LookOf(const Reference<uno::XInterface>& object, const 
         Reference<beans::XPropertySet> set(object, UNO_QUERY);
         Reference<drawing::XShapes> members(object, UNO_QUERY);
         if (!shape.is() || !set.is() || members.is()) return std::nullopt;
-        if (!DrawnAlikeAnywhere(shape, set)) return std::nullopt;
         const OUString kind = shape->getShapeType();
+        if (!DrawnAlikeAnywhere(kind, set)) return std::nullopt;
         if (textDrawn) {
             Reference<text::XTextRange> text(object, UNO_QUERY);
             if (text.is() && !text->getString().isEmpty()) return std::nullopt;
