@@ -410,6 +410,13 @@ static WireNode& AddShape(WireNode& page, const char* id, const char* service) {
     return shape;
 }
 
+// The text of a shape of this service, 254 mm (720 pt) wide, alone on the deck's one slide.
+static WireNode& WideText(WireNode& deck, const char* service) {
+    WireNode& box = AddShape(OneSlide(deck), "0", service);
+    box.set("width", std::int64_t{25400});
+    return box.add(WireNode("text"));
+}
+
 // A paragraph shows a bullet only where it stands in an outline: the office gives text outside one
 // (a title, a plain text box) no level, even when its style carries numbering rules.
 // A gradient read from the office and drawn by it again (a template's own background) comes back
@@ -1010,10 +1017,7 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        WireNode& slide = OneSlide(deck);
-        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
-        box.set("width", std::int64_t{25400});
-        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        WireNode& para = WideText(deck, "com.sun.star.drawing.TextShape").add(WireNode("para"));
         para.set("lineSpacingMode", c.spacingMode).set("lineSpacingHeight", c.spacing);
         for (const auto& [text, size] : c.runs) para.add(WireNode("run")).set("text", text).set("size", size);
         auto d = MapDeck(deck, "/decks/x.ppt");
@@ -1041,10 +1045,7 @@ TEST(Mapping, BoundsOfTextSetFromItsTopLeaveTheLastEmptyParagraphOut) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        WireNode& slide = OneSlide(deck);
-        WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
-        box.set("width", std::int64_t{25400});
-        WireNode& text = box.add(WireNode("text"));
+        WireNode& text = WideText(deck, "com.sun.star.drawing.TextShape");
         text.set("verticalAdjust", c.verticalAdjust);
         for (const char* words : c.paragraphs)
             text.add(WireNode("para")).add(WireNode("run")).set("text", words).set("size", 20.0);
@@ -1060,10 +1061,7 @@ TEST(Mapping, BoundsOfTextSetFromItsTopLeaveTheLastEmptyParagraphOut) {
 TEST(Mapping, BoundsCountTheIndent) {
     auto width = [](std::int64_t left, bool bulleted) {
         WireNode deck("deck");
-        WireNode& slide = OneSlide(deck);
-        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
-        box.set("width", std::int64_t{25400});
-        WireNode& para = box.add(WireNode("text")).add(WireNode("para"));
+        WireNode& para = WideText(deck, "com.sun.star.presentation.OutlinerShape").add(WireNode("para"));
         para.set("level", 0).set("numbered", bulleted).set("leftMargin", left);
         if (bulleted) para.add(WireNode("bullet")).set("numberingType", 6).set("char", "\xe2\x80\xa2");
         para.add(WireNode("run")).set("text", "Indented text").set("size", 20.0);
@@ -1094,10 +1092,7 @@ TEST(Mapping, ShrinkOnOverflowScalesTheText) {
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
-        WireNode& slide = OneSlide(deck);
-        WireNode& box = AddShape(slide, "0", "com.sun.star.presentation.OutlinerShape");
-        box.set("width", std::int64_t{25400});
-        WireNode& text = box.add(WireNode("text"));
+        WireNode& text = WideText(deck, "com.sun.star.presentation.OutlinerShape");
         if (c.shrink) text.set("shrinkOnOverflow", true).set("fontScale", c.fontScale);
         for (int i = 0; i < 2; ++i) {
             WireNode& para = text.add(WireNode("para"));
