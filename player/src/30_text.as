@@ -418,10 +418,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         for (var rm = 0; rm < ranges.length; rm++) {
             if (ranges[rm].words && tvExact(ranges[rm].f.tvSize, ranges[rm].f.size) != size) mixed = true;
         }
+        // A paragraph without a bullet whose first line starts left of its others (a hanging indent
+        // whose bullet is off): a field's indent cannot be negative, so its lines are laid one by
+        // one, the first at its indent and the others at the margin.
+        var hanging = hang == undefined && first < left && !(boundsBox && align != "left") && text.length <= TV.chunk;
         var spacing = para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin;
         laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
-                   base: lines.base, ascent: size * metrics.ascent, mixed: mixed && text.length <= TV.chunk,
-                   spacing: spacing, block: block, stops: stops,
+                   base: lines.base, ascent: size * metrics.ascent, mixed: (mixed || hanging) && text.length <= TV.chunk,
+                   hanging: hanging, spacing: spacing, block: hanging ? left : block, stops: stops,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
@@ -527,16 +531,22 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
         var ranges = a == 0 ? l.ranges : after;
         if (b > a) {
             if (probe == undefined) probe = tvTextField(clip, x, 0, w, 10, linkable, text, ranges, a, a);
-            var count = tvProbeLines(probe, text, ranges, a, b);
+            var from = a;
+            var count = tvProbeLines(probe, text, ranges, from, b);
             var start = a;
-            var lo = a;
             for (var n = 1; n < count; n++) {
                 // the first word start whose word ends on the line after this one
-                var next = tvWrapStart(probe, text, ranges, a, lo, b, n);
+                var next = tvWrapStart(probe, text, ranges, from, start, b, n);
                 if (next < 0) break;
                 units.push({a: start, b: next, ranges: start == 0 ? l.ranges : after, wrapped: true});
                 start = next;
-                lo = next;
+                // the lines after a hanging first line have another width: they wrap on their own
+                if (l.hanging && ranges != after) {
+                    ranges = after;
+                    from = next;
+                    count = tvProbeLines(probe, text, ranges, from, b);
+                    n = 0;
+                }
             }
             units.push({a: start, b: b, ranges: start == 0 ? l.ranges : after});
         } else {

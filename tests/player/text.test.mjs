@@ -328,13 +328,19 @@ test('characters at their own widths, symbols in the run\'s own face, Cambria in
   }
 });
 
+// The leftmost column of a box holding dark pixels.
+function leftmost(png, x0, y0, x1, y1) {
+  for (let x = x0; x < x1; x++) if (ink(png, x, y0, x + 1, y1).n) return x;
+  return -1;
+}
+
 // The rightmost column of a box holding dark pixels.
 function rightmost(png, x0, y0, x1, y1) {
   for (let x = x1 - 1; x >= x0; x--) if (ink(png, x, y0, x + 1, y1).n) return x;
   return -1;
 }
 
-test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symbols centred on their line', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symbols centred on their line, hanging lines without a bullet', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(907, 720, 540, 'true', listsDir, false);
   try {
     const png = await steady(page, 'lists', [700, 500]);
@@ -360,6 +366,11 @@ test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symb
     const letters = ink(png, 78, 396, 160, 440);
     assert.ok(dot.n > 5 && letters.n > 100, `the bullet and its text are drawn: ${dot.n}, ${letters.n}`);
     assert.ok(dot.y < letters.y - 1.5, `the bullet stands in the letters' middle: ${dot.y} against ${letters.y}`);
+    // A 14-point paragraph without a bullet at (40, 150), its first line at 0 and the others at 40:
+    // the lines it wraps into start at the margin, left of which only its first line reaches.
+    const starts = [[150, 167], [167, 183], [183, 200]].map(([y0, y1]) => leftmost(png, 36, y0, 360, y1));
+    assert.ok(starts[0] >= 38 && starts[0] <= 44, `the first line starts at the indent: ${starts}`);
+    assert.ok(starts.slice(1).every((x) => x >= 78 && x <= 84), `the other lines start at the margin: ${starts}`);
   } finally {
     await page.close();
   }
