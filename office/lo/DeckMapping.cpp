@@ -539,8 +539,9 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
     frame.horizontalAnchor = t.integer("horizontalAdjust") == 1 ? msoAnchorCenter : msoAnchorNone;
     frame.wordWrap = t.flag("wordWrap", true) ? msoTrue : msoFalse;
     // A level's margins are its first paragraph's, or its first bulleted one's: a heading without
-    // a bullet above a level's bullets would take their hanging indents away.
-    std::array<int, 5> levelSeen{};  // 0 not yet, 1 from a paragraph without a bullet, 2 with one
+    // a bullet above a level's bullets would take their hanging indents away; nor does an empty
+    // paragraph, which shows no line, set them for the text below it.
+    std::array<int, 5> levelSeen{};  // 0 not yet, 1 from an empty paragraph, 2 without a bullet, 3 with one
     // The ruler has one pair of margins a level, the office's paragraphs each their own: a paragraph
     // of text outside any outline, or a bulleted one, whose margins differ from its level's takes a
     // level no outline paragraph of the frame uses. Numbered paragraphs keep their level, which
@@ -578,24 +579,25 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
             first = left;
         }
         if (level > 5) continue;
-        bool claims = levelSeen[level - 1] == 0 || (bulleted && levelSeen[level - 1] == 1);
+        const bool shows = std::any_of(para.runs.begin(), para.runs.end(), [](const RunData& r) { return !r.text.empty(); });
+        const int rank = !shows ? 1 : bulleted ? 3 : 2;
+        bool claims = rank > levelSeen[level - 1];
         auto same = [&](int k) {
             const RulerLevelData& r = frame.ruler.levels[static_cast<std::size_t>(k)];
             return std::abs(r.firstMargin - first) < 0.05f && std::abs(r.leftMargin - left) < 0.05f;
         };
         const bool movable = outside || (bulleted && bullet.type != ppBulletNumbered);
-        const bool shows = std::any_of(para.runs.begin(), para.runs.end(), [](const RunData& r) { return !r.text.empty(); });
         if (!claims && movable && shows && !same(level - 1)) {
             for (int k = 0; k < 5; ++k) {
                 const auto at = static_cast<std::size_t>(k);
                 if (levelUsed[at] || (levelSeen[at] != 0 && !same(k))) continue;
                 level = para.format.indentLevel = k + 1;
-                claims = levelSeen[at] == 0;
+                claims = rank > levelSeen[at];
                 break;
             }
         }
         if (claims) {
-            levelSeen[level - 1] = bulleted ? 2 : 1;
+            levelSeen[level - 1] = rank;
             frame.ruler.levels[level - 1] = {first, left};
         }
     }

@@ -715,7 +715,8 @@ TEST(Mapping, RulerLevelsFromParagraphAndNumberingIndents) {
 // Each paragraph keeps its own margins: the ruler has one pair a level, so a paragraph outside any
 // outline (the office leaves its level void) or a bulleted one whose margins differ from its
 // level's goes to a level no outline paragraph uses; a numbered one keeps the level that counts it.
-// A hanging paragraph without a bullet that starts with a tab starts at its indent.
+// A hanging paragraph without a bullet that starts with a tab starts at its indent. An empty
+// paragraph's margins are no level's.
 TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
     struct Para {
         int level;
@@ -756,6 +757,9 @@ TEST(Mapping, ParagraphsKeepTheirOwnMargins) {
          {{PointsFrom100thMm(700), PointsFrom100thMm(1100)}, {PointsFrom100thMm(700), PointsFrom100thMm(1100)}}},
         {"empty paragraphs keep their level", {{0, 1100, -400, "One", 6}, {0, 0, 0, "", 6}}, {1, 1}, {"One", ""},
          {{PointsFrom100thMm(700), PointsFrom100thMm(1100)}, {PointsFrom100thMm(700), PointsFrom100thMm(1100)}}},
+        {"an empty paragraph sets no margins", {{0, 0, 0, ""}, {0, 953, -953, "Hanging"}, {0, 953, -953, "Text"}},
+         {1, 1, 1}, {"", "Hanging", "Text"},
+         {{0.0f, PointsFrom100thMm(953)}, {0.0f, PointsFrom100thMm(953)}, {0.0f, PointsFrom100thMm(953)}}},
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
