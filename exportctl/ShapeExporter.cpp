@@ -723,9 +723,14 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   // A bulleted first paragraph's box starts inside the left margin as a left-aligned one's does,
   // so it ends inside the right one too: the shape's whole width would run the lines past it.
   if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }) ||
-      alignment1 == office::ppAlignLeft)
+      alignment1 == office::ppAlignLeft) {
     Step([&] { w = Round16(static_cast<double>(width) - ml - mr); });
-  else
+    // A frame that does not wrap keeps each line whole, often in a frame grown to just its text's
+    // width: the player, which wraps at the width it is given and measures a face a little wider,
+    // gets its longest line with room to spare.
+    if (Test([&] { return frame.WordWrap() == office::msoFalse; }))
+      Step([&] { w = Round16(std::max(static_cast<double>(width) - ml - mr, static_cast<double>(boundWidth)) * 1.02 + 4); });
+  } else
     Step([&] { w = Round16(boundWidth); });
   Step([&] { h = Round16(boundHeight); });
 

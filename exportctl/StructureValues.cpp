@@ -322,9 +322,17 @@ std::string OneLineTitle(std::string_view text) {
   std::string s(text);
   for (char& c : s)
     if (c == '\t' || c == '\v' || c == '\r' || c == '\n') c = ' ';
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  // an indented title's no-break spaces trim as its spaces do
+  constexpr std::string_view kNoBreak = "\xC2\xA0";
+  std::string_view v(s);
+  while (true) {
+    if (v.starts_with(' ')) v.remove_prefix(1);
+    else if (v.starts_with(kNoBreak)) v.remove_prefix(kNoBreak.size());
+    else if (v.ends_with(' ')) v.remove_suffix(1);
+    else if (v.ends_with(kNoBreak)) v.remove_suffix(kNoBreak.size());
+    else break;
+  }
+  return std::string(v);
 }
 
 std::optional<std::string_view> FillTypeWord(int v) { return Lookup(kFillTypes, v); }

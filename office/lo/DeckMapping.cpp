@@ -467,6 +467,33 @@ std::string fieldText(const WireNode& run, const PageFields& fields) {
     return run.text("text");
 }
 
+// Spaces that indent a paragraph's first line (code listings, hand-aligned lines) are no-break
+// spaces in the program's text: the export drops ordinary spaces before a paragraph's first word,
+// and the slide shows them. Spaces before a line break or the paragraph's end show nothing.
+void keepLeadingSpaces(ParagraphData& para) {
+    std::size_t spaces = 0;
+    bool text = false;
+    for (const RunData& r : para.runs) {
+        const std::size_t end = r.text.find_first_not_of(' ');
+        if (end == std::string::npos) {
+            spaces += r.text.size();
+            continue;
+        }
+        spaces += end;
+        text = r.text[end] != '\v' && r.text[end] != '\r';
+        break;
+    }
+    if (!text || spaces == 0) return;
+    for (RunData& r : para.runs) {
+        const std::size_t size = r.text.size();
+        const std::size_t end = std::min(r.text.find_first_not_of(' '), size);
+        std::string kept;
+        for (std::size_t i = 0; i < end; ++i) kept += "\u00a0";
+        r.text.replace(0, end, kept);
+        if (end < size) break;
+    }
+}
+
 ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
     ParagraphData para;
     auto& fmt = para.format;
@@ -490,6 +517,7 @@ ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
         para.runs.push_back(std::move(run));
     }
     if (para.runs.empty()) para.runs.emplace_back();
+    keepLeadingSpaces(para);
     std::int64_t mode = p.integer("lineSpacingMode"), height = p.integer("lineSpacingHeight", 100);
     if (mode == 0) {
         fmt.spaceWithin = static_cast<float>(height) / 100.0f;

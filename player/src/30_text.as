@@ -390,7 +390,19 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
             }
             var f = tvRunFormat(words[j], linkable);
-            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
+            // An underlined run comes with the spaces before it, which the office leaves plain
+            // after a plain run.
+            var plain = 0;
+            if (f.underline && lastFormat != undefined && !lastFormat.underline) {
+                while (plain < content.length && content.charAt(plain) == " ") plain++;
+                if (plain == content.length) plain = 0;
+            }
+            if (plain > 0) {
+                var pf = tvRunFormat(words[j], linkable);
+                pf.underline = false;
+                ranges.push({b: text.length, e: text.length + plain, f: pf, words: true, font: words[j].pFont});
+            }
+            if (content.length > plain) ranges.push({b: text.length + plain, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
             text += content;
             lastFormat = f;
         }
@@ -450,6 +462,11 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
     for (var k = 0; k < laid.length && top < TV.slideH; k++) {
         var l = laid[k];
         if (k > 0) top += l.before;
+        // In a frame laid from its left side, lines break where the office breaks them and centre
+        // where it centres them: the field's text is exactly the frame's width. Justified lines
+        // keep the spare: the emulator stretches them a few pixels short of the field's edge.
+        var pw = fw;
+        if (!boundsBox && firstAlign == "left" && l.align != "justify") pw = w - 4;
         // the field's first baseline where the office sets the paragraph's
         var baseline = top + l.base;
         var firstField = fields.length;
@@ -457,7 +474,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // goes into a column of fields of a few thousand characters.
         var from = 0;
         if (l.mixed) {
-            var laidLines = tvMixedLines(t.clip, l, fx + l.shift, fw, linkable, top, name, fields);
+            var laidLines = tvMixedLines(t.clip, l, fx + l.shift, pw, linkable, top, name, fields);
             baseline = laidLines.baseline;
             top = laidLines.top;
             from = l.text.length;
@@ -469,13 +486,13 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, fw, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, pw, 10, linkable, l.text, l.ranges, from, to);
             part.tvName = name;
             fields.push(part);
             var count = Math.max(1, part.tf.bottomScroll);
             if (l.close && count > 1) {
                 tvLinesApart(part, count, l.pitch, function(ly) {
-                    return tvTextField(t.clip, fx + l.shift, ly, fw, 10, linkable, l.text, l.ranges, from, to);
+                    return tvTextField(t.clip, fx + l.shift, ly, pw, 10, linkable, l.text, l.ranges, from, to);
                 }, name, fields);
             }
             top += count * l.pitch;

@@ -315,6 +315,22 @@ const GoldenCase kCases[] = {
        deck.Add(s, MovieShape("Missing", 10, 300, 160, 120, "/nowhere/clip.avi"));
        return deck.Build();
      }},
+    // A frame that wraps is as wide as its inside; one that does not wrap is as wide as its
+    // longest line with room to spare, whether its shape is wider or narrower than the text.
+    {"unwrapped",
+     [](ShapeExport&) {
+       DeckBuilder deck("/in/deck.ppt");
+       SlideData& s = deck.AddSlide(ppLayoutBlank);
+       deck.Add(s, TextWith("Wraps", {Paragraph({Run("wrapped at the frame")})}));
+       ShapeData wide = TextWith("Wide", {Paragraph({Run("one line")})});
+       wide.textFrame->wordWrap = msoFalse;
+       deck.Add(s, wide);
+       ShapeData narrow = TextWith("Narrow", {Paragraph({Run("one line past the frame")})});
+       narrow.width = 100;
+       narrow.textFrame->wordWrap = msoFalse;
+       deck.Add(s, narrow);
+       return deck.Build();
+     }},
     // The hyperlink colour is the colour scheme's of the page exported: the master's on the master.
     {"hyperlinks",
      [](ShapeExport&) {

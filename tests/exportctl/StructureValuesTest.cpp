@@ -88,6 +88,7 @@ TEST(StructureValues, TextEncodings) {
   } titles[] = {{"One\ttwo\vthree\rfour\nfive", "One two three four five"},
                 {"\v  Title \t", "Title"},
                 {" \t\v", ""},
+                {"\u00a0 \u00a0Indented\u00a0title\u00a0", "Indented\u00a0title"},
                 {"", ""}};
   for (const auto& t : titles) EXPECT_EQ(OneLineTitle(t.typed), t.shown) << t.typed;
 }

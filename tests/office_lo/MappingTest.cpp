@@ -646,6 +646,31 @@ TEST(Mapping, SymbolFontCodesAsTheirCharacters) {
     }
 }
 
+// Spaces that indent a paragraph's first line come as no-break spaces, which the export keeps,
+// across runs too; spaces before a break or alone in the paragraph, and later ones, stay spaces.
+TEST(Mapping, LeadingSpacesOfAParagraphAreKept) {
+    const std::string nb = "\u00a0";
+    struct Case {
+        std::vector<std::string> runs, shown;
+    } cases[] = {
+        {{"  int x;"}, {nb + nb + "int x;"}},
+        {{" \tcode  here "}, {nb + "\tcode  here "}},
+        {{"  ", " ", "bold", " next"}, {nb + nb, nb, "bold", " next"}},
+        {{"plain  text"}, {"plain  text"}},
+        {{"   "}, {"   "}},
+        {{"  \nbelow"}, {"  \vbelow"}},
+    };
+    for (const Case& c : cases) {
+        WireNode deck("deck");
+        WireNode& para = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.TextShape").add(WireNode("text")).add(WireNode("para"));
+        for (const std::string& r : c.runs) para.add(WireNode("run")).set("text", r);
+        auto d = MapDeck(deck, "/decks/x.ppt");
+        const auto& runs = d->slides.at(0)->shapes.at(0)->textFrame->paragraphs.at(0).runs;
+        ASSERT_EQ(runs.size(), c.shown.size()) << c.runs.front();
+        for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k].text, c.shown[k]) << c.runs.front() << " run " << k;
+    }
+}
+
 // The time limit of office calls from its text, and how a worker's end and a limit are said.
 TEST(WorkerWords, CallTimeLimitsAndEnds) {
     struct Case {
