@@ -890,7 +890,8 @@ void ShapeExport::WriteWord(pugi::xml_node paragraph, const RunFormat& format, s
 // The runs of paragraph p: words collected up to each separator; a new Word starts with the
 // first word whose format differs from the run's, the separators before it going with it. The
 // format compared is that of the next word's first character, so neither dropped leading
-// separators nor line breaks shift it onto another word.
+// separators nor line breaks shift it onto another word; spaces ending the paragraph are compared
+// by their own.
 void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) {
   office::TextRange range;
   Step([&] { range = text.Paragraphs(p, 1); });
@@ -899,6 +900,7 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
   // The paragraph mark is not text of the run: the Paragraph element is the break, and the player
   // breaks between paragraphs itself.
   if (!t.empty() && t.back() == U'\r') t.pop_back();
+  const std::size_t typed = t.size();
   // A paragraph that ends in a line break gets a space after it, as a text that ends in one does:
   // the player takes a run's last "\n" for the paragraph's own end, and the empty line would go.
   if (!t.empty() && (t.back() == U'\v' || t.back() == U'\n')) t += U' ';
@@ -922,8 +924,12 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
       pending += word;
       silent_ = true;
       const std::size_t next = nextWordAt(at);
-      if (next < t.size()) {
-        const RunFormat sample = Sample(range, static_cast<int>(next) + 1, runState_);
+      // Spaces ending the paragraph in a format of their own keep it: the office sets the last
+      // line as high as their font.
+      const bool lastSpaces =
+          next >= t.size() && at < typed && t.find_first_not_of(U' ', at) == std::u32string::npos;
+      if (next < t.size() || lastSpaces) {
+        const RunFormat sample = Sample(range, static_cast<int>(next < t.size() ? next : at) + 1, runState_);
         if (!(sample == runState_)) {
           Step([&] { WriteWord(paragraph, runState_, Encode(pending)); });
           runState_ = sample;

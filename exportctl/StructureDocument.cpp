@@ -112,9 +112,12 @@ std::string StructureDocument::SaveCause(const std::string& path) const {
   return ReplaceFileContent(path, ToXml());  // created fresh: a link at the path is replaced
 }
 
+// A text of spaces alone is a value (a run of spaces in a format of its own), not layout.
+constexpr unsigned kStructureParse = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
 bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {
   doc.reset();
-  const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kStructureParse, pugi::encoding_auto);
   if (!r || !doc.document_element()) {
     doc.reset();
     return false;
@@ -124,7 +127,7 @@ bool LoadStructureFromString(std::string_view text, pugi::xml_document& doc) {
 
 bool LoadStructure(const std::string& path, pugi::xml_document& doc) {
   // Parsed straight from the file: pugixml reads it into its own buffer once.
-  const pugi::xml_parse_result r = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+  const pugi::xml_parse_result r = doc.load_file(path.c_str(), kStructureParse, pugi::encoding_auto);
   if (!r || !doc.document_element()) {
     doc.reset();
     return false;

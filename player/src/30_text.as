@@ -250,10 +250,11 @@ function tvHasLink(paragraphs) {
     return false;
 }
 
-// Whether a run's text shows more than line breaks.
+// Whether a run's text shows more than line breaks and spaces (a paragraph's last spaces in a
+// larger font raise its last line only, not its bullet or its other lines).
 function tvShows(content) {
     var c = content == undefined ? "" : String(content);
-    return tvReplace(tvReplace(c, "\n", ""), "\r", "").length > 0;
+    return tvReplace(tvReplace(tvReplace(c, "\n", ""), "\r", ""), " ", "").length > 0;
 }
 
 // A format keeps its values in whole points; the exact ones go beside them (tvSize, tvBlock,

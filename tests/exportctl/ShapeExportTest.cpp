@@ -457,6 +457,7 @@ TEST_F(ShapeExport, ALongTextIsFlattenedOnceForTheWholeExport) {
 
 // Line breaks are the slide's empty lines: those before a paragraph's first word and those where
 // a run of another format begins all reach the structure (the writer drops a run's leading one).
+// Spaces ending a paragraph in a format of their own are a run of their own.
 TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
   FontData bold, plain;
   bold.bold = msoTrue;
@@ -469,6 +470,10 @@ TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
        {"\\n\\nHead", "\\n\\nbody", "\\n\\nNext"}},
       {"one break where the format changes", {{"Head\v", bold}, {"body", plain}}, {"Head", "\\nbody"}},
       {"spaces before the first word are dropped", {{"  Text", plain}}, {"Text"}},
+      // the office sets the last line as high as its last spaces' font
+      {"spaces ending the paragraph in another format", {{"Text", plain}, {"  ", bold}}, {"Text", "  "}},
+      {"spaces ending the paragraph in its format", {{"Text", plain}, {"  ", plain}}, {"Text  "}},
+      {"spaces in another format between words", {{"Text", plain}, {" ", bold}, {"more", plain}}, {"Text more"}},
       // the text's last break gets a space after it, so that it shows
       {"a text of one line break", {{"\v", plain}}, {"\\n "}},
   };
@@ -479,7 +484,8 @@ TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
     deck.Add(deck.AddSlide(ppLayoutBlank), TextWith("Breaks", std::move(paragraphs)));
     const std::string xml = Export(deck.Build());
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(xml.c_str())) << c.what;
+    // read as the builder reads it
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(xml, doc)) << c.what;
     std::vector<std::string> words;
     for (const pugi::xpath_node& word : doc.select_nodes("//Text/Paragraph/Content/Word/ContentWord"))
       words.push_back(word.node().text().get());
