@@ -920,9 +920,21 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
       if (next < t.size()) {
         const RunFormat sample = Sample(range, static_cast<int>(next) + 1, runState_);
         if (!(sample == runState_)) {
+          // Spaces in the earlier run's format stay with it: an underline would start under them.
+          bool spacesStay = true;
+          for (std::size_t s = at; s < next && spacesStay; ++s)
+            spacesStay = t[s] == U' ' && Sample(range, static_cast<int>(s) + 1, runState_) == runState_;
+          if (spacesStay) {
+            pending += t.substr(at, next - at);
+            at = next - 1;
+          }
           Step([&] { WriteWord(paragraph, runState_, Encode(pending)); });
           runState_ = sample;
           pending.clear();
+          if (spacesStay) {
+            word.clear();
+            continue;
+          }
         }
       }
       word = c;
