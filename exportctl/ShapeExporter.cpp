@@ -920,8 +920,9 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
       if (next < t.size()) {
         const RunFormat sample = Sample(range, static_cast<int>(next) + 1, runState_);
         if (!(sample == runState_)) {
-          // Spaces in the earlier run's format stay with it: an underline would start under them.
-          bool spacesStay = true;
+          // Spaces in the earlier run's format stay with it where the next run underlines (itself or
+          // as a link): its underline would start under them. Elsewhere they keep the justified spacing.
+          bool spacesStay = sample.underline != runState_.underline || sample.hyperlink != runState_.hyperlink;
           for (std::size_t s = at; s < next && spacesStay; ++s)
             spacesStay = t[s] == U' ' && Sample(range, static_cast<int>(s) + 1, runState_) == runState_;
           if (spacesStay) {
