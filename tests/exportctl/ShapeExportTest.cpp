@@ -170,7 +170,7 @@ const GoldenCase kCases[] = {
      }},
     // Word runs with every font attribute, hyperlinks (address, sub-address), leading and double
     // spaces, an empty paragraph, a paragraph and a text ending in a line break (each keeps its
-    // empty line: a space after the break).
+    // empty line: a space after the break), and spaces before an underlined run staying plain.
     {"words",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");
@@ -182,7 +182,8 @@ const GoldenCase kCases[] = {
                                     Paragraph({Run("see ", plain), Link("site", "http://example.org/"), Run(" or ", plain),
                                                Link("slide", "http://x/", "5,5,Next")}),
                                     Paragraph({Run("broken\v", plain)}),
-                                    Paragraph({Run("it's\tend\v", plain)})}));
+                                    Paragraph({Run("it's\tend\v", plain)}),
+                                    Paragraph({Run("the book  ", plain), Run("Elements", Font("Arial", 18, 0, 0, -1, RGB(0, 0, 0)))})}));
        return deck.Build();
      }},
     // Bullets (symbol, number, picture) with each paragraph's own spacing and bullet type.
