@@ -391,19 +391,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (tail == "\n" || tail == "\r") content = content.substr(0, content.length - 1);
             }
             var f = tvRunFormat(words[j], linkable);
-            // An underlined run comes with the spaces before it, which the office leaves plain
-            // after a plain run.
-            var plain = 0;
-            if (f.underline && lastFormat != undefined && !lastFormat.underline) {
-                while (plain < content.length && content.charAt(plain) == " ") plain++;
-                if (plain == content.length) plain = 0;
-            }
-            if (plain > 0) {
-                var pf = tvRunFormat(words[j], linkable);
-                pf.underline = false;
-                ranges.push({b: text.length, e: text.length + plain, f: pf, words: true, font: words[j].pFont});
-            }
-            if (content.length > plain) ranges.push({b: text.length + plain, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
+            if (content.length > 0) ranges.push({b: text.length, e: text.length + content.length, f: f, words: true, font: words[j].pFont});
             text += content;
             lastFormat = f;
         }

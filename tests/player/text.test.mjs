@@ -316,12 +316,6 @@ test('characters at their own widths, symbols in the run\'s own face, Cambria in
     assert.equal(edge.length, 3, `the line breaks at the frame's width: ${JSON.stringify(edge)}`);
     const hh = ink(png, 30, edge[2][0], 300, edge[2][1] + 1);
     assert.ok(Math.abs(hh.x - 147) <= 1, `the centred line centres on the frame: ${hh.x}`);
-    // "AA", " BB" underlined and " CC" plain at (340, 30), 14.4 pixels a character: the space
-    // before "BB" (369-383) is plain, as the office draws it; "BB" (383-412) is underlined.
-    const under = inkRows(png, 386, 20, 410, 110);
-    const row = under[under.length - 1][1];
-    assert.ok(ink(png, 386, row, 410, row + 1).n > 15, `"BB" is underlined: ${JSON.stringify(under)}`);
-    assert.equal(ink(png, 371, row, 381, row + 1).n, 0, 'the space before it is not');
     // Music notes in Arial's stand-in, which has them (as the office draws them): the slide asks
     // for no fallback faces.
     assert.ok(ink(png, 36, 436, 200, 480).n > 100, 'the notes are drawn');
