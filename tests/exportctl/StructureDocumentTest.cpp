@@ -88,7 +88,8 @@ TEST(StructureDocument, SaveAndLoadForTheWalk) {
   EXPECT_STREQ(c.name(), kBackgroundStyle);
 }
 
-TEST(StructureDocument, LoadDropsWhitespaceOnlyTextAndDecodes) {
+// Spaces between elements are layout; spaces alone inside one are its value (a run of spaces).
+TEST(StructureDocument, LoadDropsLayoutKeepsSpacesOfAValueAndDecodes) {
   pugi::xml_document doc;
   ASSERT_TRUE(LoadStructureFromString("<?xml version=\"1.0\"?>\n<Slides>\n  <PageSetup>\n    <SlideWidth> 720 </SlideWidth>"
                                       "<SlideHeight>  </SlideHeight>\n  </PageSetup>\n<Slide><Name>a&amp;amp;b &#233;</Name></Slide></Slides>",
@@ -97,7 +98,7 @@ TEST(StructureDocument, LoadDropsWhitespaceOnlyTextAndDecodes) {
   EXPECT_STREQ(setup.name(), "PageSetup");
   EXPECT_STREQ(setup.first_child().name(), "SlideWidth");
   EXPECT_EQ(tavelo::xml::NodeText(setup.child("SlideWidth")), " 720 ");
-  EXPECT_FALSE(setup.child("SlideHeight").first_child());
+  EXPECT_EQ(tavelo::xml::NodeText(setup.child("SlideHeight")), "  ");
   EXPECT_EQ(tavelo::xml::NodeText(doc.document_element().child("Slide")), "a&amp;b é");
   EXPECT_FALSE(LoadStructureFromString("<Slides><Slide></Slides>", doc));
   EXPECT_FALSE(doc.document_element());
