@@ -932,8 +932,10 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
         const RunFormat sample = Sample(range, static_cast<int>(next < t.size() ? next : at) + 1, runState_);
         if (!(sample == runState_)) {
           // Spaces in the earlier run's format stay with it where the next run underlines (itself or
-          // as a link): its underline would start under them. Elsewhere they keep the justified spacing.
-          bool spacesStay = sample.underline != runState_.underline || sample.hyperlink != runState_.hyperlink;
+          // as a link): its underline would start under them. Elsewhere they keep the justified spacing;
+          // spaces ending the paragraph are the new run itself.
+          bool spacesStay = next < t.size() &&
+                            (sample.underline != runState_.underline || sample.hyperlink != runState_.hyperlink);
           for (std::size_t s = at; s < next && spacesStay; ++s)
             spacesStay = t[s] == U' ' && Sample(range, static_cast<int>(s) + 1, runState_) == runState_;
           if (spacesStay) {
