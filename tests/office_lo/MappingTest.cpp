@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "office/lo/DeckMapping.h"
 #include "office/lo/LibreOfficeBackend.h"
 #include "office/lo/PackageCheck.h"
+#include "office/lo/TranslucentPicture.h"
 #include "office/lo/WireNode.h"
 #include "office/lo/WorkerClient.h"
 
@@ -1218,4 +1221,109 @@ TEST(Mapping, ShadowsWithTheirColourOffsetsTransparencyAndBlur) {
         EXPECT_NEAR(s.transparency, c.model.transparency, 0.001);
         EXPECT_NEAR(s.blur, c.model.blur, 0.01);
     }
+}
+
+namespace {
+std::string Be32(std::uint32_t v) {
+    return {char(v >> 24), char((v >> 16) & 255), char((v >> 8) & 255), char(v & 255)};
+}
+std::string PngChunk(const std::string& type, const std::string& body) {
+    const std::string both = type + body;
+    return Be32(std::uint32_t(body.size())) + both +
+           Be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(both.data()), uInt(both.size()))));
+}
+// An RGBA PNG of rows of pixels; row y is filtered with filters[y] (0 none, 1 left, 2 above).
+std::string RgbaPng(const std::vector<std::vector<std::uint32_t>>& rows, const std::vector<int>& filters,
+                    int depth = 8, int kind = 6) {
+    const std::size_t width = rows[0].size();
+    std::string raw, previous(width * 4, '\0');
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        std::string line;
+        for (std::uint32_t p : rows[y]) line += Be32(p);
+        raw.push_back(char(filters[y]));
+        for (std::size_t x = 0; x < line.size(); ++x) {
+            const int predicted = filters[y] == 1 ? (x >= 4 ? std::uint8_t(line[x - 4]) : 0)
+                                  : filters[y] == 2 ? std::uint8_t(previous[x]) : 0;
+            raw.push_back(char(std::uint8_t(line[x]) - predicted));
+        }
+        previous = line;
+    }
+    std::string packed(compressBound(uLong(raw.size())), '\0');
+    uLongf size = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Be32(std::uint32_t(width)) + Be32(std::uint32_t(rows.size())) + char(depth) + char(kind) +
+                                std::string(3, '\0')) +
+           PngChunk("IDAT", packed) + PngChunk("IEND", "");
+}
+// The pixels (0xRRGGBBAA) of a PNG as RgbaPng writes them, read back through the same filters.
+std::vector<std::vector<std::uint32_t>> RgbaPixels(const std::string& png, std::size_t width, std::size_t height) {
+    std::string packed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = (std::uint32_t(std::uint8_t(png[at])) << 24) |
+                                     (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+                                     (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint8_t(png[at + 3]);
+        if (png.compare(at + 4, 4, "IDAT") == 0) packed += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::string raw((width * 4 + 1) * height, '\0');
+    uLongf size = uLongf(raw.size());
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         packed.size()),
+              Z_OK);
+    std::vector<std::vector<std::uint32_t>> rows;
+    std::string previous(width * 4, '\0'), line(width * 4, '\0');
+    for (std::size_t y = 0; y < height; ++y) {
+        const int filter = raw[(width * 4 + 1) * y];
+        for (std::size_t x = 0; x < width * 4; ++x) {
+            const int predicted = filter == 1 ? (x >= 4 ? std::uint8_t(line[x - 4]) : 0)
+                                  : filter == 2 ? std::uint8_t(previous[x]) : 0;
+            line[x] = char(std::uint8_t(raw[(width * 4 + 1) * y + 1 + x]) + predicted);
+        }
+        rows.emplace_back();
+        for (std::size_t x = 0; x < width; ++x)
+            rows.back().push_back((std::uint32_t(std::uint8_t(line[4 * x])) << 24) |
+                                  (std::uint32_t(std::uint8_t(line[4 * x + 1])) << 16) |
+                                  (std::uint32_t(std::uint8_t(line[4 * x + 2])) << 8) | std::uint8_t(line[4 * x + 3]));
+        previous = line;
+    }
+    return rows;
+}
+}  // namespace
+
+// What the office's translucent export gives, and the picture's own colours under it.
+TEST(TranslucentPicture, PartlyTransparentColoursComeOutOfTheirMixWithWhite) {
+    const std::vector<std::vector<std::uint32_t>> drawn = {
+        {0xFF5555AA,   // red at alpha 170
+         0x7F7F7F80,   // black at alpha 128 (a shadow)
+         0xFFFFFFAA,   // white at alpha 170
+         0xC2C2C23D},  // black at alpha 61 (an anti-aliased edge)
+        {0x102030FF,   // opaque: as it is
+         0x00000000,   // transparent: as it is
+         0x8A8AFF80,   // blue at alpha 128
+         0x40404001}}; // darker than any mix with white can be: black
+    const std::vector<std::vector<std::uint32_t>> own = {
+        {0xFF0000AA, 0x00000080, 0xFFFFFFAA, 0x0000003D},
+        {0x102030FF, 0x00000000, 0x1616FF80, 0x00000001}};
+    const auto unmixed = UnmixedFromWhite(RgbaPng(drawn, {1, 2}));
+    ASSERT_TRUE(unmixed);
+    EXPECT_EQ(RgbaPixels(*unmixed, 4, 2), own);
+}
+
+TEST(TranslucentPicture, PicturesItCannotOrNeedNotChangeStayAsTheyAre) {
+    const std::vector<std::vector<std::uint32_t>> soft = {{0xFF5555AA}};
+    const std::string png = RgbaPng(soft, {0});
+    const struct {
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {RgbaPng({{0x102030FF, 0x00000000}}, {0}), "no partly transparent pixel"},
+        {RgbaPng(soft, {0}, 16), "16 bits a channel"},
+        {RgbaPng(soft, {0}, 8, 2), "no alpha"},
+        {png.substr(0, png.size() - 20), "cut short"},
+        {"GIF89a", "not a PNG"},
+        {"", "empty"},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(UnmixedFromWhite(c.bytes)) << c.what;
 }

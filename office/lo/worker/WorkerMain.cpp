@@ -3,6 +3,7 @@
 // The office's own output goes to standard error. A crash of the office takes only this process;
 // the parent's end of the pipe or its death ends it too.
 #include "../PackageCheck.h"
+#include "../TranslucentPicture.h"
 #include "../WireNode.h"
 #include "AlikeDrawings.h"
 #include "DeckReader.h"
@@ -52,6 +53,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <optional>
 #include <vector>
@@ -591,6 +594,29 @@ public:
     }
 };
 
+// Gives a translucent picture its own colours back (see TranslucentPicture.h); where that cannot
+// be done the picture stays as the office drew it.
+void unmixFromWhite(const std::string& path) {
+    std::string drawn;
+    {
+        std::ifstream in(path, std::ios::binary);
+        drawn.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) return;
+    }
+    const std::optional<std::string> own = UnmixedFromWhite(drawn);
+    if (!own) return;
+    const std::string scratch = path + ".own";
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        out.write(own->data(), static_cast<std::streamsize>(own->size()));
+        if (!out.flush()) {
+            ::unlink(scratch.c_str());
+            return;
+        }
+    }
+    if (::rename(scratch.c_str(), path.c_str()) != 0) ::unlink(scratch.c_str());
+}
+
 WireNode doRender(Worker& w, const WireNode& req) {
     if (!w.doc.is()) return failure("state", "no presentation is open");
     std::string error;
@@ -673,6 +699,7 @@ WireNode doRender(Worker& w, const WireNode& req) {
     if (!filter->filter(args)) return writeFailure("the office did not draw the picture", path);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return writeFailure("no picture was written", path);
+    if (png) unmixFromWhite(path);
     WireNode ok("ok");
     ok.set("renderMs", msSince(t0));
     if (look) ok.set("drawing", w.drawings.Remember(std::move(*look)));
