@@ -463,6 +463,59 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
     }
 }
 
+// A picture with transparency keeps its own colours where its pixels are partly transparent: a
+// translucent red picture stays red (not pink) and a half transparent black stays black (not grey),
+// so that what lies below shows through once, as on the slide.
+TEST_F(OfficeTest, TranslucentPicturesKeepTheirOwnColours) {
+    fs::path out = testfiles::FreshFolder("office_lo", "translucent");
+    LibreOfficeBackend backend(options());
+    auto deck =
+        backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/translucent.pptx").string());
+    ASSERT_EQ(deck->slides.size(), 1u);
+    const ShapeList& shapes = deck->slides[0]->shapes;
+    ASSERT_EQ(shapes.size(), 2u);
+    // colour and alpha of the pixel at (x, y) of a 40 x 40 picture
+    const auto pixel = [](const fs::path& p, int x, int y) {
+        std::array<double, 4> v{-1, -1, -1, -1};
+        const std::string command = "convert '" + p.string() + "' -format '%[fx:p{" + std::to_string(x) + "," +
+                                    std::to_string(y) + "}.r*255] %[fx:p{" + std::to_string(x) + "," +
+                                    std::to_string(y) + "}.g*255] %[fx:p{" + std::to_string(x) + "," +
+                                    std::to_string(y) + "}.b*255] %[fx:p{" + std::to_string(x) + "," +
+                                    std::to_string(y) + "}.a*255]' info: 2>/dev/null";
+        if (FILE* f = ::popen(command.c_str(), "r")) {
+            if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
+            ::pclose(f);
+        }
+        return v;
+    };
+    const struct {
+        const char* name;
+        int x, y;
+        std::array<double, 4> own;
+    } cases[] = {
+        {"picture", 10, 20, {255, 255, 255, 170}},
+        {"picture", 30, 20, {255, 0, 0, 170}},
+        {"shade", 20, 20, {0, 0, 0, 128}},
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        // as the export draws a shape: pasted alone on a slide of its own size
+        auto scratch = NewDeck();
+        scratch->pageSetup.slideWidth = shapes[i]->width;
+        scratch->pageSetup.slideHeight = shapes[i]->height;
+        auto slide = std::make_shared<SlideData>();
+        slide->shapes.push_back(CopyShape(*shapes[i]));
+        slide->shapes.back()->left = slide->shapes.back()->top = 0;
+        scratch->slides.push_back(slide);
+        backend.GetRenderer().RenderSlide(*scratch, *slide, (out / (std::to_string(i) + ".png")).string(), 40, 40,
+                                          ImageType::Png);
+    }
+    for (const auto& c : cases) {
+        const auto seen = pixel(out / (c.name == std::string("picture") ? "0.png" : "1.png"), c.x, c.y);
+        ASSERT_GE(seen[3], 0) << "ImageMagick could not read the picture";
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(seen[k], c.own[k], 6) << c.name << " at " << c.x << "," << c.y << " channel " << k;
+    }
+}
+
 TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     testfiles::SmallTmpfs small("office_lo_full", 8);
     if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
