@@ -22,11 +22,13 @@ def prop(name, value):
 
 
 def png(path, width, height, pixel):
-    """Writes an RGB PNG of pixel(x, y) -> (r, g, b), for pictures in generated decks."""
+    """Writes an RGB PNG of pixel(x, y) -> (r, g, b), or an RGBA one of (r, g, b, a), for pictures in
+    generated decks."""
     rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
     chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    colour = 6 if len(pixel(0, 0)) == 4 else 2
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
