@@ -80,6 +80,9 @@ std::optional<std::string> UnmixedFromWhite(std::string_view png) {
     if (width == 0 || packed.empty()) return std::nullopt;
 
     const std::size_t stride = std::size_t(width) * kChannels;
+    // Deflate packs at most about 1032 bytes into one: a header promising more pixels than the data
+    // can hold is refused before the pixels are allocated.
+    if ((stride + 1) * height / 1032 > packed.size()) return std::nullopt;
     std::vector<std::uint8_t> rows((stride + 1) * height);
     uLongf size = static_cast<uLongf>(rows.size());
     if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
