@@ -382,6 +382,16 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     EXPECT_EQ(testfiles::ReadAll(out / "third.jpg"), testfiles::ReadAll(out / "same.jpg"));
 }
 
+// As the export draws a shape: pasted alone on a slide of its own. The office's drawings and copies so far.
+std::pair<int, int> DrawAlone(LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path, ImageType type) {
+    auto scratch = NewDeck();
+    auto slide = std::make_shared<SlideData>();
+    slide->shapes.push_back(CopyShape(shape));
+    scratch->slides.push_back(slide);
+    backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, type);
+    return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+}
+
 // Pictures and sounds written where the disk is full: a failure, and no partial file left.
 // Pictures alike in everything but their place are drawn once: the picture placed again on its
 // slide, on another slide and inside a group are copies of the first drawing, byte for byte what the
@@ -411,14 +421,8 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
         }
         return found;
     };
-    // As the export draws a shape: pasted alone on a slide of its own.
     const auto draw = [](LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path) {
-        auto scratch = NewDeck();
-        auto slide = std::make_shared<SlideData>();
-        slide->shapes.push_back(CopyShape(shape));
-        scratch->slides.push_back(slide);
-        backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, ImageType::Jpeg);
-        return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+        return DrawAlone(backend, shape, path, ImageType::Jpeg);
     };
     // slide 1: the picture, the same at the right, cropped, larger; slide 2: a blue ellipse, the red
     // one, the picture, the picture in the group, the other blue ellipse
@@ -466,14 +470,8 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
 TEST_F(OfficeTest, ShapesAlikeAtTheSamePlaceAreDrawnOnce) {
     fs::path out = testfiles::FreshFolder("office_lo", "alike-placed");
     const std::string file = (fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/alike-placed.pptx").string();
-    // As the export draws a shape: pasted alone on a slide of its own, with its text.
     const auto draw = [](LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path) {
-        auto scratch = NewDeck();
-        auto slide = std::make_shared<SlideData>();
-        slide->shapes.push_back(CopyShape(shape));
-        scratch->slides.push_back(slide);
-        backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, ImageType::Png);
-        return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+        return DrawAlone(backend, shape, path, ImageType::Png);
     };
     // Each slide holds an ellipse with text, a group and a box showing the slide number; slide 2
     // repeats slide 1, slide 3 has other text and the group moved.
