@@ -382,7 +382,16 @@ TEST_F(OfficeTest, TemplatePictureShowsMasterAsSlide) {
     EXPECT_EQ(testfiles::ReadAll(out / "third.jpg"), testfiles::ReadAll(out / "same.jpg"));
 }
 
-// Pictures and sounds written where the disk is full: a failure, and no partial file left.
+// As the export draws a shape: pasted alone on a slide of its own. The office's drawings and copies so far.
+std::pair<int, int> DrawAlone(LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path, ImageType type) {
+    auto scratch = NewDeck();
+    auto slide = std::make_shared<SlideData>();
+    slide->shapes.push_back(CopyShape(shape));
+    scratch->slides.push_back(slide);
+    backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, type);
+    return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+}
+
 // Pictures alike in everything but their place are drawn once: the picture placed again on its
 // slide, on another slide and inside a group are copies of the first drawing, byte for byte what the
 // office draws for them on their own; the picture cropped or larger is drawn, and so are ellipses
@@ -411,14 +420,8 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
         }
         return found;
     };
-    // As the export draws a shape: pasted alone on a slide of its own.
     const auto draw = [](LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path) {
-        auto scratch = NewDeck();
-        auto slide = std::make_shared<SlideData>();
-        slide->shapes.push_back(CopyShape(shape));
-        scratch->slides.push_back(slide);
-        backend.GetRenderer().RenderSlide(*scratch, *slide, path.string(), 0, 0, ImageType::Jpeg);
-        return std::make_pair(backend.Timings().picturesDrawn, backend.Timings().picturesCopied);
+        return DrawAlone(backend, shape, path, ImageType::Jpeg);
     };
     // slide 1: the picture, the same at the right, cropped, larger; slide 2: a blue ellipse, the red
     // one, the picture, the picture in the group, the other blue ellipse
@@ -516,6 +519,52 @@ TEST_F(OfficeTest, TranslucentPicturesKeepTheirOwnColours) {
     }
 }
 
+TEST_F(OfficeTest, ShapesAlikeAtTheSamePlaceAreDrawnOnce) {
+    fs::path out = testfiles::FreshFolder("office_lo", "alike-placed");
+    const std::string file = (fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/alike-placed.pptx").string();
+    const auto draw = [](LibreOfficeBackend& backend, const ShapeData& shape, const fs::path& path) {
+        return DrawAlone(backend, shape, path, ImageType::Png);
+    };
+    // Each slide holds an ellipse with text, a group and a box showing the slide number; slide 2
+    // repeats slide 1, slide 3 has other text and the group moved.
+    struct Case {
+        std::size_t slide, shape;
+        const char* name;
+        bool copied;
+    };
+    const Case cases[] = {{0, 0, "ellipse", false},   {0, 1, "group", false},        {0, 2, "number", false},
+                          {1, 0, "ellipse2", true},   {1, 1, "group2", true},        {1, 2, "number2", false},
+                          {2, 0, "otherText", false}, {2, 1, "groupMoved", false},   {2, 2, "number3", false}};
+    const auto picture = [&](const char* name) { return testfiles::ReadAll(out / (std::string(name) + ".png")); };
+    {
+        LibreOfficeBackend backend(options());
+        auto deck = backend.Load(file);
+        ASSERT_EQ(deck->slides.size(), 3u);
+        int drawn = 0, copied = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto& shapes = deck->slides[c.slide]->shapes;
+            ASSERT_EQ(shapes.size(), 3u);
+            ++(c.copied ? copied : drawn);
+            EXPECT_EQ(draw(backend, *shapes[c.shape], out / (std::string(c.name) + ".png")), std::make_pair(drawn, copied));
+        }
+        // the field shows each slide's own number
+        EXPECT_TRUE(picture("number2") != picture("number"));
+        EXPECT_TRUE(picture("otherText") != picture("ellipse"));
+    }
+    // Drawn first by another office, the shapes of the second slide come out as the copies were.
+    for (const std::size_t i : {3, 4}) {
+        SCOPED_TRACE(cases[i].name);
+        LibreOfficeBackend fresh(options());
+        auto deck = fresh.Load(file);
+        ASSERT_EQ(deck->slides.size(), 3u);
+        const fs::path drawn = out / (std::string(cases[i].name) + "-drawn.png");
+        EXPECT_EQ(draw(fresh, *deck->slides[cases[i].slide]->shapes[cases[i].shape], drawn), std::make_pair(1, 0));
+        EXPECT_TRUE(testfiles::ReadAll(drawn) == picture(cases[i].name));
+    }
+}
+
+// Pictures and sounds written where the disk is full: a failure, and no partial file left.
 TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     testfiles::SmallTmpfs small("office_lo_full", 8);
     if (!small.Mounted()) GTEST_SKIP() << "no right to mount a small file system";

@@ -3,6 +3,8 @@
 #include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/awt/XBitmap.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/text/TextColumn.hpp>
 #include <com/sun/star/text/XTextColumns.hpp>
@@ -31,12 +33,22 @@ namespace {
 // Pictures upright and unsheared: their drawing is the picture scaled into the shape's rectangle,
 // which is the same wherever the rectangle stands. Any other drawing (a curve, a turned picture)
 // is made from its place on the page, and its edges fall on the pixels a little differently from
-// place to place; groups, scenes, embedded objects and tables draw what their properties do not hold.
+// place to place: it is drawn alike only at the same place (a shape repeated on several slides).
 bool DrawnAlikeAnywhere(const OUString& kind, const Reference<beans::XPropertySet>& set) {
     if (kind != "com.sun.star.drawing.GraphicObjectShape" && kind != "com.sun.star.presentation.GraphicObjectShape")
         return false;
     drawing::HomogenMatrix3 m;
     return (set->getPropertyValue("Transformation") >>= m) && m.Line1.Column2 == 0 && m.Line2.Column1 == 0;
+}
+
+// Scenes, embedded objects, tables and media draw what their properties do not hold; a group
+// draws its members.
+bool DrawnFromProperties(const OUString& kind) {
+    static const char* const kOthers[] = {"OLE2Shape", "TableShape", "MediaShape", "Shape3DSceneObject",
+                                          "PluginShape", "AppletShape", "FrameShape", "ChartShape", "CalcShape"};
+    return std::none_of(std::begin(kOthers), std::end(kOthers), [&](const char* k) {
+        return kind.endsWithAsciiL(k, static_cast<sal_Int32>(std::strlen(k)));
+    });
 }
 
 // Properties that do not change how the shape is drawn: its name, its place in the page's orders,
@@ -46,6 +58,7 @@ bool NotDrawn(const OUString& name) {
     static const char* const kNames[] = {
         "Name", "UINameSingular", "UINamePlural", "LinkDisplayName", "ZOrder", "NavigationOrder",
         "PresentationOrder", "Effect", "Speed", "ImageMap", "UserDefinedAttributes", "ParaUserDefinedAttributes",
+        "TextUserDefinedAttributes",
         "InteropGrabBag", "Description", "Title",
         // the picture's file as a stream, and the picture again under an old name, as a fill, as a
         // metafile and as a bitmap: the picture itself is compared by its pixels
@@ -144,23 +157,31 @@ std::optional<uno::Any> Comparable(const uno::Any& value, int depth = 0) {
     return value;
 }
 
+// A shape filled with the slide's background draws that page's background.
+bool FilledWithPage(const Reference<beans::XPropertySet>& set) {
+    bool pageFill = false;
+    return set->getPropertySetInfo()->hasPropertyByName("FillUseSlideBackground") &&
+           (set->getPropertyValue("FillUseSlideBackground") >>= pageFill) && pageFill;
+}
+
 }  // namespace
 
 std::optional<ShapeLook> LookOf(const Reference<uno::XInterface>& object, const std::string& options, bool textDrawn) {
     try {
         Reference<drawing::XShape> shape(object, UNO_QUERY);
         Reference<beans::XPropertySet> set(object, UNO_QUERY);
-        Reference<drawing::XShapes> members(object, UNO_QUERY);
-        if (!shape.is() || !set.is() || members.is()) return std::nullopt;
+        if (!shape.is() || !set.is()) return std::nullopt;
         const OUString kind = shape->getShapeType();
-        if (!DrawnAlikeAnywhere(kind, set)) return std::nullopt;
-        if (textDrawn) {
-            Reference<text::XTextRange> text(object, UNO_QUERY);
-            if (text.is() && !text->getString().isEmpty()) return std::nullopt;
-        }
-        const awt::Size size = shape->getSize();
+        if (!DrawnFromProperties(kind) || FilledWithPage(set)) return std::nullopt;
         ShapeLook look;
+        look.placed = !DrawnAlikeAnywhere(kind, set);
+        look.withText = textDrawn;
+        const awt::Size size = shape->getSize();
         look.kind = utf8(kind) + ' ' + std::to_string(size.Width) + 'x' + std::to_string(size.Height) + ' ' + options;
+        if (look.placed) {
+            const awt::Point at = shape->getPosition();
+            look.kind += " at " + std::to_string(at.X) + ',' + std::to_string(at.Y);
+        }
         look.shape = object;
         return look;
     } catch (const uno::Exception&) {
@@ -170,50 +191,109 @@ std::optional<ShapeLook> LookOf(const Reference<uno::XInterface>& object, const 
 
 namespace {
 
-// Every property of the shape as it is compared, or nothing when one cannot be.
-std::optional<std::vector<LookValue>> ReadValues(const Reference<uno::XInterface>& object) {
+// Every property of a shape, paragraph or run as it is compared; false when one cannot be. Where a
+// shape stands is left out unless it is placed.
+bool ReadProperties(const Reference<beans::XPropertySet>& set, bool placed, std::vector<LookValue>& values) {
+    for (const beans::Property& property : set->getPropertySetInfo()->getProperties()) {
+        if (NotDrawn(property.Name)) continue;
+        LookValue entry;
+        entry.name = property.Name;
+        try {
+            entry.value = set->getPropertyValue(property.Name);
+        } catch (const uno::Exception&) {
+            // unreadable in every shape of its kind: the property tells them apart no more than
+            // it tells the office how to draw them
+        }
+        // Where the shape stands: the matrix's move and the rectangles' corners.
+        if (!placed && property.Name == "Transformation") {
+            drawing::HomogenMatrix3 m;
+            if (entry.value >>= m) {
+                m.Line1.Column3 = m.Line2.Column3 = 0;
+                entry.value <<= m;
+            }
+        } else if (!placed && (property.Name == "BoundRect" || property.Name == "FrameRect")) {
+            awt::Rectangle r;
+            if (entry.value >>= r) {
+                r.X = r.Y = 0;
+                entry.value <<= r;
+            }
+        }
+        if (entry.value.getValueTypeClass() == uno::TypeClass_INTERFACE) {
+            Reference<uno::XInterface> held(entry.value, UNO_QUERY);
+            if (held.is() && IsPicture(held)) {
+                entry.isPicture = true;
+                entry.picture = held;
+                entry.value.clear();
+                values.push_back(std::move(entry));
+                continue;
+            }
+        }
+        std::optional<uno::Any> comparable = Comparable(entry.value);
+        if (!comparable) return false;
+        entry.value = std::move(*comparable);
+        values.push_back(std::move(entry));
+    }
+    return true;
+}
+
+// The text as it is drawn: every paragraph's and every run's properties and characters. Nothing
+// when a run is a field, which shows what its page makes of it (a slide number).
+bool ReadText(const Reference<uno::XInterface>& object, std::vector<LookValue>& values) {
+    Reference<container::XEnumerationAccess> text(object, UNO_QUERY);
+    if (!text.is()) return false;
+    Reference<container::XEnumeration> paragraphs = text->createEnumeration();
+    while (paragraphs.is() && paragraphs->hasMoreElements()) {
+        Reference<beans::XPropertySet> paragraph(paragraphs->nextElement(), UNO_QUERY);
+        Reference<container::XEnumerationAccess> runs(paragraph, UNO_QUERY);
+        if (!paragraph.is() || !runs.is()) return false;
+        LookValue mark;
+        mark.name = "paragraph";
+        values.push_back(std::move(mark));
+        if (!ReadProperties(paragraph, true, values)) return false;
+        Reference<container::XEnumeration> each = runs->createEnumeration();
+        while (each.is() && each->hasMoreElements()) {
+            Reference<beans::XPropertySet> run(each->nextElement(), UNO_QUERY);
+            Reference<text::XTextRange> range(run, UNO_QUERY);
+            if (!run.is() || !range.is()) return false;
+            OUString type;
+            run->getPropertyValue("TextPortionType") >>= type;
+            if (type != "Text") return false;
+            LookValue characters;
+            characters.name = "run";
+            characters.value <<= range->getString();
+            values.push_back(std::move(characters));
+            if (!ReadProperties(run, true, values)) return false;
+        }
+    }
+    return true;
+}
+
+// Every property of the shape as it is compared, its text too where it is drawn, or nothing when
+// one cannot be.
+std::optional<std::vector<LookValue>> ReadValues(const Reference<uno::XInterface>& object, bool placed, bool withText,
+                                                 int depth = 0) {
     try {
         Reference<beans::XPropertySet> set(object, UNO_QUERY);
-        if (!set.is()) return std::nullopt;
+        if (!set.is() || depth > 32) return std::nullopt;
         std::vector<LookValue> values;
-        for (const beans::Property& property : set->getPropertySetInfo()->getProperties()) {
-            if (NotDrawn(property.Name)) continue;
-            LookValue entry;
-            entry.name = property.Name;
-            try {
-                entry.value = set->getPropertyValue(property.Name);
-            } catch (const uno::Exception&) {
-                // unreadable in every shape of its kind: the property tells them apart no more than
-                // it tells the office how to draw them
-            }
-            // Where the shape stands: the matrix's move and the rectangles' corners.
-            if (property.Name == "Transformation") {
-                drawing::HomogenMatrix3 m;
-                if (entry.value >>= m) {
-                    m.Line1.Column3 = m.Line2.Column3 = 0;
-                    entry.value <<= m;
-                }
-            } else if (property.Name == "BoundRect" || property.Name == "FrameRect") {
-                awt::Rectangle r;
-                if (entry.value >>= r) {
-                    r.X = r.Y = 0;
-                    entry.value <<= r;
-                }
-            }
-            if (entry.value.getValueTypeClass() == uno::TypeClass_INTERFACE) {
-                Reference<uno::XInterface> held(entry.value, UNO_QUERY);
-                if (held.is() && IsPicture(held)) {
-                    entry.isPicture = true;
-                    entry.picture = held;
-                    entry.value.clear();
-                    values.push_back(std::move(entry));
-                    continue;
-                }
-            }
-            std::optional<uno::Any> comparable = Comparable(entry.value);
-            if (!comparable) return std::nullopt;
-            entry.value = std::move(*comparable);
-            values.push_back(std::move(entry));
+        if (!ReadProperties(set, placed, values)) return std::nullopt;
+        Reference<text::XTextRange> text(object, UNO_QUERY);
+        if (withText && text.is() && !text->getString().isEmpty() && !ReadText(object, values)) return std::nullopt;
+        // A group's members, each at its place, with the text each draws.
+        Reference<drawing::XShapes> members(object, UNO_QUERY);
+        for (sal_Int32 i = 0; members.is() && i < members->getCount(); ++i) {
+            Reference<drawing::XShape> member(members->getByIndex(i), UNO_QUERY);
+            Reference<beans::XPropertySet> memberSet(member, UNO_QUERY);
+            if (!member.is() || !memberSet.is() || !DrawnFromProperties(member->getShapeType()) ||
+                FilledWithPage(memberSet))
+                return std::nullopt;
+            LookValue mark;
+            mark.name = "member";
+            mark.value <<= member->getShapeType();
+            values.push_back(std::move(mark));
+            auto inner = ReadValues(member, true, withText, depth + 1);
+            if (!inner) return std::nullopt;
+            for (LookValue& v : *inner) values.push_back(std::move(v));
         }
         return values;
     } catch (const uno::Exception&) {
@@ -224,7 +304,7 @@ std::optional<std::vector<LookValue>> ReadValues(const Reference<uno::XInterface
 bool ReadLook(ShapeLook& look) {
     if (!look.read) {
         look.read = true;
-        look.values = ReadValues(look.shape);
+        look.values = ReadValues(look.shape, look.placed, look.withText);
         look.shape.clear();
     }
     return look.values.has_value();

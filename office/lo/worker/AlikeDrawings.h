@@ -1,5 +1,6 @@
 // Pictures the office draws alike: a logo repeated on every slide, a group's picture copied from
-// slide to slide. One drawing answers for every shape that differs from it only in where it stands.
+// slide to slide, a shape repeated at the same place on several slides. One drawing answers for
+// every shape that looks the same (a picture: wherever it stands).
 #pragma once
 
 #include "UnoRead.h"
@@ -31,13 +32,16 @@ struct LookValue {
 struct ShapeLook {
     std::string kind;
     css::uno::Reference<css::uno::XInterface> shape;
+    bool placed = false;    // alike only at the same place: its place is part of its look
+    bool withText = false;  // its text is drawn: the text (its members' too) is part of its look
     std::optional<std::vector<LookValue>> values;  // empty: not read yet, or unreadable when read
     bool read = false;
 };
 
-// The look of a shape that draws the same wherever it stands (an upright picture), or nothing. A
-// shape's text is not among its properties: a shape whose text is drawn has a look only without
-// text. options: what else the picture is asked with (size, format, parts left out).
+// The look of a shape drawn from its properties: anywhere for an upright picture, at its own place
+// for any other (a group with its members); with its text where the text is drawn (none for a text
+// with fields). Nothing for an embedded object, a table or a movie. options: what else the picture
+// is asked with (size, format, parts left out).
 std::optional<ShapeLook> LookOf(const css::uno::Reference<css::uno::XInterface>& shape, const std::string& options,
                                 bool textDrawn);
 

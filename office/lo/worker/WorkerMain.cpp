@@ -78,6 +78,12 @@ extern "C" LibreOfficeKit* libreofficekit_hook_2(const char* install_path, const
 namespace comphelper {
 ::com::sun::star::uno::Reference<::com::sun::star::uno::XComponentContext> getProcessComponentContext();
 }
+// The office's lock around its document model; exported by the office's merged library.
+class Application {
+public:
+    static void AcquireSolarMutex(sal_uInt32 count);
+    static sal_uInt32 ReleaseSolarMutex();
+};
 
 namespace tavelo::office::lo::worker {
 namespace {
@@ -729,11 +735,30 @@ WireNode doSound(Worker& w, const WireNode& req) {
     return WireNode("ok");
 }
 
+// The office's one big lock, held over a read or a render: every call into the office takes it
+// and gives it back, and each give-back wakes the office's own main loop, which takes it in turn
+// (a read makes thousands). Held here, those calls only count it up and down; a
+// call that must wait for the main loop gives the lock up wholly while it waits. Not held over a
+// load, which waits on set-ups running beside it (see readyCryptoForPackage).
+class OfficeLock {
+public:
+    OfficeLock() { Application::AcquireSolarMutex(1); }
+    ~OfficeLock() { Application::ReleaseSolarMutex(); }
+    OfficeLock(const OfficeLock&) = delete;
+    OfficeLock& operator=(const OfficeLock&) = delete;
+};
+
 WireNode dispatch(Worker& w, const WireNode& req) {
     try {
         if (req.tag == "open") return doOpen(w, req);
-        if (req.tag == "read") return doRead(w);
-        if (req.tag == "render") return doRender(w, req);
+        if (req.tag == "read") {
+            OfficeLock lock;
+            return doRead(w);
+        }
+        if (req.tag == "render") {
+            OfficeLock lock;
+            return doRender(w, req);
+        }
         if (req.tag == "sound") return doSound(w, req);
         if (req.tag == "ping") return WireNode("ok");
         if (req.tag == "close") {
