@@ -113,10 +113,15 @@ builder::WalkResult CPresentationBuilder::Run(pugi::xml_node root) {
       m_result.error = builder::CannotCreateMessage(path, error);
     }
   }
-  if (m_needsFallbackFaces) {
+  {
+    // the player's own windows (title bar, notes, slide list) write in its sans face
+    NoteFace("_sans", false, false);
+    NoteFace("_sans", true, false);
+    std::string faces;
+    for (const std::string& file : m_faceFiles) faces += (faces.empty() ? "" : " ") + file;
     const std::string head = tavelo::SlidesXmlHead();
     if (m_strSlidesXml.compare(0, head.size(), head) == 0)
-      m_strSlidesXml.replace(0, head.size(), tavelo::SlidesXmlHeadWithFallbackFaces());
+      m_strSlidesXml.replace(0, head.size(), tavelo::SlidesXmlHeadWithFaces(m_needsFallbackFaces, faces));
   }
   m_result.slidesXml = std::move(m_strSlidesXml);
   m_result.slideCount = m_nSlideCount;
@@ -153,6 +158,7 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   m_strSoundDuration = "0";
   m_strSlidesXml = tavelo::SlidesXmlHead();
   m_needsFallbackFaces = false;
+  m_faceFiles.clear();
   g_nSlideNumber = 0;
   g_bConvertError = 0;
   m_result = builder::WalkResult();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,10 @@ class CPresentationBuilder {
   // presentation; slides.xml says so, for the page to load them before the first slide.
   bool m_needsFallbackFaces = false;
   void NoteFaceNeeds(std::string_view face, std::string_view builderText);
+  // The player's font files the presentation's text is drawn with; slides.xml names them, for the
+  // page to load only those.
+  std::set<std::string, std::less<>> m_faceFiles;
+  void NoteFace(std::string_view playerFont, bool bold, bool italic);
   builder::WalkResult m_result;
   bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;

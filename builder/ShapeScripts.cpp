@@ -1,5 +1,6 @@
 // Statements of the drawn shapes: page numbers, auto shapes, pictures, videos, Flash movies,
 // lines and connectors.
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,12 @@ void CPresentationBuilder::OnPageNumber(pugi::xml_node node, const std::string& 
                                   {kUnderline, &underline},
                                   {kColorRGB, &colorRgb},
                                   {kAlignment, &alignment}});
+  // the player reads the flags as numbers
+  const auto flag = [](const std::string& value) {
+    const double number = std::strtod(ScriptNumber(value, "0").c_str(), nullptr);
+    return number == 1 || number == -1;
+  };
+  NoteFace(font, flag(bold), flag(italic));
   m_strScript += "_root.createPageNumber('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," +
                  objectIndex + "," + ScriptNumber(posX, "0") + "," + ScriptNumber(posY, "0") + "," +
                  ScriptNumber(width, "0") + "," + ScriptNumber(height, "0") + ",'" + EscapeScriptText(font) + "'," +

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "PlayerFaces.h"
 #include "PresentationBuilder.h"
 #include "platform/CodePage.h"
 #include "exportctl/StructureSchema.h"
@@ -44,9 +45,12 @@ std::string WordStatement(pugi::xml_node word, const std::function<const std::st
          EscapeScriptText(hyperlink) + "',pContent:'" + MendScriptText(content) + "'};\n";
 }
 
+constexpr const char* kDefaultBulletType = word::kBulletNumbered;
+constexpr const char* kDefaultBulletFont = "Times New Roman";
+
 std::string BulletObject(pugi::xml_node bullet) {
-  std::string type = word::kBulletNumbered, style = word::kBulletTradChinPeriod, character = "111", relativeSize = "1",
-              startValue = "1", font = "Times New Roman", color = "0x00CC9";
+  std::string type = kDefaultBulletType, style = word::kBulletTradChinPeriod, character = "111", relativeSize = "1",
+              startValue = "1", font = kDefaultBulletFont, color = "0x00CC9";
   builder::ReadNamedValues(bullet, {{kBulletType, &type},
                                     {kBulletStyle, &style},
                                     {kBulletCharacter, &character},
@@ -66,19 +70,22 @@ std::string BulletObject(pugi::xml_node bullet) {
 // in general punctuation up to the letter-like signs; anything else, and every character of a
 // DejaVu face or the narrow face, with its fallback faces.
 void CPresentationBuilder::NoteFaceNeeds(std::string_view face, std::string_view builderText) {
-  if (m_needsFallbackFaces) return;
-  if (face.substr(0, 6) == "DejaVu" || face == "Liberation Sans Narrow") {
-    m_needsFallbackFaces = true;
-    return;
-  }
+  if (face.substr(0, 6) == "DejaVu" || face == "Liberation Sans Narrow") m_needsFallbackFaces = true;
+  // both fallback faces named: nothing more to learn from the text
+  if (m_faceFiles.count("DejaVuSans") && m_faceFiles.count("DroidSansFallbackFull")) return;
   const std::string text = tavelo::MixedCp1252ToUtf8(builderText);
   for (std::size_t at = 0; at < text.size();) {
     const long c = tavelo::DecodeUtf8(text, at);
-    if (c >= 0x0530 && !(c >= 0x1E00 && c < 0x20D0) && !(c >= 0x2100 && c < 0x2190)) {
+    const std::string_view file = c > 0 ? builder::PlayerFallbackFile(static_cast<unsigned long>(c)) : "";
+    if (!file.empty()) {
       m_needsFallbackFaces = true;
-      return;
+      m_faceFiles.emplace(file);
     }
   }
+}
+
+void CPresentationBuilder::NoteFace(std::string_view playerFont, bool bold, bool italic) {
+  m_faceFiles.emplace(builder::PlayerFaceFile(playerFont, bold, italic));
 }
 
 const std::string& CPresentationBuilder::PlayerFontName(const std::string& font) {
@@ -133,6 +140,9 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
       std::string number = "1", indent = "1", alignment = word::kAlignLeft, spaceBefore = "0", paragraphSpaceWithin = "1",
                   spaceAfter = "0";
       std::string bulletText = "'none'";
+      // what the player sets the bullet in: a number in its paragraph's first face, a symbol in its own
+      std::string bulletType, bulletFont, firstFont;
+      bool bulleted = false, firstBold = false, firstItalic = false, anyWord = false;
       // A Paragraph without a Content gets an empty word array of its own.
       std::string wordsText = "wordsArray = new Array();\n";
       for (pugi::xml_node value = child.first_child(); value; value = value.next_sibling()) {
@@ -146,9 +156,16 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           wordsText = "wordsArray = new Array();\n";
           for (pugi::xml_node word = value.first_child(); word; word = word.next_sibling()) {
             if (!Named(word, kWord)) continue;
-            std::string font = "Arial", content;
-            builder::ReadNamedValues(word, {{kFont, &font}, {kContentWord, &content}});
+            std::string font = "Arial", bold = "0", italic = "0", content;
+            builder::ReadNamedValues(word, {{kFont, &font}, {kBold, &bold}, {kItalic, &italic}, {kContentWord, &content}});
             NoteFaceNeeds(PlayerFontName(font), content);
+            NoteFace(PlayerFontName(font), builder::PlayerFlag(bold), builder::PlayerFlag(italic));
+            if (!anyWord) {
+              anyWord = true;
+              firstFont = PlayerFontName(font);
+              firstBold = builder::PlayerFlag(bold);
+              firstItalic = builder::PlayerFlag(italic);
+            }
             wordsText += WordStatement(word, [this](const std::string& font) -> const std::string& {
               return PlayerFontName(font);
             });
@@ -158,6 +175,10 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           bulletText = BulletObject(value);
           std::string type, character;
           builder::ReadNamedValues(value, {{kBulletType, &type}, {kBulletCharacter, &character}});
+          bulleted = true;
+          bulletType = kDefaultBulletType;
+          bulletFont = kDefaultBulletFont;
+          builder::ReadNamedValues(value, {{kBulletType, &bulletType}, {kBulletFont, &bulletFont}});
           int code = 0;
           if (type != word::kBulletNumbered && std::from_chars(character.data(), character.data() + character.size(), code).ec == std::errc() &&
               code >= 32 && code <= 0x10FFFF && !(code >= 0xF000 && code < 0xF100)) {
@@ -167,6 +188,11 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
             NoteFaceNeeds("", tavelo::Utf8ToCp1252(bullet, tavelo::Unmappable::KeepUtf8));
           }
         }
+      }
+      if (bulleted) {
+        const bool numbered = bulletType == word::kBulletNumbered && anyWord;
+        std::string_view face = numbered && !firstFont.empty() ? firstFont : builder::PlayerBulletFont(bulletFont);
+        NoteFace(face, numbered && firstBold, numbered && firstItalic);
       }
       const std::string paragraphNumber = builder::ScriptNameNumber(number, "1");
       m_strScript += wordsText + "paragraph" + paragraphNumber + " = {pIndent:'" + EscapeScriptText(indent) +

@@ -34,8 +34,9 @@ std::string NotesWithCrLf(const std::string& notes) {
 
 std::string SlidesXmlHead() { return std::string(kSlidesXmlDeclaration) + "<Slides>\n"; }
 
-std::string SlidesXmlHeadWithFallbackFaces() {
-  return std::string(kSlidesXmlDeclaration) + "<Slides fonts=\"fallback\">\n";
+std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::string_view faces) {
+  return std::string(kSlidesXmlDeclaration) + "<Slides" + (fallbackFaces ? " fonts=\"fallback\"" : "") + " faces=\"" +
+         std::string(faces) + "\">\n";
 }
 
 std::string PresentationTitleEntry(std::string_view title, TextForm form) {

@@ -40,8 +40,9 @@ struct SlideList {
 // SlideEntryEnd, then kBuilderSlidesXmlEnd. Builder texts go in TextForm::Builder, the dialog's in
 // TextForm::Plain; both come out escaped so that readers decode the original characters.
 std::string SlidesXmlHead();                                                  // declaration, "<Slides>\n"
-// The same for a presentation whose player needs its fallback faces from its first slide on.
-std::string SlidesXmlHeadWithFallbackFaces();  // declaration, "<Slides fonts=\"fallback\">\n"
+// The same naming the font files the player's text is drawn with (space-separated names of
+// fonts/NAME.ttf), with fonts="fallback" when it needs its fallback faces from its first slide on.
+std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::string_view faces);  // "<Slides fonts=.. faces=..>\n"
 std::string PresentationTitleEntry(std::string_view title, TextForm form);    // "<title>T</title>\n"
 std::string SlideEntryBegin(std::string_view title, TextForm form);           // "<slide>\n<title>t</title>\n"
 std::string SlideEntryNotes(std::string_view notes, TextForm form);           // "<notes>n</notes>\n"

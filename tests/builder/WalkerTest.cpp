@@ -156,7 +156,7 @@ TEST(ObjectIndex, CountsObjectSiblingsUpToTheElement) {
 TEST(SlidesXml, TitlesNotesAndDurations) {
   const WalkResult r = WalkFixture("one_master");
   EXPECT_EQ(r.slidesXml,
-            "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n"
+            "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides faces=\"LiberationSans-Bold LiberationSans-Regular\">\n"
             "<slide>\n<title>One</title>\n<notes>first notes</notes>\n<sound>10</sound>\n</slide>\n"
             "<slide>\n<title>Two</title>\n<notes></notes>\n<sound>10</sound>\n</slide>\n"
             "<slide>\n<title>Three</title>\n<sound>10</sound>\n</slide>\n</Slides>\n");
@@ -183,15 +183,16 @@ TEST(SlidesXml, SaysWhenThePlayerNeedsItsFallbackFaces) {
     const char* notes;
     const char* run;
     const char* bullet;
-    bool fallback;
+    const char* fallback;  // the fallback face's file named, if any
   } cases[] = {
-      {"Plain", "", "caf\xC3\xA9 \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC", "8226", false},
-      {"Plain", "", "x", "61607", false},  // a symbol font's own code: the player's look-alike
-      {"\xCE\xA9mega", "", "x", "8226", false},  // Greek: in the faces themselves
-      {"\xD7\x90", "", "x", "8226", true},
-      {"Plain", "\xD8\xB9", "x", "8226", true},
-      {"Plain", "", "\xE4\xB8\xAD", "8226", true},
-      {"Plain", "", "x", "9670", true},
+      {"Plain", "", "caf\xC3\xA9 \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC", "8226", nullptr},
+      {"Plain", "", "x", "61607", nullptr},  // a symbol font's own code: the player's look-alike
+      {"\xCE\xA9mega", "", "x", "8226", nullptr},  // Greek: in the faces themselves
+      {"\xD7\x90", "", "x", "8226", "DejaVuSans"},
+      {"Plain", "\xD8\xB9", "x", "8226", "DejaVuSans"},
+      {"Plain", "", "\xE4\xB8\xAD", "8226", "DroidSansFallbackFull"},
+      {"Plain", "", "\xF0\x9F\x98\x80", "8226", "DroidSansFallbackFull"},
+      {"Plain", "", "x", "9670", "DejaVuSans"},
   };
   for (const Case& c : cases) {
     const WalkResult r = WalkXml(std::string("<Slides><Slide><Name>") + c.name + "</Name><Notes>" + c.notes +
@@ -200,7 +201,12 @@ TEST(SlidesXml, SaysWhenThePlayerNeedsItsFallbackFaces) {
                                  "<BulletCharacter>" + c.bullet + "</BulletCharacter></Bullet></Paragraph></Text>"
                                  "</Object></Slide></Slides>");
     ASSERT_FALSE(r.error) << r.errorText;
-    EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\">\n<slide>"), c.fallback) << c.name << c.run << c.bullet;
+    EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\" faces="), c.fallback != nullptr) << c.name << c.run << c.bullet;
+    // the run's face and the bullet's (Times New Roman when none is given), and the fallback face
+    const std::string faces = c.fallback ? std::string(c.fallback) + " " : "";
+    EXPECT_TRUE(Contains(r.slidesXml, "faces=\"" + faces + "LiberationSans-Bold LiberationSans-Regular "
+                                      "LiberationSerif-Regular\">\n<slide>"))
+        << c.name << c.run << c.bullet << r.slidesXml;
   }
 }
 
@@ -216,7 +222,9 @@ TEST(SlidesXml, TitleFallsBackToSlide) {
 
 TEST(SlidesXml, NoSlidesGivesHeadAndEnd) {
   const WalkResult r = WalkXml("<Slides><PageSetup/><SlideMaster/><TitleMaster/></Slides>");
-  EXPECT_EQ(r.slidesXml, "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
+  // the player's own windows write in its sans face
+  EXPECT_EQ(r.slidesXml, "<?xml version='1.0' encoding='ISO-8859-1' ?>\n"
+                         "<Slides faces=\"LiberationSans-Bold LiberationSans-Regular\">\n</Slides>\n");
   EXPECT_EQ(ScriptOf(r, "Slide1.swf"), "<none>") << "no slide movie is written after the walk";
 }
 
@@ -423,6 +431,7 @@ struct FontCase {
   const char* systemFamily;  // what the system's match answers
   const char* playerFont;
   bool fallbackFaces;  // the player loads its fallback faces for it
+  const char* faceFile;  // the file of the face it is drawn with
 };
 
 class RunFonts : public testing::TestWithParam<FontCase> {};
@@ -443,16 +452,71 @@ TEST_P(RunFonts, FollowTheSystemsMatchWhereThePlayerShipsTheFace) {
   const std::string s = ScriptOf(r, "Slide1.swf");
   EXPECT_TRUE(Contains(s, std::string("word = {pFont:'") + c.playerFont + "',")) << s;
   EXPECT_EQ(asked, 1) << "each name is asked about once";
-  EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\">"), c.fallbackFaces) << r.slidesXml;
+  EXPECT_EQ(Contains(r.slidesXml, "<Slides fonts=\"fallback\""), c.fallbackFaces) << r.slidesXml;
+  const std::size_t head = r.slidesXml.find("faces=\"");
+  ASSERT_NE(head, std::string::npos) << r.slidesXml;
+  const std::string faces = " " + r.slidesXml.substr(head + 7, r.slidesXml.find('"', head + 7) - head - 7) + " ";
+  EXPECT_TRUE(Contains(faces, std::string(" ") + c.faceFile + " ")) << faces;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFonts,
-    testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif", true},
-                    FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans", true},
-                    FontCase{"Arial", "Liberation Sans", "Liberation Sans", false},
-                    FontCase{"Calibri", "Carlito", "Carlito", false},
-                    FontCase{"Arial Narrow", "Liberation Sans Narrow", "Liberation Sans Narrow", true},
+    testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif", true, "DejaVuSerif"},
+                    FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans", true, "DejaVuSans"},
+                    FontCase{"Arial", "Liberation Sans", "Liberation Sans", false, "LiberationSans-Regular"},
+                    FontCase{"Calibri", "Carlito", "Carlito", false, "Carlito-Regular"},
+                    FontCase{"Arial Narrow", "Liberation Sans Narrow", "Liberation Sans Narrow", true,
+                             "LiberationSansNarrow-Regular"},
                     // the system has a face the player does not ship: the player's own choice
-                    FontCase{"Georgia", "Gelasio", "Georgia", false},
-                    FontCase{"Tahoma", "", "Tahoma", false}));
+                    FontCase{"Georgia", "Gelasio", "Georgia", false, "LiberationSerif-Regular"},
+                    FontCase{"Tahoma", "", "Tahoma", false, "LiberationSans-Regular"},
+                    FontCase{"Consolas", "", "Consolas", false, "LiberationMono-Regular"},
+                    FontCase{"Cambria Math", "", "Cambria Math", false, "Caladea-Regular"}));
+
+// slides.xml names the files of the faces the player draws a presentation's text with, for the
+// page to load only those: the runs' faces at their weights and slants, the faces of bullets and
+// page numbers, and the player's own sans face for its windows.
+TEST(SlidesXml, NamesTheFacesItsTextIsDrawnWith) {
+  const auto run = [](const char* font, const char* bold, const char* italic) {
+    return std::string("<Word><Font>") + font + "</Font><Bold>" + bold + "</Bold><Italic>" + italic +
+           "</Italic><ContentWord>x</ContentWord></Word>";
+  };
+  const auto bullet = [](const char* type, const char* font) {
+    return std::string("<Bullet><BulletType>") + type + "</BulletType><BulletCharacter>8226</BulletCharacter><BulletFont>" +
+           font + "</BulletFont></Bullet>";
+  };
+  struct Case {
+    const char* name;
+    std::string slide;
+    const char* faces;
+  } cases[] = {
+      {"runs", "<Object name='o'><Text><Paragraph><Content>" + run("Times New Roman", "True", "False") + run("Courier New", "-1", "1") +
+                   run("Verdana", "False", "true") + "</Content></Paragraph></Text></Object>",
+       "Caladea-Regular LiberationMono-BoldItalic LiberationSans-Bold LiberationSans-Italic LiberationSans-Regular "
+       "LiberationSerif-Bold"},
+      {"a number in its paragraph's first face",
+       "<Object name='o'><Text><Paragraph><Content>" + run("Cambria", "True", "True") + run("Arial", "False", "False") + "</Content>" +
+           bullet("ppBulletNumbered", "Courier New") + "</Paragraph></Text></Object>",
+       "Caladea-BoldItalic Caladea-Regular LiberationSans-Bold LiberationSans-Regular"},
+      {"a symbol in its own face, a symbol font's as a look-alike",
+       "<Object name='o'><Text><Paragraph><Content>" + run("Calibri", "True", "False") + "</Content>" +
+           bullet("ppBulletUnnumbered", "Courier New") + "</Paragraph><Paragraph><Content>" +
+           run("Calibri", "True", "False") + "</Content>" + bullet("ppBulletUnnumbered", "Wingdings") +
+           "</Paragraph></Text></Object>",
+       "Caladea-Regular Carlito-Bold LiberationMono-Regular LiberationSans-Bold LiberationSans-Regular"},
+      {"a page number", "<PageNumber-temp><Font>Georgia</Font><Bold>1</Bold><Italic>0</Italic></PageNumber-temp>",
+       "Caladea-Regular LiberationSans-Bold LiberationSans-Regular LiberationSerif-Bold"},
+  };
+  for (const Case& c : cases) {
+    WalkOptions options;
+    options.fontFamily = [](const std::string&) { return std::string(); };
+    // a face used only on the master (Caladea) counts too
+    const WalkResult r = WalkXml("<Slides><SlideMaster><Object name='m'><Text><Paragraph><Content>" +
+                                     run("Caladea", "False", "False") + "</Content></Paragraph></Text></Object>"
+                                     "</SlideMaster><Slide><Name>s</Name><DisplayMaster>SlideMaster1</DisplayMaster>"
+                                     "</Slide><Slide><Name>t</Name>" + c.slide + "</Slide></Slides>",
+                                 options);
+    ASSERT_FALSE(r.error) << r.errorText;
+    EXPECT_TRUE(Contains(r.slidesXml, std::string("<Slides faces=\"") + c.faces + "\">")) << c.name << "\n" << r.slidesXml;
+  }
+}

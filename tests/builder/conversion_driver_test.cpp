@@ -128,7 +128,7 @@ TEST_F(Driver, ConvertsAPresentationCompletely) {
   EXPECT_EQ(ReadAll(Out() / "interface.xml").size(), 359u);
   EXPECT_TRUE(fs::exists(root / "program/interface.xml")) << "the default is written into the program folder";
   EXPECT_NE(ReadAll(root / "out/talk.html").find("document.location='talk/index.html'"), std::string::npos);
-  EXPECT_EQ(ReadAll(Out() / "slides.xml").find("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n"), 0u);
+  EXPECT_EQ(ReadAll(Out() / "slides.xml").find("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides faces=\""), 0u);
   for (const auto& entry : fs::directory_iterator(Out())) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(entry.path().extension() != ".txt" && entry.path().extension() != ".$wf" &&
@@ -301,7 +301,8 @@ TEST_F(Driver, StructureWithoutSlides) {
   driver.m_bSkipConverting = true;
   driver.OnConvert();
   ASSERT_EQ(driver.LastOutcome(), CConversionDriver::Outcome::Succeeded);
-  EXPECT_EQ(ReadAll(Out() / "slides.xml"), "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<Slides>\n</Slides>\n");
+  EXPECT_EQ(ReadAll(Out() / "slides.xml"), "<?xml version='1.0' encoding='ISO-8859-1' ?>\n"
+                                           "<Slides faces=\"LiberationSans-Bold LiberationSans-Regular\">\n</Slides>\n");
   EXPECT_FALSE(fs::exists(Out() / "Slide1.swf"));
 }
 

@@ -6,7 +6,7 @@ src=$2
 # fontconfig, asked which font draws each run's, keeps its configuration for the process
 export LSAN_OPTIONS="suppressions=$src/tests/swf/builders/lsan.supp"
 exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$src/tests/builder/fuzz_seeds" \
-  "$src"/builder/PresentationBuilder.cpp "$src"/builder/SlideScripts.cpp "$src"/builder/TextScript.cpp \
+  "$src"/builder/PresentationBuilder.cpp "$src"/builder/SlideScripts.cpp "$src"/builder/TextScript.cpp "$src"/builder/PlayerFaces.cpp \
   "$src"/builder/ShapeScripts.cpp "$src"/builder/SoundScript.cpp "$src"/builder/WalkerValues.cpp "$src"/builder/ScriptText.cpp \
   "$src"/builder/ActionCompiler.cpp "$src"/actionscript/ActionScriptCompiler.cpp "$src"/actionscript/Assembler.cpp \
   "$src"/actionscript/CodeGen.cpp "$src"/actionscript/Lexer.cpp "$src"/actionscript/Parser.cpp \

@@ -58,12 +58,17 @@ export function greyOfJpeg(file, width, height) {
 
 // Opens a converted presentation folder in the player, presentation only (the slide alone on a stage
 // of the given size), with the fonts beside it as the emulator's device fonts, fallbacks included, as
-// its own page gives them. slide (from 1) is the slide it starts on.
+// its own page gives them: only the files slides.xml names, when it names them. slide (from 1) is the
+// slide it starts on.
 export async function openConverted(harness, folder, { title, width, height, slide = 1, loadTimeoutMs }) {
   fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE(title, 'false', 'true'));
   const fontDir = path.join(folder, 'fonts');
+  const list = path.join(folder, 'slides.xml');
+  const named = fs.existsSync(list) && /<Slides\s[^>]*\sfaces="([^"]*)"/.exec(fs.readFileSync(list, 'latin1'));
+  const faces = named ? named[1].split(' ') : null;
   const fonts = fs.existsSync(fontDir)
-    ? fs.readdirSync(fontDir).filter((f) => /\.ttf$/i.test(f)).sort().map((f) => `fonts/${f}`) : [];
+    ? fs.readdirSync(fontDir).filter((f) => /\.ttf$/i.test(f) && (!faces || faces.includes(f.slice(0, -4))))
+      .sort().map((f) => `fonts/${f}`) : [];
   const flashVars = { tvFonts: '1', tvFallback: '1' };
   if (slide > 1) flashVars.tvSlide = String(slide - 1);
   const session = await harness.openMovie(path.join(folder, 'main.swf'), { baseDir: folder, width, height, fonts,

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../browser/harness.mjs';
 import { decodePng } from '../browser/png.mjs';
-import { INTERFACE, patience, pageEvent } from './probe.mjs';
+import { INTERFACE, near, patience, pageEvent } from './probe.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const convert = process.env.TAVELO_CONVERT;
@@ -22,6 +22,7 @@ let paragraphsDir;
 let boxesDir;
 let advancesDir;
 let listsDir;
+let facesDir;
 before(async () => {
   dir = path.join(work, 'presentation');
   paragraphsDir = path.join(work, 'paragraphs');
@@ -40,6 +41,9 @@ before(async () => {
   listsDir = path.join(work, 'lists');
   fs.cpSync(path.join(here, '..', 'fixtures', 'lists'), listsDir, { recursive: true });
   execFileSync(convert, ['--yes', listsDir], { stdio: 'pipe' });
+  facesDir = path.join(work, 'faces');
+  fs.cpSync(path.join(here, '..', 'fixtures', 'faces'), facesDir, { recursive: true });
+  execFileSync(convert, ['--yes', facesDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -380,5 +384,63 @@ test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symb
     assert.ok(starts.slice(1).every((x) => x >= 78 && x <= 84), `the other lines start at the margin: ${starts}`);
   } finally {
     await page.close();
+  }
+});
+
+// Opens a folder's page presentation-only and shows each of its slides until it is complete and
+// steady; answers the screenshots and the font files the page asked for.
+async function playFaces(id, folder, slides) {
+  fs.writeFileSync(path.join(folder, 'interface.xml'), INTERFACE('Faces', 'false', 'true'));
+  harness.server.mount(id, folder);
+  const page = await harness.newPage();
+  const asked = [];
+  page.on('request', (r) => {
+    const m = /\/fonts\/([^/]+)\.ttf$/.exec(r.url());
+    if (m) asked.push(m[1]);
+  });
+  try {
+    await page.setViewportSize({ width: 720, height: 540 });
+    await page.goto(`${harness.origin}/m${id}/index.html`);
+    const shots = [];
+    for (let n = 1; n <= slides; n++) {
+      if (n > 1) await page.keyboard.press('ArrowRight');
+      await pageEvent(page, `the page's "slide ${n} complete"`, (l) => window.tavelo && window.tavelo.events.includes(l),
+        `slide ${n} complete`);
+      shots.push(await steady(page, `faces-${id}-${n}`, [700, 300]));
+    }
+    const events = await page.evaluate(() => window.tavelo.events);
+    return { shots, asked, events };
+  } finally {
+    await page.close();
+  }
+}
+
+test('a presentation loads only the faces its text uses and draws as with all of them', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  // The master's text is in Courier New bold, the second slide's in Calibri bold italic and Hebrew;
+  // the first slide's in Calibri, Times italic, Arial Narrow, Cambria bold italic under a number,
+  // with a Georgia bold page number.
+  const named = /<Slides\s[^>]*\sfaces="([^"]*)"/.exec(fs.readFileSync(path.join(facesDir, 'slides.xml'), 'latin1'));
+  assert.ok(named, 'slides.xml names the faces');
+  assert.deepEqual(named[1].split(' ').sort(), ['Caladea-BoldItalic', 'Carlito-BoldItalic', 'Carlito-Regular', 'DejaVuSans',
+    'LiberationMono-Bold', 'LiberationSans-Bold', 'LiberationSans-Regular', 'LiberationSansNarrow-Regular',
+    'LiberationSerif-Bold', 'LiberationSerif-Italic']);
+  // the same presentation as converted before it named them: the page loads every face
+  const oldDir = path.join(work, 'faces-old');
+  fs.cpSync(facesDir, oldDir, { recursive: true });
+  const xml = path.join(oldDir, 'slides.xml');
+  fs.writeFileSync(xml, fs.readFileSync(xml, 'latin1').replace(/ faces="[^"]*"/, ''), 'latin1');
+
+  const few = await playFaces(908, facesDir, 2);
+  const all = await playFaces(909, oldDir, 2);
+  assert.deepEqual([...few.asked].sort(), named[1].split(' ').sort(), 'the page asks for the named faces, each once');
+  assert.ok(all.asked.length >= 30 && all.asked.includes('Caladea-Regular'), `an older presentation gets them all: ${all.asked}`);
+  for (const run of [few, all]) assert.ok(!run.events.includes('fonts 1'), `no start over: ${run.events}`);
+  for (let n = 0; n < 2; n++) {
+    const a = few.shots[n];
+    const b = all.shots[n];
+    let differ = 0;
+    for (let y = 0; y < a.height; y++) for (let x = 0; x < a.width; x++) if (!near(a.pixel(x, y), b.pixel(x, y), 8)) differ++;
+    assert.ok(ink(a, 0, 0, 720, 540).n > 2000, `slide ${n + 1} shows its text`);
+    assert.ok(differ < 50, `slide ${n + 1} draws as with every face loaded: ${differ} pixels differ`);
   }
 });
