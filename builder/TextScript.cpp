@@ -131,7 +131,7 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
 
     if (Named(child, kParagraph)) {
       std::string number = "1", indent = "1", alignment = word::kAlignLeft, spaceBefore = "0", paragraphSpaceWithin = "1",
-                  spaceAfter = "0";
+                  spaceAfter = "0", direction;
       std::string bulletText = "'none'";
       // A Paragraph without a Content gets an empty word array of its own.
       std::string wordsText = "wordsArray = new Array();\n";
@@ -140,7 +140,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
             builder::ReadNamedValue(value, kAlignment, alignment) ||
             builder::ReadNamedValue(value, kSpaceBefore, spaceBefore) ||
             builder::ReadNamedValue(value, kSpaceWithin, paragraphSpaceWithin) ||
-            builder::ReadNamedValue(value, kSpaceAfter, spaceAfter))
+            builder::ReadNamedValue(value, kSpaceAfter, spaceAfter) ||
+            builder::ReadNamedValue(value, kTextDirection, direction))
           continue;
         if (Named(value, kContent)) {
           wordsText = "wordsArray = new Array();\n";
@@ -173,7 +174,7 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
                      "',pAlignment:'" + EscapeScriptText(alignment) + "',pSpaceBefore:'" +
                      EscapeScriptText(spaceBefore) + "',pSpaceWithin:'" + EscapeScriptText(paragraphSpaceWithin) +
                      "',pSpaceAfter:'" + EscapeScriptText(spaceAfter) + "',words:wordsArray,pBullet:" + bulletText +
-                     "};\n";
+                     (direction == word::kRightToLeft ? ",pRtl:true" : "") + "};\n";
       paragraphsText += "paragraphs.push(paragraph" + paragraphNumber + ");\n";
     }
   }
