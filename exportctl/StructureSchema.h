@@ -86,7 +86,7 @@ inline constexpr char kIndent[] = "Indent";
 inline constexpr char kAlignment[] = "Alignment";
 inline constexpr char kSpaceBefore[] = "SpaceBefore";
 inline constexpr char kSpaceAfter[] = "SpaceAfter";
-// only on a paragraph that runs right to left, after its Content
+// only on a paragraph that runs right to left, right after its Content
 inline constexpr char kTextDirection[] = "TextDirection";
 inline constexpr char kFont[] = "Font";
 inline constexpr char kSize[] = "Size";

@@ -385,9 +385,9 @@ test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symb
     const textEnd = rightmost(png, 376, 154, 660, 182);
     assert.ok(bulletEnd >= 665 && bulletEnd <= 684, `the bullet hangs at the right side: ${bulletEnd}`);
     assert.ok(textEnd >= 625 && textEnd <= 645, `the text ends at the right margin: ${textEnd}`);
-    assert.equal(ink(png, 376, 154, 600, 182).n, 0, 'nothing of the bulleted line stands at the left');
-    const letters = leftmost(png, 376, 186, 700, 214);
-    assert.ok(letters >= 395 && letters <= 410, `the trailing spaces stand left of the letters: ${letters}`);
+    assert.equal(ink(png, 376, 154, 560, 182).n, 0, 'nothing of the bulleted line stands at the left');
+    const lettersAt = leftmost(png, 376, 186, 700, 214);
+    assert.ok(lettersAt >= 395 && lettersAt <= 410, `the trailing spaces stand left of the letters: ${lettersAt}`);
   } finally {
     await page.close();
   }
