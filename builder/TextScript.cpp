@@ -138,7 +138,7 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
 
     if (Named(child, kParagraph)) {
       std::string number = "1", indent = "1", alignment = word::kAlignLeft, spaceBefore = "0", paragraphSpaceWithin = "1",
-                  spaceAfter = "0";
+                  spaceAfter = "0", direction;
       std::string bulletText = "'none'";
       // what the player sets the bullet in: a number in its paragraph's first face, a symbol in its own
       std::string bulletType, bulletFont, firstFont;
@@ -150,7 +150,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
             builder::ReadNamedValue(value, kAlignment, alignment) ||
             builder::ReadNamedValue(value, kSpaceBefore, spaceBefore) ||
             builder::ReadNamedValue(value, kSpaceWithin, paragraphSpaceWithin) ||
-            builder::ReadNamedValue(value, kSpaceAfter, spaceAfter))
+            builder::ReadNamedValue(value, kSpaceAfter, spaceAfter) ||
+            builder::ReadNamedValue(value, kTextDirection, direction))
           continue;
         if (Named(value, kContent)) {
           wordsText = "wordsArray = new Array();\n";
@@ -199,7 +200,7 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
                      "',pAlignment:'" + EscapeScriptText(alignment) + "',pSpaceBefore:'" +
                      EscapeScriptText(spaceBefore) + "',pSpaceWithin:'" + EscapeScriptText(paragraphSpaceWithin) +
                      "',pSpaceAfter:'" + EscapeScriptText(spaceAfter) + "',words:wordsArray,pBullet:" + bulletText +
-                     "};\n";
+                     (direction == word::kRightToLeft ? ",pRtl:true" : "") + "};\n";
       paragraphsText += "paragraphs.push(paragraph" + paragraphNumber + ");\n";
     }
   }

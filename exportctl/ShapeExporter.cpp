@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "ExportFolder.h"
 #include "ExportMembers.h"
+#include "StructureSchema.h"
 #include "StructureValues.h"
 
 namespace office = tavelo::office;
@@ -810,6 +811,9 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
       paragraph = c_.AddParagraph(textElement, static_cast<long long>(p), indent, alignmentWord_, before, within, after);
     });
     if (characters >= 1) Runs(paragraph, text, p);
+    // The player mirrors such a paragraph (bullet on the right, ends set as the office sets them).
+    if (Test([&] { return format.TextDirection() == office::ppDirectionRightToLeft; }))
+      Step([&] { c_.AddValue(paragraph, sv::kTextDirection, std::string(sv::word::kRightToLeft)); });
     if (Test([&] { return format.Bullet().Visible() != office::msoFalse; })) {
       // Each paragraph's own bullet type.
       BulletValues b;

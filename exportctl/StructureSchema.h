@@ -86,6 +86,8 @@ inline constexpr char kIndent[] = "Indent";
 inline constexpr char kAlignment[] = "Alignment";
 inline constexpr char kSpaceBefore[] = "SpaceBefore";
 inline constexpr char kSpaceAfter[] = "SpaceAfter";
+// only on a paragraph that runs right to left, right after its Content
+inline constexpr char kTextDirection[] = "TextDirection";
 inline constexpr char kFont[] = "Font";
 inline constexpr char kSize[] = "Size";
 inline constexpr char kBold[] = "Bold";
@@ -162,6 +164,7 @@ inline constexpr char kFillPicture[] = "FillPicture";
 // does not show its master's shapes.
 inline constexpr char kNoMasterShapes[] = "False";
 inline constexpr char kAlignLeft[] = "left";
+inline constexpr char kRightToLeft[] = "ppDirectionRightToLeft";
 inline constexpr char kRectangle[] = "Rectangle";
 inline constexpr char kDashSolid[] = "Solid";
 inline constexpr char kLineSingle[] = "Single";

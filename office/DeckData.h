@@ -100,6 +100,7 @@ struct ParagraphFormatData {
   float spaceBefore = 0;
   float spaceWithin = 1;  // lines
   float spaceAfter = 0;
+  int textDirection = ppDirectionLeftToRight;
   BulletData bullet;
 };
 

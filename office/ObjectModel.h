@@ -423,6 +423,7 @@ class ParagraphFormat {
   float SpaceBefore() const;
   float SpaceWithin() const;
   float SpaceAfter() const;
+  int TextDirection() const;
   office::BulletFormat Bullet() const;
 };
 

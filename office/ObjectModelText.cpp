@@ -299,6 +299,11 @@ float ParagraphFormat::SpaceAfter() const {
   return ParagraphValue(h_, "ParagraphFormat.SpaceAfter",
                         [](const ParagraphFormatData& f) { return f.spaceAfter; }, -2.0f);
 }
+int ParagraphFormat::TextDirection() const {
+  Enter(h_, "ParagraphFormat.TextDirection");
+  return ParagraphValue(h_, "ParagraphFormat.TextDirection", [](const ParagraphFormatData& f) { return f.textDirection; },
+                        ppDirectionMixed);
+}
 office::BulletFormat ParagraphFormat::Bullet() const {
   Enter(h_, "ParagraphFormat.Bullet");
   return Make<office::BulletFormat>(SubRange(h_, h_.start, h_.length, h_.unit));

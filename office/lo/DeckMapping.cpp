@@ -498,6 +498,7 @@ ParagraphData mapParagraph(const WireNode& p, const PageFields& fields) {
     ParagraphData para;
     auto& fmt = para.format;
     fmt.alignment = alignmentOf(p.integer("adjust"));
+    if (p.flag("rtl")) fmt.textDirection = ppDirectionRightToLeft;
     fmt.indentLevel = static_cast<int>(std::clamp<std::int64_t>(p.integer("level") + 1, 1, 9));
     fmt.spaceBefore = PointsFrom100thMm(static_cast<double>(p.integer("topMargin")));
     fmt.spaceAfter = PointsFrom100thMm(static_cast<double>(p.integer("bottomMargin")));

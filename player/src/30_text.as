@@ -284,6 +284,61 @@ function tvBulleted(bullet) {
     return btype == "ppBulletNumbered" || btype == "ppBulletUnnumbered" || btype == "ppBulletPicture" || btype == "ppBulletMixed";
 }
 
+// A character that takes its direction from the text around it (spaces, punctuation, symbols):
+// Latin letters and digits run left to right.
+function tvNeutral(c) {
+    var code = c.charCodeAt(0);
+    if (code >= 48 && code <= 57) return false;
+    if (c.toLowerCase() != c.toUpperCase()) return false;
+    return code < 0xC0 || (code >= 0x2000 && code < 0x2C00) || code == 0xD7 || code == 0xF7;
+}
+
+// A right-to-left paragraph of left-to-right words, as the office orders a line of it: the
+// neutral characters before its first word stand right of the line, those after its last word
+// left of it. A closing bracket whose pair opens after a word and holds one stays with its words;
+// a leading bracket ends what moves. Answers the text and ranges reordered, or undefined when
+// nothing moves.
+function tvRtlLine(text, ranges) {
+    var n = text.length;
+    var a = 0;
+    while (a < n && tvNeutral(text.charAt(a)) && "([{".indexOf(text.charAt(a)) < 0) a++;
+    var z = n;
+    while (z > a && tvNeutral(text.charAt(z - 1))) {
+        var close = ")]}".indexOf(text.charAt(z - 1));
+        if (close >= 0) {
+            var open = z >= 2 ? text.lastIndexOf("([{".charAt(close), z - 2) : -1;
+            var before = false;
+            var inside = false;
+            for (var i = 0; i < z - 1 && open >= 0; i++) {
+                if (!tvNeutral(text.charAt(i))) {
+                    if (i < open) before = true;
+                    else if (i > open) inside = true;
+                }
+            }
+            if (before && inside) break;
+        }
+        z--;
+    }
+    if (a == n || (a == 0 && z == n)) return undefined;
+    // the office runs the moved characters right to left too
+    var order = new Array();
+    for (var t = n - 1; t >= z; t--) order.push(t);
+    for (var m = a; m < z; m++) order.push(m);
+    for (var l = a - 1; l >= 0; l--) order.push(l);
+    var out = "";
+    var moved = new Array();
+    for (var k = 0; k < order.length; k++) {
+        var at = order[k];
+        out += text.charAt(at);
+        var r = 0;
+        while (r < ranges.length - 1 && !(ranges[r].b <= at && at < ranges[r].e)) r++;
+        var last = moved.length > 0 ? moved[moved.length - 1] : undefined;
+        if (last != undefined && last.from == ranges[r]) last.e = k + 1;
+        else moved.push({b: k, e: k + 1, f: ranges[r].f, words: ranges[r].words, font: ranges[r].font, from: ranges[r]});
+    }
+    return {text: out, ranges: moved};
+}
+
 function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
@@ -321,6 +376,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             left = tvNum(ruler[level - 1].rLeftMargin, 0);
         }
         var align = String(para.pAlignment);
+        // a right-to-left paragraph keeps its alignment as it stands: the office reads it as drawn
+        var rtl = tvIsTrue(para.pRtl);
         if (align != "center" && align != "right" && align != "justify") align = "left";
         var words = (para.words != undefined && typeof(para.words) == "object") ? para.words : new Array();
         var size = words.length > 0 ? tvNum(words[0].pSize, 18) : 18;
@@ -412,6 +469,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             block = 0;
             indent = 0;
         }
+        // Right to left, the margins stand at the frame's right side: the field is narrower by
+        // them, its lines start at its left.
+        var narrow = 0;
+        if (rtl) {
+            narrow = block;
+            block = 0;
+            indent = 0;
+        }
         for (var r = 0; r < ranges.length; r++) tvSetParagraph(ranges[r].f, align, block, indent, lead, stops);
         // Lines of a paragraph of mixed sizes each take their own pitch: the emulator gives wrapped
         // lines the height of the paragraph's first, so each line is a field of its own.
@@ -422,11 +487,12 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // A paragraph without a bullet whose first line starts left of its others (a hanging indent
         // whose bullet is off): a field's indent cannot be negative, so its lines are laid one by
         // one, the first at its indent and the others at the margin.
-        var hanging = hang == undefined && first < left && !(boundsBox && align != "left") && text.length <= TV.chunk;
+        var hanging = !rtl && hang == undefined && first < left && !(boundsBox && align != "left") && text.length <= TV.chunk;
         var spacing = para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin;
         laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
                    base: lines.base, ascent: size * metrics.ascent, mixed: (mixed || hanging) && text.length <= TV.chunk,
                    hanging: hanging, spacing: spacing, block: hanging ? left : block, stops: stops,
+                   rtl: rtl, narrow: narrow, line: rtl ? tvRtlLine(text, ranges) : undefined,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
     }
     // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
@@ -456,12 +522,26 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // keep the spare: the emulator stretches them a few pixels short of the field's edge.
         var pw = fw;
         if (!boundsBox && firstAlign == "left" && l.align != "justify") pw = w - 4;
+        pw -= l.narrow;
         // the field's first baseline where the office sets the paragraph's
         var baseline = top + l.base;
         var firstField = fields.length;
         // The emulator lays out a field in time that grows faster than its text: a long paragraph
         // goes into a column of fields of a few thousand characters.
         var from = 0;
+        // A line of one right-to-left paragraph, its ends reordered as the office draws them; a
+        // paragraph of more lines keeps its order.
+        if (l.line != undefined && !l.mixed && l.text.length <= TV.chunk) {
+            var one = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, pw, 10, linkable, l.line.text, l.line.ranges, 0, l.line.text.length);
+            if (Math.max(1, one.tf.bottomScroll) == 1) {
+                one.tvName = name;
+                fields.push(one);
+                top += l.pitch;
+                from = l.text.length;
+            } else {
+                one.removeMovieClip();
+            }
+        }
         if (l.mixed) {
             var laidLines = tvMixedLines(t.clip, l, fx + l.shift, pw, linkable, top, name, fields);
             baseline = laidLines.baseline;
@@ -493,6 +573,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             bfield.tf.wordWrap = false;
             bfield.tf.multiline = false;
             bfield.tf._width = bfield.tf.textWidth + 8 * TV.textScale;
+            // right to left, the bullet hangs as far in from the frame's right side
+            if (l.rtl) bfield._x += x + w - l.hang.x - bfield.tf.textWidth / TV.textScale - (fx + 2 + Math.round(l.hang.x));
             bfield.tvName = name;
             fields.push(bfield);
         }

@@ -186,7 +186,7 @@ const GoldenCase kCases[] = {
                                     Paragraph({Run("the book  ", plain), Run("Elements", Font("Arial", 18, 0, 0, -1, RGB(0, 0, 0)))})}));
        return deck.Build();
      }},
-    // Bullets (symbol, number, picture) with each paragraph's own spacing and bullet type.
+    // Bullets (symbol, number, picture) with each paragraph's own spacing, bullet type and direction.
     {"bullets",
      [](ShapeExport&) {
        DeckBuilder deck("/in/deck.ppt");
@@ -198,6 +198,7 @@ const GoldenCase kCases[] = {
        symbol.format.bullet.font.name = "Symbol";
        symbol.format.bullet.font.color = RGB(0, 128, 0);
        symbol.format.spaceBefore = 6;
+       symbol.format.textDirection = ppDirectionRightToLeft;  // said on it alone
        ParagraphData number = Paragraph({Run("number")});
        number.format.bullet.visible = msoTrue;
        number.format.bullet.type = ppBulletNumbered;

@@ -60,8 +60,14 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
         EXPECT_STREQ(child.name(), kDefaultSpacing);
         EXPECT_FALSE(child.next_sibling());
       } else if (std::strcmp(e.name(), kParagraph) == 0) {
+        // a right-to-left paragraph says so before its bullet
+        if (child && std::strcmp(child.name(), kTextDirection) == 0) {
+          EXPECT_STREQ(child.child_value(), word::kRightToLeft);
+          child = child.next_sibling();
+        }
         if (child) {
           EXPECT_STREQ(child.name(), kBullet);
+          EXPECT_FALSE(child.next_sibling()) << "unexpected " << child.next_sibling().name();
         }
       } else if (std::strcmp(e.name(), kAutoShape) == 0 && child) {
         // A blurred shadow the player draws, after the shape's own values.

@@ -262,6 +262,23 @@ TEST_F(OfficeTest, KnownValuesOfTheDecks) {
         EXPECT_EQ(testfiles::ReadAll(*media->linkSource).substr(4, 4), "ftyp") << "an MP4 movie";
     }
 
+    {
+        // each paragraph's own direction: the title and the last two points run right to left
+        auto rtl = backend.Load(deckFile("rtl.pptx"));
+        std::vector<std::pair<std::string, int>> directions;
+        for (const auto& s : rtl->slides.at(0)->shapes)
+            if (s->textFrame)
+                for (const auto& p : s->textFrame->paragraphs) {
+                    std::string text;
+                    for (const auto& r : p.runs) text += r.text;
+                    directions.emplace_back(text, p.format.textDirection);
+                }
+        EXPECT_EQ(directions, (std::vector<std::pair<std::string, int>>{{"Postulate?", ppDirectionRightToLeft},
+                                                                        {"Left to right", ppDirectionLeftToRight},
+                                                                        {"First point", ppDirectionRightToLeft},
+                                                                        {"A point one level down", ppDirectionRightToLeft}}));
+    }
+
     for (const char* file : {"backgrounds.pptx", "backgrounds.ppt"}) {
         SCOPED_TRACE(file);
         auto backgrounds = backend.Load(deckFile(file));

@@ -351,7 +351,7 @@ function rightmost(png, x0, y0, x1, y1) {
   return -1;
 }
 
-test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symbols centred on their line, hanging lines without a bullet', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symbols centred on their line, hanging lines without a bullet, right-to-left paragraphs', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(907, 720, 540, 'true', listsDir, false);
   try {
     const png = await steady(page, 'lists', [700, 500]);
@@ -382,6 +382,16 @@ test('justified lines of mixed sizes, numbers in their paragraph\'s weight, symb
     const starts = [[150, 167], [167, 183], [183, 200]].map(([y0, y1]) => leftmost(png, 36, y0, 360, y1));
     assert.ok(starts[0] >= 38 && starts[0] <= 44, `the first line starts at the indent: ${starts}`);
     assert.ok(starts.slice(1).every((x) => x >= 78 && x <= 84), `the other lines start at the margin: ${starts}`);
+    // Right-to-left paragraphs in a frame at (380, 150), 300 wide, margins 0 and 40: a bulleted
+    // right-aligned "xxxx" whose bullet hangs at the frame's right side and whose text ends 40 left
+    // of it; then a left-aligned "HH   " whose trailing spaces the office sets left of its letters.
+    const bulletEnd = rightmost(png, 376, 154, 700, 182);
+    const textEnd = rightmost(png, 376, 154, 660, 182);
+    assert.ok(bulletEnd >= 665 && bulletEnd <= 684, `the bullet hangs at the right side: ${bulletEnd}`);
+    assert.ok(textEnd >= 625 && textEnd <= 645, `the text ends at the right margin: ${textEnd}`);
+    assert.equal(ink(png, 376, 154, 560, 182).n, 0, 'nothing of the bulleted line stands at the left');
+    const lettersAt = leftmost(png, 376, 186, 700, 214);
+    assert.ok(lettersAt >= 395 && lettersAt <= 410, `the trailing spaces stand left of the letters: ${lettersAt}`);
   } finally {
     await page.close();
   }

@@ -47,6 +47,7 @@
 #include <com/sun/star/table/XMergeableCell.hpp>
 #include <com/sun/star/table/XTable.hpp>
 #include <com/sun/star/style/TabStop.hpp>
+#include <com/sun/star/text/WritingMode2.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCopy.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -270,6 +271,7 @@ void readParagraph(const Reference<uno::XInterface>& paraObj, WireNode& text) {
     Props p(paraObj);
     WireNode& para = text.add(WireNode("para"));
     para.set("adjust", static_cast<int>(p.value<sal_Int16>("ParaAdjust", 0)));
+    if (p.value<sal_Int16>("WritingMode", text::WritingMode2::LR_TB) == text::WritingMode2::RL_TB) para.set("rtl", true);
     para.set("leftMargin", static_cast<std::int64_t>(p.value<sal_Int32>("ParaLeftMargin", 0)));
     para.set("firstLineIndent", static_cast<std::int64_t>(p.value<sal_Int32>("ParaFirstLineIndent", 0)));
     para.set("topMargin", static_cast<std::int64_t>(p.value<sal_Int32>("ParaTopMargin", 0)));
