@@ -329,9 +329,9 @@ test('characters at their own widths, symbols in the run\'s own face, Cambria in
     const foot = width(bottom - 1);
     assert.ok(bottom - top > 30 && foot > 2 * middle, `serifs at its foot: ${foot} pixels against ${middle} at its middle`);
     // Calibri's and Cambria's stand-ins kerned as the office kerns them: "AV To Wa Ty LT Yo PA Vo We"
-    // at 24 points is 270.4 wide kerned in Calibri's (282.7 not), 273.8 in Cambria's (288.6 not),
-    // in boxes 277 and 280 wide at x 310: one line each, ending before the unkerned width would.
-    for (const [name, y0, y1, kerned] of [['Calibri', 10, 70, 270.4], ['Cambria', 70, 126, 273.8]]) {
+    // at 18 points is 202.8 wide kerned in Calibri's (212.0 not), 205.3 in Cambria's (216.5 not),
+    // in boxes 207 and 210 wide at x 310: one line each, ending before the unkerned width would.
+    for (const [name, y0, y1, kerned] of [['Calibri', 10, 60, 202.8], ['Cambria', 60, 115, 205.3]]) {
       const lines = inkRows(png, 300, y0, 712, y1);
       assert.equal(lines.length, 1, `${name}: one line, kerned: ${JSON.stringify(lines)}`);
       let end = 0;
