@@ -100,7 +100,7 @@ function tvLineSet(spacing, size) {
 }
 
 // The faces shipped with the player (fonts/ beside index.html), under the names Ruffle gives them:
-// metric-compatible stand-ins for the fonts presentations use (Tavelo Sans and Serif are Carlito
+// metric-compatible stand-ins for the fonts presentations use (the Tavelo faces are Carlito
 // and Caladea with a kern table the emulator reads). Without them (TV.fonts false) the
 // names go to the emulator as they are.
 function tvFamily(name) {
