@@ -19,7 +19,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libcurl4-openssl-dev libcpp-httplib-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   nodejs npm chromium xvfb xauth
-  python3 python3-yaswfp locales poppler-utils
+  python3 python3-yaswfp python3-fonttools locales poppler-utils
   sox libsox-fmt-all mpg123 ffmpeg
   libmpg123-dev libjpeg-dev libssl-dev libcrypt-dev imagemagick
   libreoffice-impress-nogui libreoffice-dev libreofficekit-dev python3-uno

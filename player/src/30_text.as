@@ -77,8 +77,8 @@ function tvNumberText(style, n) {
 function tvFaceMetrics(name) {
     if (!TV.fonts) return {ascent: 0.9, descent: 0.25};
     var face = tvFamily(name);
-    if (face == "Carlito") return {ascent: 0.75, descent: 0.25};
-    if (face == "Caladea") return {ascent: 0.9, descent: 0.25};
+    if (face == "Tavelo Sans") return {ascent: 0.75, descent: 0.25};
+    if (face == "Tavelo Serif") return {ascent: 0.9, descent: 0.25};
     if (face == "Liberation Mono") return {ascent: 0.833, descent: 0.3};
     if (face == "Liberation Serif") return {ascent: 0.891, descent: 0.216};
     if (face == "DejaVu Sans" || face == "DejaVu Serif") return {ascent: 0.928, descent: 0.236};
@@ -100,19 +100,20 @@ function tvLineSet(spacing, size) {
 }
 
 // The faces shipped with the player (fonts/ beside index.html), under the names Ruffle gives them:
-// metric-compatible stand-ins for the fonts presentations use. Without them (TV.fonts false) the
+// metric-compatible stand-ins for the fonts presentations use (the Tavelo faces are Carlito
+// and Caladea with a kern table the emulator reads). Without them (TV.fonts false) the
 // names go to the emulator as they are.
 function tvFamily(name) {
     var n = String(name).toLowerCase();
     // the shipped faces by their own names, as the builder gives the system's match of a font
     if (n == "dejavu sans") return "DejaVu Sans";
     if (n == "dejavu serif") return "DejaVu Serif";
-    if (n == "carlito") return "Carlito";
-    if (n == "caladea") return "Caladea";
+    if (n == "carlito") return "Tavelo Sans";
+    if (n == "caladea") return "Tavelo Serif";
     // Arial Narrow and its kin, as the office draws them
     if (n.indexOf("narrow") >= 0 && n.indexOf("serif") < 0 && n.indexOf("mono") < 0) return "Liberation Sans Narrow";
-    if (n.indexOf("calibri") >= 0) return "Carlito";
-    if (n.indexOf("cambria") >= 0) return "Caladea";
+    if (n.indexOf("calibri") >= 0) return "Tavelo Sans";
+    if (n.indexOf("cambria") >= 0) return "Tavelo Serif";
     if (n.indexOf("courier") >= 0 || n.indexOf("mono") >= 0 || n.indexOf("consolas") >= 0 || n.indexOf("console") >= 0 ||
         n == "_typewriter") return "Liberation Mono";
     if (n.indexOf("times") >= 0 || n.indexOf("georgia") >= 0 || n.indexOf("garamond") >= 0 || n.indexOf("palatino") >= 0 ||
@@ -138,7 +139,7 @@ function tvFace(f, name, bold, italic) {
     else if (f.bold) face += " Bold";
     else if (f.italic) face += slant;
     // the emulator knows a face by its full name, and Caladea's upright one says so
-    else if (face == "Caladea") face = "Caladea Regular";
+    else if (face == "Tavelo Serif") face = "Tavelo Serif Regular";
     f.font = face;
     return f;
 }

@@ -299,7 +299,7 @@ function inkRows(png, x0, y0, x1, y1) {
   return runs;
 }
 
-test('characters at their own widths, symbols in the run\'s own face, Cambria in its serif stand-in', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('characters at their own widths, symbols in the run\'s own face, Cambria in its serif stand-in, kerned faces', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(906, 720, 540, 'true', advancesDir, false);
   try {
     const png = await steady(page, 'advances', [700, 500]);
@@ -332,6 +332,16 @@ test('characters at their own widths, symbols in the run\'s own face, Cambria in
     const middle = width(Math.round((top + bottom) / 2));
     const foot = width(bottom - 1);
     assert.ok(bottom - top > 30 && foot > 2 * middle, `serifs at its foot: ${foot} pixels against ${middle} at its middle`);
+    // Calibri's and Cambria's stand-ins kerned as the office kerns them: "AV To Wa Ty LT Yo PA Vo We"
+    // at 18 points is 202.8 wide kerned in Calibri's (212.0 not), 205.3 in Cambria's (216.5 not),
+    // in boxes 207 and 210 wide at x 310: one line each, ending before the unkerned width would.
+    for (const [name, y0, y1, kerned] of [['Calibri', 10, 60, 202.8], ['Cambria', 60, 115, 205.3]]) {
+      const lines = inkRows(png, 300, y0, 712, y1);
+      assert.equal(lines.length, 1, `${name}: one line, kerned: ${JSON.stringify(lines)}`);
+      let end = 0;
+      for (let x = 300; x < 712; x++) if (ink(png, x, y0, x + 1, y1).n) end = x;
+      assert.ok(end - 310 <= kerned + 2, `${name}: the line ends where the kerned one does: ${end}`);
+    }
     const events = await page.evaluate(() => window.tavelo.events);
     assert.ok(!events.includes('fonts 1'), `no fallback faces asked for: ${events}`);
   } finally {
