@@ -1,19 +1,10 @@
 # Joins the player's ActionScript sources, in the order given, into one script.
-#   cmake -DOUTPUT=main.as -DSOURCES=a.as|b.as [-DREPLACE=from=to|...] -P JoinSources.cmake
-# REPLACE renames what the text names, e.g. the shipped faces when the build ships others.
+#   cmake -DOUTPUT=main.as -DSOURCES=a.as|b.as -P JoinSources.cmake
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
 set(text "")
 foreach(source IN LISTS SOURCES)
   file(READ "${source}" part)
   string(APPEND text "${part}\n")
-endforeach()
-string(REPLACE "|" ";" REPLACE "${REPLACE}")
-foreach(pair IN LISTS REPLACE)
-  string(FIND "${pair}" "=" at)
-  string(SUBSTRING "${pair}" 0 ${at} from)
-  math(EXPR at "${at} + 1")
-  string(SUBSTRING "${pair}" ${at} -1 to)
-  string(REPLACE "${from}" "${to}" text "${text}")
 endforeach()
 # Written only when changed, so that an unchanged script does not recompile the movie.
 if(EXISTS "${OUTPUT}")

@@ -464,14 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FontCase{"Georgia", "DejaVu Serif", "DejaVu Serif", true, "DejaVuSerif"},
                     FontCase{"Luxi Sans", "DejaVu Sans", "DejaVu Sans", true, "DejaVuSans"},
                     FontCase{"Arial", "Liberation Sans", "Liberation Sans", false, "LiberationSans-Regular"},
-                    FontCase{"Calibri", "Carlito", "Carlito", false, "Carlito-Regular"},
+                    FontCase{"Calibri", "Carlito", "Carlito", false, "TaveloSans-Regular"},
                     FontCase{"Arial Narrow", "Liberation Sans Narrow", "Liberation Sans Narrow", true,
                              "LiberationSansNarrow-Regular"},
                     // the system has a face the player does not ship: the player's own choice
                     FontCase{"Georgia", "Gelasio", "Georgia", false, "LiberationSerif-Regular"},
                     FontCase{"Tahoma", "", "Tahoma", false, "LiberationSans-Regular"},
                     FontCase{"Consolas", "", "Consolas", false, "LiberationMono-Regular"},
-                    FontCase{"Cambria Math", "", "Cambria Math", false, "Caladea-Regular"}));
+                    FontCase{"Cambria Math", "", "Cambria Math", false, "TaveloSerif-Regular"}));
 
 // slides.xml names the files of the faces the player draws a presentation's text with, for the
 // page to load only those: the runs' faces at their weights and slants, the faces of bullets and
@@ -492,20 +492,21 @@ TEST(SlidesXml, NamesTheFacesItsTextIsDrawnWith) {
   } cases[] = {
       {"runs", "<Object name='o'><Text><Paragraph><Content>" + run("Times New Roman", "True", "False") + run("Courier New", "-1", "1") +
                    run("Verdana", "False", "true") + "</Content></Paragraph></Text></Object>",
-       "Caladea-Regular LiberationMono-BoldItalic LiberationSans-Bold LiberationSans-Italic LiberationSans-Regular "
-       "LiberationSerif-Bold"},
+       "LiberationMono-BoldItalic LiberationSans-Bold LiberationSans-Italic "
+       "LiberationSans-Regular LiberationSerif-Bold TaveloSerif-Regular"},
       {"a number in its paragraph's first face",
        "<Object name='o'><Text><Paragraph><Content>" + run("Cambria", "True", "True") + run("Arial", "False", "False") + "</Content>" +
            bullet("ppBulletNumbered", "Courier New") + "</Paragraph></Text></Object>",
-       "Caladea-BoldItalic Caladea-Regular LiberationSans-Bold LiberationSans-Regular"},
+       "LiberationSans-Bold LiberationSans-Regular TaveloSerif-BoldItalic TaveloSerif-Regular"},
       {"a symbol in its own face, a symbol font's as a look-alike",
        "<Object name='o'><Text><Paragraph><Content>" + run("Calibri", "True", "False") + "</Content>" +
            bullet("ppBulletUnnumbered", "Courier New") + "</Paragraph><Paragraph><Content>" +
            run("Calibri", "True", "False") + "</Content>" + bullet("ppBulletUnnumbered", "Wingdings") +
            "</Paragraph></Text></Object>",
-       "Caladea-Regular Carlito-Bold LiberationMono-Regular LiberationSans-Bold LiberationSans-Regular"},
+       "LiberationMono-Regular LiberationSans-Bold LiberationSans-Regular TaveloSans-Bold "
+       "TaveloSerif-Regular"},
       {"a page number", "<PageNumber-temp><Font>Georgia</Font><Bold>1</Bold><Italic>0</Italic></PageNumber-temp>",
-       "Caladea-Regular LiberationSans-Bold LiberationSans-Regular LiberationSerif-Bold"},
+       "LiberationSans-Bold LiberationSans-Regular LiberationSerif-Bold TaveloSerif-Regular"},
   };
   for (const Case& c : cases) {
     WalkOptions options;

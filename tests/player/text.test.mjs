@@ -441,9 +441,9 @@ test('a presentation loads only the faces its text uses and draws as with all of
   // with a Georgia bold page number.
   const named = /<Slides\s[^>]*\sfaces="([^"]*)"/.exec(fs.readFileSync(path.join(facesDir, 'slides.xml'), 'latin1'));
   assert.ok(named, 'slides.xml names the faces');
-  assert.deepEqual(named[1].split(' ').sort(), ['Caladea-BoldItalic', 'Carlito-BoldItalic', 'Carlito-Regular', 'DejaVuSans',
-    'LiberationMono-Bold', 'LiberationSans-Bold', 'LiberationSans-Regular', 'LiberationSansNarrow-Regular',
-    'LiberationSerif-Bold', 'LiberationSerif-Italic']);
+  assert.deepEqual(named[1].split(' ').sort(), ['DejaVuSans', 'LiberationMono-Bold', 'LiberationSans-Bold',
+    'LiberationSans-Regular', 'LiberationSansNarrow-Regular', 'LiberationSerif-Bold', 'LiberationSerif-Italic',
+    'TaveloSans-BoldItalic', 'TaveloSans-Regular', 'TaveloSerif-BoldItalic']);
   // the same presentation as converted before it named them: the page loads every face
   const oldDir = path.join(work, 'faces-old');
   fs.cpSync(facesDir, oldDir, { recursive: true });
@@ -453,7 +453,7 @@ test('a presentation loads only the faces its text uses and draws as with all of
   const few = await playFaces(908, facesDir, 2);
   const all = await playFaces(909, oldDir, 2);
   assert.deepEqual([...few.asked].sort(), named[1].split(' ').sort(), 'the page asks for the named faces, each once');
-  assert.ok(all.asked.length >= 30 && all.asked.includes('Caladea-Regular'), `an older presentation gets them all: ${all.asked}`);
+  assert.ok(all.asked.length >= 30 && all.asked.includes('TaveloSerif-Regular'), `an older presentation gets them all: ${all.asked}`);
   for (const run of [few, all]) assert.ok(!run.events.includes('fonts 1'), `no start over: ${run.events}`);
   for (let n = 0; n < 2; n++) {
     const a = few.shots[n];
