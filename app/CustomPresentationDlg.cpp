@@ -444,6 +444,7 @@ bool CCustomPresentationDlg::SaveSlidesXml() {
   save.folder = m_strFolder;
   save.list.title = m_strPresTitle;
   save.list.slides = m_list.slides;
+  save.list.fallbackFaces = m_list.fallbackFaces;
   if (m_strTemplatePath != m_strFolder + tavelo::kInterfaceFileName) save.templatePath = m_strTemplatePath;
   const std::string error = SavePresentation(save, *m_files);
   if (!error.empty()) {

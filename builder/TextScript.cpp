@@ -175,11 +175,10 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
         } else if (Named(value, kBullet)) {
           bulletText = BulletObject(value);
           std::string type, character;
-          builder::ReadNamedValues(value, {{kBulletType, &type}, {kBulletCharacter, &character}});
-          bulleted = true;
-          bulletType = kDefaultBulletType;
           bulletFont = kDefaultBulletFont;
-          builder::ReadNamedValues(value, {{kBulletType, &bulletType}, {kBulletFont, &bulletFont}});
+          builder::ReadNamedValues(value, {{kBulletType, &type}, {kBulletCharacter, &character}, {kBulletFont, &bulletFont}});
+          bulleted = true;
+          bulletType = type.empty() ? kDefaultBulletType : type;
           int code = 0;
           if (type != word::kBulletNumbered && std::from_chars(character.data(), character.data() + character.size(), code).ec == std::errc() &&
               code >= 32 && code <= 0x10FFFF && !(code >= 0xF000 && code < 0xF100)) {

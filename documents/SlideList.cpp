@@ -34,9 +34,11 @@ std::string NotesWithCrLf(const std::string& notes) {
 
 std::string SlidesXmlHead() { return std::string(kSlidesXmlDeclaration) + "<Slides>\n"; }
 
-std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::string_view faces) {
-  return std::string(kSlidesXmlDeclaration) + "<Slides" + (fallbackFaces ? " fonts=\"fallback\"" : "") + " faces=\"" +
-         std::string(faces) + "\">\n";
+std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::optional<std::string_view> faces) {
+  std::string head = std::string(kSlidesXmlDeclaration) + "<Slides";
+  if (fallbackFaces) head += " fonts=\"fallback\"";
+  if (faces) head += " faces=\"" + std::string(*faces) + "\"";
+  return head + ">\n";
 }
 
 std::string PresentationTitleEntry(std::string_view title, TextForm form) {
@@ -54,7 +56,8 @@ std::string SlideEntryEnd(std::string_view duration, TextForm form) {
 }
 
 std::string SlideListText(const SlideList& list) {
-  std::string out = SlidesXmlHead();
+  // the page still loads the fallback faces the converter asked for; every face, whatever it named
+  std::string out = list.fallbackFaces ? SlidesXmlHeadWithFaces(true, std::nullopt) : SlidesXmlHead();
   out += PresentationTitleEntry(list.title, TextForm::Plain);
   for (const SlideRecord& r : list.slides) {
     out += SlideEntryBegin(r.title, TextForm::Plain);
@@ -84,7 +87,9 @@ SlideListStatus ParseSlideList(std::string_view bytes, const std::string& folder
   pugi::xml_document doc;
   if (!ParseXmlBytes(bytes, doc)) return SlideListStatus::NotParsed;
   SlideList read;
-  for (pugi::xml_node child : doc.document_element().children()) {
+  const pugi::xml_node root = doc.document_element();
+  read.fallbackFaces = std::string_view(root.attribute("fonts").value()) == "fallback";
+  for (pugi::xml_node child : root.children()) {
     if (child.type() != pugi::node_element) continue;
     if (std::strcmp(child.name(), "slide") == 0) {
       SlideRecord record;

@@ -2,6 +2,7 @@
 // and the editing dialog's reading rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ std::string NotesWithCrLf(const std::string& notes);
 struct SlideList {
   std::string title;  // the presentation title; empty when the file names none
   std::vector<SlideRecord> slides;
+  // Whether the converter said the player's page loads its fallback faces from the first slide on.
+  // The font files it named are not kept: slides from elsewhere may use other faces.
+  bool fallbackFaces = false;
 };
 
 // Pieces of the text, shared by both writers. The builder collects its text with these while it
@@ -41,8 +45,8 @@ struct SlideList {
 // TextForm::Plain; both come out escaped so that readers decode the original characters.
 std::string SlidesXmlHead();                                                  // declaration, "<Slides>\n"
 // The same naming the font files the player's text is drawn with (space-separated names of
-// fonts/NAME.ttf), with fonts="fallback" when it needs its fallback faces from its first slide on.
-std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::string_view faces);  // "<Slides fonts=.. faces=..>\n"
+// fonts/NAME.ttf; none: every face), with fonts="fallback" when it needs its fallback faces from its first slide on.
+std::string SlidesXmlHeadWithFaces(bool fallbackFaces, std::optional<std::string_view> faces);  // "<Slides fonts=.. faces=..>\n"
 std::string PresentationTitleEntry(std::string_view title, TextForm form);    // "<title>T</title>\n"
 std::string SlideEntryBegin(std::string_view title, TextForm form);           // "<slide>\n<title>t</title>\n"
 std::string SlideEntryNotes(std::string_view notes, TextForm form);           // "<notes>n</notes>\n"

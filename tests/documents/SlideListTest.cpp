@@ -157,6 +157,11 @@ TEST(SlideList, ReadingRules) {
       {"unescaped angle bracket does not parse", "<Slides><slide><title>a<b</title></slide></Slides>",
        SlideListStatus::NotParsed, [](const SlideList& l) { EXPECT_EQ(l.slides.size(), 1u); }},
       {"empty file", "", SlideListStatus::NotParsed, [](const SlideList& l) { EXPECT_EQ(l.title, "kept"); }},
+      {"the page's fallback faces as the converter asked for them",
+       "<Slides fonts=\"fallback\" faces=\"LiberationSans-Bold DejaVuSans\"><slide/></Slides>", SlideListStatus::Loaded,
+       [](const SlideList& l) { EXPECT_TRUE(l.fallbackFaces); }},
+      {"a presentation that needs none", "<Slides faces=\"LiberationSans-Bold\"><slide/></Slides>", SlideListStatus::Loaded,
+       [](const SlideList& l) { EXPECT_FALSE(l.fallbackFaces); }},
   };
   for (const SlideReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +171,20 @@ TEST(SlideList, ReadingRules) {
     EXPECT_EQ(ParseSlideList(c.text, "/f/", list), c.status);
     c.check(list);
   }
+}
+
+// The editing dialog writes the list back asking for the fallback faces the converter asked for
+// (without them the page starts over on the first slide that needs them), and for every face: a
+// slide taken from elsewhere may use faces the converter did not name.
+TEST(SlideList, TheDialogKeepsThePagesFallbackFaces) {
+  SlideList list = DialogList();
+  list.fallbackFaces = true;
+  const std::string text = SlideListText(list);
+  EXPECT_EQ(text.find("<Slides fonts=\"fallback\">\n"), kSlidesXmlDeclaration.size()) << text;
+  SlideList back;
+  ASSERT_EQ(ParseSlideList(text, "/p/", back), SlideListStatus::Loaded);
+  EXPECT_TRUE(back.fallbackFaces);
+  EXPECT_EQ(SlideListText(DialogList()), testfiles::Golden("dialog_slides.xml"));
 }
 
 TEST(SlideList, MissingFile) {
