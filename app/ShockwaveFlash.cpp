@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -28,6 +29,11 @@ std::string JavaScriptString(const std::string& text) {
 
 CShockwaveFlash::CShockwaveFlash(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxPanel(parent, id, wxDefaultPosition, size) {
+  // WebKitGTK's threaded compositor can stop handing frames over on a busy machine with software
+  // GL: the page froze on "Loading preview..." (or stopped ticking the movie) with nothing left to
+  // wake it. The preview is small, so it is painted without compositing. Read when the first web
+  // view starts WebKit; a value the user set is kept.
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   m_web = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_web, 1, wxEXPAND);
