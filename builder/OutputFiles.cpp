@@ -94,6 +94,14 @@ bool BuiltFile(std::string_view name) {
          Temporary(name);
 }
 
+// A movie the builder made of a picture of the Images folder: the picture's name and ".swf".
+bool PictureMovie(std::string_view name) {
+  const std::string lower = Lower(std::string(name));
+  for (const std::string_view tail : {".jpg.swf", ".jpeg.swf", ".png.swf"})
+    if (lower.size() > tail.size() && lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0) return true;
+  return false;
+}
+
 bool ExportedFile(std::string_view folder, std::string_view name) {
   const std::string lower = Lower(std::string(name));
   if (folder.empty()) return lower == "structure.xml" || lower == "log.txt";
@@ -121,6 +129,7 @@ std::vector<std::string> RemoveConversionFiles(const std::string& outputFolder, 
       std::error_code kind;
       if (it->is_directory(kind) && !it->is_symlink(kind)) continue;
       const bool ours = (*sub == '\0' && BuiltFile(name)) || (*sub != '\0' && Temporary(name)) ||
+                        (std::string_view(sub) == "Images/" && PictureMovie(name)) ||
                         (exported && ExportedFile(sub, name));
       std::error_code removeError;
       if (ours && !fs::remove(it->path(), removeError) && removeError) kept.push_back(it->path().string());

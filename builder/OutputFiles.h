@@ -21,8 +21,8 @@ uint64_t FileSize(const std::string& path);
 uint64_t OutputSize(const std::string& outputFolder);
 
 // Before a conversion writes into a folder that holds an earlier one: removes what conversions
-// write there and nothing else of the user's. Always the movies, script texts, slides.xml and the
-// temporary files of a killed run; with `exported` also what an export writes (structure.xml,
-// log.txt, the numbered pictures, sounds and movies, the office's temporary files), for a new
-// export follows. Answers the paths it could not remove.
+// write there and nothing else of the user's. Always the movies (the pictures' movies too), script
+// texts, slides.xml and the temporary files of a killed run; with `exported` also what an export
+// writes (structure.xml, log.txt, the numbered pictures, sounds and movies, the office's temporary
+// files), for a new export follows. Answers the paths it could not remove.
 std::vector<std::string> RemoveConversionFiles(const std::string& outputFolder, bool exported);

@@ -1,8 +1,12 @@
 #include "PresentationBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -19,6 +23,7 @@
 #include "swf/FlashControlTags.h"
 #include "swf/FlashMovie.h"
 #include "swf/builders/FontMatch.h"
+#include "swf/builders/PictureMovie.h"
 
 
 using builder::EscapeScriptText;
@@ -153,6 +158,7 @@ void CPresentationBuilder::BeginConversion(pugi::xml_node root) {
   g_nMasterNumber = 0;
   g_bSlideMasterOpen = 0;
   g_bTitleMasterOpen = 0;
+  m_pictureMovies.clear();
   m_bInMaster = 0;
   m_strBackgroundScript.clear();
   m_strSoundDuration = "0";
@@ -259,6 +265,51 @@ std::string CPresentationBuilder::Reference(pugi::xml_node node) const {
   if (m_strCommandLine.empty())
     throw builder::StructureError(std::string("element '") + node.name() + "' has no attribute");
   return builder::FirstChildText(node);
+}
+
+namespace {
+
+// The file name of a picture the export wrote into the Images folder, from its name in a script
+// ("Images\\imag1.png", its backslash doubled); "" for any other path, which gets no movie of its own.
+std::string ExportedPictureName(std::string_view scriptPath) {
+  constexpr std::string_view kFolder = "Images";
+  if (scriptPath.substr(0, kFolder.size()) != kFolder) return "";
+  std::string_view name = scriptPath.substr(kFolder.size());
+  if (name.substr(0, 2) == "\\\\")
+    name.remove_prefix(2);
+  else if (!name.empty() && (name[0] == '\\' || name[0] == '/'))
+    name.remove_prefix(1);
+  else
+    return "";
+  if (name.empty() || name[0] == '.') return "";
+  for (const char c : name)
+    if (c == '\\' || c == '/' || c == '\'' || static_cast<unsigned char>(c) < 0x20) return "";
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const std::string_view ext : {".jpg", ".jpeg", ".png"})
+    if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+      return std::string(name);
+  return "";
+}
+
+}  // namespace
+
+std::string CPresentationBuilder::PictureMovieReference(const std::string& scriptPath) {
+  if (const auto known = m_pictureMovies.find(scriptPath); known != m_pictureMovies.end()) return known->second;
+  std::string reference = scriptPath;
+  const std::string name = ExportedPictureName(scriptPath);
+  const std::string folder = g_strOutputFolder + "Images/";
+  std::error_code ec;
+  // Only a picture file itself is read: a link planted in its place is no picture of the export's.
+  if (!name.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + name, ec))) {
+    std::ifstream in(folder + name, std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string movie;
+    if (!in.bad() && MakePictureMovie(picture, movie).empty() && m_writeFile(folder + name + ".swf", movie).empty())
+      reference = scriptPath + ".swf";
+  }
+  m_pictureMovies.emplace(scriptPath, reference);
+  return reference;
 }
 
 void CPresentationBuilder::OnPageSetup(pugi::xml_node node) {

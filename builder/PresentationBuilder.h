@@ -105,6 +105,11 @@ class CPresentationBuilder {
   static bool IsTextNodeForWalk(pugi::xml_node node);
   // The name or file an Object, Image, Video, Flash or Sound element carries.
   std::string Reference(pugi::xml_node node) const;
+  // A picture of the Images folder as named in a script (backslashes doubled) -> the movie that
+  // draws it smoothed (its name + ".swf"), made once a conversion; the picture's own name when
+  // no movie can be made of it, which the player then loads as it is.
+  std::string PictureMovieReference(const std::string& scriptPath);
+  std::map<std::string, std::string, std::less<>> m_pictureMovies;
 
   // Movies.
   void StartMovieBody();

@@ -57,6 +57,7 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && std::string_view(child.name()) == kBackgroundStyle) {
       fill.Read(child);
+      if (fill.type == word::kFillPicture) fill.src = PictureMovieReference(fill.src);
       m_strScript += "background = {" + fill.Fields() + "};\n";
       continue;
     }
@@ -104,8 +105,8 @@ void CPresentationBuilder::OnMediaElement(pugi::xml_node node, const std::string
   const std::string w = ScriptNumber(width, "0"), h = ScriptNumber(height, "0");
   if (kind == kImage) {
     // Picture paths arrive with their backslashes doubled for scripts.
-    m_strScript += "_root.createImage('" + head + MendScriptText(reference) + "'," + x + "," + y + "," + w + "," + h +
-                   ");\n";
+    m_strScript += "_root.createImage('" + head + MendScriptText(PictureMovieReference(reference)) + "'," + x + "," +
+                   y + "," + w + "," + h + ");\n";
   } else {
     m_strScript += std::string(kind == kVideo ? "_root.createVideo('" : "_root.createFlash('") + head +
                    EscapeScriptText(reference) + "'," + w + "," + h + "," + x + "," + y + ");\n";

@@ -398,6 +398,50 @@ TEST(AutoShape, FillValuesLastThroughTheElementAndTheDashWordIsReadUnderBothName
   EXPECT_TRUE(Contains(s, "background,100,'','Solid',")) << "the default";
 }
 
+// A picture of the Images folder is loaded through a movie of its own, made once however often it
+// is shown; a path elsewhere, a link in a picture's place or a file that is no picture stays as named.
+TEST(Pictures, EachPictureOfTheImagesFolderIsShownThroughAMovieMadeOnce) {
+  // a PNG's signature and header: 4 x 3 pixels
+  const std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x04\x00\x00\x00\x03\x08\x06\x00\x00\x00",
+                        29);
+  std::map<std::string, int> writes;
+  WalkOptions options;
+  options.prepare = [&](const std::string& folder) {
+    std::filesystem::create_directories(folder + "Images");
+    for (const char* name : {"Images/a.png", "Images/b.JPG", "outside.png"}) std::ofstream(folder + name) << png;
+    std::ofstream(folder + "Images/text.png") << "not a picture";
+    std::filesystem::create_symlink(folder + "outside.png", folder + "Images/link.png");
+  };
+  options.writer = [&](const std::string& path, std::string_view bytes) {
+    ++writes[path.substr(path.rfind('/') + 1)];
+    return ReplaceFileContent(path, bytes);
+  };
+  const auto image = [](const char* src) {
+    return std::string("<Image src='") + src + "'><Name>p</Name><Width>8</Width><Height>6</Height></Image>";
+  };
+  const WalkResult r = WalkXml(
+      "<Slides><Slide><Name>s</Name>" + image("Images\\\\a.png") + image("Images\\\\a.png") +
+      "<AutoShape><BackgroundStyle><Type>FillPicture</Type><src>Images\\\\a.png</src></BackgroundStyle></AutoShape>" +
+      image("Images\\\\b.JPG") + image("Images\\\\missing.png") + image("Images\\\\..\\\\outside.png") +
+      image("outside.png") + image("Images\\\\link.png") + image("Images\\\\text.png") + "</Slide></Slides>",
+      options);
+  ASSERT_FALSE(r.error) << r.errorText;
+  const std::string s = ScriptOf(r, "Slide1.swf");
+  for (const char* shown : {"'Images\\\\a.png.swf',0,0,8,6", "src:'Images\\\\a.png.swf'", "'Images\\\\b.JPG.swf'",
+                            "'Images\\\\missing.png'", "'Images\\\\..\\\\outside.png'", "'outside.png'",
+                            "'Images\\\\link.png'", "'Images\\\\text.png'"})
+    EXPECT_TRUE(Contains(s, shown)) << shown << "\n" << s;
+  EXPECT_EQ(writes["a.png.swf"], 1);
+  EXPECT_EQ(writes["b.JPG.swf"], 1);
+  for (const char* none : {"missing.png.swf", "outside.png.swf", "link.png.swf", "text.png.swf"})
+    EXPECT_EQ(writes.count(none), 0u) << none;
+  const MovieFile movie = ReadMovie(r.folder + "Images/a.png.swf");
+  EXPECT_EQ(movie.version, 8);
+  EXPECT_EQ(movie.width, 4 * 20);
+  EXPECT_EQ(movie.height, 3 * 20);
+  EXPECT_EQ(movie.tags, (std::vector<int>{21, 2, 26, 1, 0}));
+}
+
 // Every movie's script and slides.xml against the reviewed texts in golden/<fixture>/.
 // TAVELO_UPDATE_GOLDEN=1 rewrites them.
 class GoldenScripts : public testing::TestWithParam<const char*> {};

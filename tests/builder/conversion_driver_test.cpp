@@ -625,8 +625,8 @@ TEST_F(Driver, ASecondConversionIntoTheSameFolderIsRefused) {
 }
 
 // Reconverting: what an earlier conversion wrote goes (more slides and masters than now, an export
-// that a killed run left, the office's temporary files), the user's own files stay, and only the
-// structure this export writes is read.
+// that a killed run left, the pictures' movies, the office's temporary files), the user's own files
+// stay, and only the structure this export writes is read.
 TEST_F(Driver, ReconversionRemovesWhatConversionsWroteAndKeepsTheUsersFiles) {
   control.fixture = "no-slidewidth";  // one slide, one master
   fs::create_directories(Out() / "Images");
@@ -635,9 +635,10 @@ TEST_F(Driver, ReconversionRemovesWhatConversionsWroteAndKeepsTheUsersFiles) {
                                           "Background2.swf", "Background3.swf", "TitleMaster2.swf", "movie3.txt",
                                           "Structure.xml", "log.txt", "Slide1.swf.$wf", ".tavelo-a1b2c3d4e5",
                                           "Images/lu2318x9k.tmp", "Images/imag7.jpg", "Images/master12.jpg",
-                                          "Sounds/sound4.mp3", "Sounds/.sound.mp3.Ab12Cd"};
+                                          "Images/imag7.jpg.swf", "Images/master13.PNG.swf", "Sounds/sound4.mp3",
+                                          "Sounds/.sound.mp3.Ab12Cd"};
   const std::vector<std::string> users = {"mine.txt", "Slide2-notes.swf", "Images/photo.jpg", "Images/lunch.tmp.bak",
-                                          "Sounds/theme.mp3", "notes/Slide2.swf"};
+                                          "Images/photo.swf", "Sounds/theme.mp3", "notes/Slide2.swf"};
   for (const auto& name : stale) WriteAll(Out() / name, "stale");
   for (const auto& name : users) {
     fs::create_directories((Out() / name).parent_path());

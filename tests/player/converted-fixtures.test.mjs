@@ -57,6 +57,12 @@ const PROBES = {
     [[150, 150, RED, 'red square centre'], [360, 30, NAVY, 'navy master bar'], [600, 450, LIGHT_GREY, 'grey background']],
     [[450, 350, BLUE, 'blue square centre'], [360, 30, NAVY, 'navy master bar'], [100, 450, LIGHT_GREY, 'grey background']],
   ],
+  // scaled pictures are drawn smoothed: where two cells of the checkerboard meet, grey
+  pictures: [
+    [[60, 60, WHITE, "the picture's white cell"], [100, 60, BLACK, "the picture's black cell"],
+      [80, 60, 0x808080, 'the border of two cells of the picture'], [320, 60, WHITE, "the fill's white cell"],
+      [360, 60, BLACK, "the fill's black cell"], [340, 60, 0x808080, 'the border of two cells of the picture fill']],
+  ],
   'picture-fill': [
     [[200, 200, MAGENTA, 'picture inside the oval'], [110, 110, WHITE, 'outside the oval, inside its box'],
       [200, 101, BLACK, "the oval's outline over its picture"], [500, 150, 0xFF80FF, 'picture at half transparency']],
