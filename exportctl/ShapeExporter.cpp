@@ -133,6 +133,7 @@ class ShapeExport {
 
   void Animation(pugi::xml_node object, office::Shape shape);
   void RenderedObject(pugi::xml_node object, office::Shape shape, bool withoutText = false);
+  bool TurnedText(office::Shape shape);
   bool DrawnAsPicture(office::Shape shape);
   std::optional<ShadowValues> BlurredShadow(office::Shape shape);
   bool GroupAsPicture(office::Shape group);
@@ -199,8 +200,14 @@ void ShapeExport::Run(pugi::xml_node parentElement, const ShapeCollection& shape
 
     if (Test([&] { return shape.AnimationSettings().Animate() != office::msoFalse; })) Animation(object, shape);
     drawnAsPicture_ = false;
+    const bool turnedText = TurnedText(shape);
     if (typeIs({office::msoEmbeddedOLEObject, office::msoDiagram})) {
       RenderedObject(object, shape);
+    } else if (turnedText) {
+      // Turned text the office draws with its shape: the emulator shows no turned text in the
+      // faces the player gives it (nor did the Flash player).
+      RenderedObject(object, shape);
+      drawnAsPicture_ = true;
     } else if (DrawnAsPicture(shape)) {
       // What the player cannot draw as the slide shows it, the office draws: its picture, like an
       // embedded object's, without the text, which stays text.
@@ -231,7 +238,12 @@ void ShapeExport::Run(pugi::xml_node parentElement, const ShapeCollection& shape
     }
     if (placeholderKind_ == "Image" || typeIs({office::msoPicture})) PictureStep(object, shape, i);
     if (typeIs({office::msoMedia})) MediaStep(object, shape, i);
-    if (wrapperMode_ || placeholderKind_ == "Text" || typeIs({office::msoTextBox})) TextStep(object, shape, i);
+    if (turnedText) {
+      // its text is in the picture
+      wrapperMode_ = false;
+    } else if (wrapperMode_ || placeholderKind_ == "Text" || typeIs({office::msoTextBox})) {
+      TextStep(object, shape, i);
+    }
     if (typeIs({office::msoLine}) && Test([&] { return shape.Line().Visible() != office::msoFalse; }))
       LineStep(object, shape, i);
   }
@@ -305,6 +317,16 @@ bool PlayerDrawsKind(int kind) {
   }
 }
 }  // namespace
+
+// A shape whose text stands turned on the slide: turned with the shape, or within it, and not turned
+// back upright.
+bool ShapeExport::TurnedText(office::Shape shape) {
+  float shapeTurn = 0, ownTurn = 0;
+  if (!Test([&] { return shape.HasTextFrame() != 0 && shape.TextFrame().HasText() != 0; })) return false;
+  if (!Step([&] { shapeTurn = shape.Rotation(); }) || !Step([&] { ownTurn = shape.TextFrame().Rotation(); }))
+    return false;
+  return std::abs(std::remainder(static_cast<double>(shapeTurn) + ownTurn, 360.0)) > 0.01;
+}
 
 // Freeforms, kinds the player has no exact outline for, connectors other than straight ones, and
 // shapes that cast a shadow.
@@ -715,6 +737,15 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   Step([&] { mr = frame.MarginRight(); });
   Step([&] { mt = frame.MarginTop(); });
   Step([&] { mb = frame.MarginBottom(); });
+  // Text turned a quarter inside its shape is laid out across the shape, about the same centre.
+  float ownTurn = 0;
+  Step([&] { ownTurn = frame.Rotation(); });
+  if (std::abs(std::remainder(ownTurn, 180.0f)) > 45.0f) {
+    const double centreX = static_cast<double>(left) + width / 2.0, centreY = static_cast<double>(top) + height / 2.0;
+    std::swap(width, height);
+    left = static_cast<float>(centreX - width / 2.0);
+    top = static_cast<float>(centreY - height / 2.0);
+  }
   Step([&] { boundWidth = text.BoundWidth(); });
   Step([&] { boundHeight = text.BoundHeight(); });
   int alignment1 = 0;

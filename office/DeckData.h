@@ -153,6 +153,9 @@ struct TextFrameData {
   int horizontalAnchor = msoAnchorNone;
   int verticalAnchor = msoAnchorTop;
   int wordWrap = msoTrue;
+  // The text's own turn inside its shape, clockwise degrees; a quarter turn lays the lines out
+  // along the shape's height (vertical text).
+  float rotation = 0;
   RulerData ruler;
   std::vector<ParagraphData> paragraphs;  // at least one
   // The text's bounds as the program lays it out; unset, the model estimates them from the text.

@@ -388,6 +388,8 @@ class TextFrame {
   int VerticalAnchor() const;
   int WordWrap() const;
   int HasText() const;
+  // Beyond the program's model: the text's turn inside the shape, clockwise degrees from 0 to 360.
+  float Rotation() const;
   office::TextRange TextRange() const;
   office::Ruler Ruler() const;
 };

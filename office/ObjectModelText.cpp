@@ -86,6 +86,10 @@ int TextFrame::WordWrap() const {
   Enter(h_, "TextFrame.WordWrap");
   return FrameOf(h_, "TextFrame.WordWrap").wordWrap;
 }
+float TextFrame::Rotation() const {
+  Enter(h_, "TextFrame.Rotation");
+  return FrameOf(h_, "TextFrame.Rotation").rotation;
+}
 int TextFrame::HasText() const {
   Enter(h_, "TextFrame.HasText");
   return detail::FlatOf(FrameOf(h_, "TextFrame.HasText"))->Length() > 0 ? msoTrue : msoFalse;

@@ -1145,7 +1145,15 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
         }
         if (const WireNode* t = n.first("text"); t && t->flag("shrinkOnOverflow"))
             shrinkToFit(*s->textFrame, t->integer("fontScale", 100));
-        estimateBounds(*s->textFrame, s->width - 2 * textInset(geometry, *s), ctx.charWidth);
+        // The text's own turn: the office's (counter-clockwise) text angles, and a frame written
+        // from top to bottom a quarter clockwise.
+        const double ownTurn = n.number("textRotateAngle") + n.number("textPreRotateAngle");
+        float turn = RotationFrom(std::llround(ownTurn * 100));
+        if (const WireNode* t = n.first("text"); t && t->flag("vertical")) turn = std::fmod(turn + 90.0f, 360.0f);
+        s->textFrame->rotation = turn;
+        // turned a quarter, the lines run along the shape's height
+        const bool across = std::abs(std::remainder(turn, 180.0f)) > 45.0f;
+        estimateBounds(*s->textFrame, (across ? s->height : s->width) - 2 * textInset(geometry, *s), ctx.charWidth);
     }
     if (s->type == msoMedia) mapMedia(n, *s);
     if (s->type == msoPicture) s->picture.format = PictureFormat(n.text("graphicMimeType"));

@@ -17,8 +17,9 @@ const work = path.join(env.TAVELO_TEST_TMP || '/tmp', env.TAVELO_DECKS_WORK || '
 const SSIM_GOAL = 0.9;
 
 // Decks of our own whose slides must show given colours where their README puts them, per slide:
-// [x, y, colour, what] (that pixel, in slide points) or { ink: [x0, y0, x1, y1], on: colour, what }
-// (something drawn in that box over that colour).
+// [x, y, colour, what] (that pixel, in slide points), { ink: [x0, y0, x1, y1], on: colour, what }
+// (something drawn in that box over that colour) or { blank: [x0, y0, x1, y1], on: colour, what }
+// (nothing but that colour there).
 const FILLS = [
   [60, 80, 0xFFE699, "the title's own fill"], [150, 210, 0x92D050, "the text box's fill"],
   [500, 185, 0x4472C4, 'blue rectangle'], [631, 235, 0x000000, "the blue rectangle's sharp shadow"],
@@ -33,12 +34,22 @@ const MIXED = [
   { ink: [80, 136, 110, 142], on: 0xFFFFFF, what: 'the second small line' },
   { ink: [80, 153, 110, 159], on: 0xFFFFFF, what: 'the next paragraph' },
 ];
+// Turned text as the office turns it: the label upwards in a tall narrow band, the box's text down
+// its height; nothing where either would lie unturned.
+const ROTATED = [
+  { ink: [75, 235, 102, 385], on: 0xFFFFFF, what: 'the label turned upwards' },
+  { blank: [110, 250, 260, 290], on: 0xFFFFFF, what: 'where the label would lie unturned' },
+  { blank: [75, 150, 102, 220], on: 0xFFFFFF, what: "the label's frame beyond its end" },
+  { ink: [580, 140, 620, 290], on: 0xDDEEFF, what: "the box's text down its height" },
+  { blank: [570, 320, 620, 400], on: 0xDDEEFF, what: "the box below its text's end" },
+  { blank: [630, 125, 715, 175], on: 0xFFFFFF, what: "right of the box, where its text would run unturned" },
+];
 // a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
 const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
 // the binary format keeps the orange rectangle's shadow sharp: dark into its corner, where a blurred one fades
 const PROBES = {
   'fills.pptx': [[...FILLS, ...SOFT]], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
-  'mixed.pptx': [MIXED], 'movie.pptx': [MOVIE],
+  'mixed.pptx': [MIXED], 'movie.pptx': [MOVIE], 'rotated.pptx': [ROTATED],
 };
 // Files the converted presentation must hold: the movie itself and its page.
 const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };
@@ -48,6 +59,10 @@ function probeFault(png, probe) {
     const [x, y, colour, what] = probe;
     const p = png.pixel(x, y);
     return near(p, rgb(colour), 40) ? undefined : `${what} at ${x},${y} is ${p.slice(0, 3)}, expected ${rgb(colour)}`;
+  }
+  if (probe.blank) {
+    const stray = inkIn(png, ...probe.blank, rgb(probe.on));
+    return stray === 0 ? undefined : `${probe.what}: ${stray} pixels drawn in ${probe.blank}`;
   }
   const ink = inkIn(png, ...probe.ink, rgb(probe.on));
   return ink >= 20 ? undefined : `${probe.what}: only ${ink} pixels drawn in ${probe.ink}`;

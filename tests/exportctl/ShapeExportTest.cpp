@@ -495,6 +495,38 @@ TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
   }
 }
 
+// Text that stands turned on the slide comes as the office's picture of its shape, text and all
+// (the emulator shows no turned text in the player's faces); text turned back upright, or written
+// down a shape turned a quarter back, stays text, laid out across the shape when turned within it.
+TEST_F(ShapeExport, TurnedTextComesAsTheOfficesPicture) {
+  struct Case {
+    const char* what;
+    float shapeTurn, ownTurn;
+    std::vector<std::string> text;  // the Text's PosX, PosY, Width, Height; none for a picture
+  } cases[] = {
+      {"upright", 0, 0, {"107", "104", "286", "40"}},
+      {"turned back upright inside its turned shape", 180, 180, {"107", "104", "286", "40"}},
+      {"written down a shape turned a quarter back", 270, 90, {"197", "14", "106", "40"}},
+      {"turned with its shape", 90, 0, {}},
+      {"an axis label turned to read upwards", 270, 0, {}},
+      {"written down the shape's height", 0, 90, {}},
+  };
+  for (const Case& c : cases) {
+    ShapeData text = TextWith("Turned", {Paragraph({tavelo::office::memory::Run("turned", FontData{})})});
+    text.rotation = c.shapeTurn;
+    text.textFrame->rotation = c.ownTurn;
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), text);
+    pugi::xml_document doc;
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(Export(deck.Build()), doc)) << c.what;
+    std::vector<std::string> values;
+    for (const char* name : {"PosX", "PosY", "Width", "Height"})
+      if (pugi::xml_node v = doc.select_node("//Slide//Text").node().child(name)) values.push_back(v.text().get());
+    EXPECT_EQ(values, c.text) << c.what;
+    EXPECT_EQ(static_cast<bool>(doc.select_node("//Slide//Image")), c.text.empty()) << c.what;
+  }
+}
+
 // An export that runs past its time limit is abandoned at once, whatever it is doing, and says
 // why; no structure.xml stands for it. The next export has its own time.
 TEST_F(ShapeExport, AnExportPastItsTimeLimitIsAbandonedAtOnceAndSaysWhy) {

@@ -279,6 +279,23 @@ TEST_F(OfficeTest, KnownValuesOfTheDecks) {
                                                                         {"A point one level down", ppDirectionRightToLeft}}));
     }
 
+    {
+        // a label turned with its shape; a box's text written down its height, laid out along it
+        auto rotated = backend.Load(deckFile("rotated.pptx"));
+        const auto& shapes = rotated->slides.at(0)->shapes;
+        ASSERT_EQ(shapes.size(), 2u);
+        ASSERT_TRUE(shapes[0]->textFrame && shapes[1]->textFrame);
+        EXPECT_NEAR(shapes[0]->rotation, 270.0f, 0.01f);
+        EXPECT_NEAR(shapes[0]->textFrame->rotation, 0.0f, 0.01f);
+        EXPECT_NEAR(shapes[0]->width, 255.1f, 0.5f) << "the label's unturned frame";
+        EXPECT_NEAR(shapes[1]->rotation, 0.0f, 0.01f);
+        EXPECT_NEAR(shapes[1]->textFrame->rotation, 90.0f, 0.01f);
+        // one line of eight H at 28 points, longer than the box is wide
+        ASSERT_TRUE(shapes[1]->textFrame->boundWidth && shapes[1]->textFrame->boundHeight);
+        EXPECT_GT(*shapes[1]->textFrame->boundWidth, 120.0f);
+        EXPECT_LT(*shapes[1]->textFrame->boundHeight, 40.0f);
+    }
+
     for (const char* file : {"backgrounds.pptx", "backgrounds.ppt"}) {
         SCOPED_TRACE(file);
         auto backgrounds = backend.Load(deckFile(file));

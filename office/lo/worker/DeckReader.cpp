@@ -47,6 +47,7 @@
 #include <com/sun/star/table/XMergeableCell.hpp>
 #include <com/sun/star/table/XTable.hpp>
 #include <com/sun/star/style/TabStop.hpp>
+#include <com/sun/star/text/WritingMode.hpp>
 #include <com/sun/star/text/WritingMode2.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCopy.hpp>
@@ -340,6 +341,9 @@ void readText(const Reference<uno::XInterface>& shape, const Props& p, WireNode&
     p.get("TextHorizontalAdjust", ha);
     t.set("horizontalAdjust", static_cast<int>(ha));
     t.set("wordWrap", static_cast<bool>(p.value<sal_Bool>("TextWordWrap", true)));
+    // A frame written from top to bottom: the office turns Latin text a quarter clockwise.
+    text::WritingMode mode = text::WritingMode_LR_TB;
+    if (p.get("TextWritingMode", mode) && mode == text::WritingMode_TB_RL) t.set("vertical", true);
     t.set("autoGrowHeight", static_cast<bool>(p.value<sal_Bool>("TextAutoGrowHeight", false)));
     // A frame that shrinks its text when it overflows, with the scale of its fonts in percent as the
     // office lays it out.
@@ -544,6 +548,13 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
             }
             n.set("adjustments", joined(values));
         }
+        // The text's own turn inside the shape, counter-clockwise degrees as the shape's: a vertical
+        // text of the XML format comes as a turn before the frame is laid out, which swaps its sides.
+        double turn = 0, preTurn = 0;
+        findValue(geometry, "TextRotateAngle") >>= turn;
+        findValue(geometry, "TextPreRotateAngle") >>= preTurn;
+        if (turn != 0) n.set("textRotateAngle", turn);
+        if (preTurn != 0) n.set("textPreRotateAngle", preTurn);
     }
     drawing::PointSequenceSequence poly;
     if ((type == "com.sun.star.drawing.LineShape" || type == "com.sun.star.drawing.ConnectorShape") &&
