@@ -598,6 +598,39 @@ TEST_F(OfficeTest, ShapesAlikeAtTheSamePlaceAreDrawnOnce) {
     }
 }
 
+// A fill's name is no part of its look: an ellipse filled with the same gradient under another name
+// is a copy of the first drawing, byte for byte what the office draws for it on its own; other
+// colours are drawn.
+TEST_F(OfficeTest, ShapesAlikeButForTheirFillsNameAreDrawnOnce) {
+    fs::path out = testfiles::FreshFolder("office_lo", "alike-names");
+    const std::string file = (fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/alike-names.odp").string();
+    const auto draw = [&](LibreOfficeBackend& backend, std::size_t slide, const char* name) {
+        auto deck = backend.Load(file);
+        EXPECT_EQ(deck->slides.size(), 3u);
+        // the slide's ellipse (the office adds its layout's empty placeholders)
+        const ShapeList& shapes = deck->slides.at(slide)->shapes;
+        const auto ellipse = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) {
+            return s->type == msoAutoShape && s->autoShapeType == msoShapeOval;
+        });
+        if (ellipse == shapes.end()) {
+            ADD_FAILURE() << "no ellipse on slide " << slide + 1;
+            return std::make_pair(-1, -1);
+        }
+        return DrawAlone(backend, **ellipse, out / (std::string(name) + ".png"), ImageType::Png);
+    };
+    const auto picture = [&](const std::string& name) { return testfiles::ReadAll(out / (name + ".png")); };
+    {
+        LibreOfficeBackend backend(options());
+        EXPECT_EQ(draw(backend, 0, "sky"), std::make_pair(1, 0));
+        EXPECT_EQ(draw(backend, 1, "dawn"), std::make_pair(1, 1));
+        EXPECT_EQ(draw(backend, 2, "ember"), std::make_pair(2, 1));
+        EXPECT_TRUE(picture("ember") != picture("sky"));
+    }
+    LibreOfficeBackend fresh(options());
+    EXPECT_EQ(draw(fresh, 1, "dawn-drawn"), std::make_pair(1, 0));
+    EXPECT_TRUE(picture("dawn-drawn") == picture("dawn"));
+}
+
 // Pictures and sounds written where the disk is full: a failure, and no partial file left.
 TEST_F(OfficeTest, AFullDiskFailsAnExportAndLeavesNothing) {
     testfiles::SmallTmpfs small("office_lo_full", 8);

@@ -54,12 +54,18 @@ bool DrawnFromProperties(const OUString& kind) {
 // Properties that do not change how the shape is drawn: its name, its place in the page's orders,
 // its animation, what a click on it does, and what the office keeps only to write the file back.
 // Each is either handed out anew on every read or differs between copies of one drawing.
+// The names of a fill's or line's gradient, hatch, picture, dash and arrowheads label values read
+// beside them; the office looks each up in its translations, and with the link sign an editing
+// view shows (a picture made on every read) they took longer to read than most shapes take to draw.
 bool NotDrawn(const OUString& name) {
     static const char* const kNames[] = {
         "Name", "UINameSingular", "UINamePlural", "LinkDisplayName", "ZOrder", "NavigationOrder",
         "PresentationOrder", "Effect", "Speed", "ImageMap", "UserDefinedAttributes", "ParaUserDefinedAttributes",
-        "TextUserDefinedAttributes",
-        "InteropGrabBag", "Description", "Title",
+        "TextUserDefinedAttributes", "TextEffect", "DimColor", "DimHide", "DimPrevious", "Sound", "SoundOn",
+        "PlayFull", "OnClick", "Bookmark", "Verb",
+        "InteropGrabBag", "Description", "Title", "LinkDisplayBitmap",
+        "FillBitmapName", "FillGradientName", "FillHatchName", "FillTransparenceGradientName", "LineDashName",
+        "LineStartName", "LineEndName",
         // the picture's file as a stream, and the picture again under an old name, as a fill, as a
         // metafile and as a bitmap: the picture itself is compared by its pixels
         "GraphicStream", "MetaFile", "Bitmap", "GraphicURL", "GraphicObjectFillBitmap",
