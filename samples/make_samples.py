@@ -122,15 +122,16 @@ def with_office(profile, work):
                 office.kill()
 
 
-def make_pptx(target, build):
+def make_pptx(target, build, filter_name="Impress Office Open XML"):
     """Makes the presentation `target` with a private headless office: build(ctx, doc, scratch) fills a
-    new deck, scratch being a folder for the pictures it makes."""
+    new deck, scratch being a folder for the pictures it makes; saved as .pptx unless another filter
+    is named."""
     scratch = tempfile.mkdtemp(prefix="tavelo-deck-")
 
     def work(ctx, desktop):
         doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
         build(ctx, doc, scratch)
-        doc.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", "Impress Office Open XML"),))
+        doc.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", filter_name),))
         doc.close(True)
 
     try:

@@ -88,7 +88,8 @@ std::string MakePictureMovie(std::string_view picture, std::string& movie) {
   const int32_t w = static_cast<int32_t>(size.width) * kTwips, h = static_cast<int32_t>(size.height) * kTwips;
 
   std::ostringstream tags;
-  // The picture's bytes as they are: a player of version 8 reads a PNG here as well as a JPEG.
+  // The picture's bytes as they are: a player of version 8 reads a PNG here as well as a JPEG. The
+  // library's DefineBitsJPEG2 tag wraps its data in the markers of a stored JPEG, which a PNG must not get.
   std::ostringstream bitmap;
   swfio::PutU16(bitmap, 1);
   swfio::PutBytes(bitmap, picture.data(), picture.size());
