@@ -61,3 +61,27 @@ double FontAdvances::Em(const std::string& family, bool bold, bool italic, char3
   f->ems.emplace(c, em);
   return em;
 }
+
+std::vector<long> FontAdvances::Units(const std::string& family, bool bold, bool italic, std::u32string_view text,
+                                      int& unitsPerEm) {
+  unitsPerEm = 0;
+  Face* f = Open(family, bold, italic);
+  if (!f->face) return {};
+  std::vector<FT_UInt> glyphs;
+  std::vector<long> units;
+  for (char32_t c : text) {
+    const FT_UInt glyph = FT_Get_Char_Index(f->face, c);
+    if (glyph == 0 || FT_Load_Glyph(f->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+      return {};
+    glyphs.push_back(glyph);
+    units.push_back(f->face->glyph->advance.x);
+  }
+  if (FT_HAS_KERNING(f->face)) {
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+      FT_Vector kern{};
+      if (FT_Get_Kerning(f->face, glyphs[i], glyphs[i + 1], FT_KERNING_UNSCALED, &kern) == 0) units[i] += kern.x;
+    }
+  }
+  unitsPerEm = f->face->units_per_EM;
+  return units;
+}
