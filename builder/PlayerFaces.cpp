@@ -1,6 +1,7 @@
 #include "PlayerFaces.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace builder {
@@ -62,6 +63,34 @@ std::string_view PlayerFallbackFile(unsigned long c) {
   // (some signs up to U+2E80 the shipped faces draw themselves: their runs may ask for DejaVu in vain)
   if (c < 0x2E80 || (c >= 0xFB00 && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00)) return "DejaVuSans";
   return "DroidSansFallbackFull";
+}
+
+namespace {
+
+// The width of advances in units at an em of `em` pixels, each a whole pixel, in ems of `em`.
+double WholePixels(const std::vector<long>& units, int unitsPerEm, double em) {
+  double pixels = 0;
+  for (long u : units) pixels += std::round(static_cast<double>(u) * em / unitsPerEm);
+  return pixels / em;
+}
+
+bool Measurable(const std::vector<long>& units, int unitsPerEm, double points) {
+  return !units.empty() && unitsPerEm > 0 && points > 0 && points < 4000;
+}
+
+}  // namespace
+
+double OfficeRunWidth(const std::vector<long>& units, int unitsPerEm, double points) {
+  if (!Measurable(units, unitsPerEm, points)) return 0;
+  const double height = std::round(points * 2540 / 72);  // hundredths of a millimetre
+  const double em = std::round(height * 600 / 2540);     // pixels of the 600-dpi device
+  return em > 0 ? WholePixels(units, unitsPerEm, em) * em * 72 / 600 : 0;
+}
+
+double PlayerRunWidth(const std::vector<long>& units, int unitsPerEm, double points) {
+  if (!Measurable(units, unitsPerEm, points)) return 0;
+  const double em = std::round(points * 16);
+  return em > 0 ? WholePixels(units, unitsPerEm, em) * em / 16 : 0;
 }
 
 bool PlayerFlag(std::string_view value) {

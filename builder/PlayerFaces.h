@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace builder {
 
@@ -17,6 +18,15 @@ std::string_view PlayerBulletFont(std::string_view font);
 // The fallback face's file the player draws character c with, whatever the run's face; empty when
 // the run's own face draws it.
 std::string_view PlayerFallbackFile(unsigned long c);
+
+// How wide the office sets a run whose advances (kerning included) are `units` in a face of
+// `unitsPerEm` at `points`, in points: it lays slides out on a 600-dpi device, the font's height
+// rounded to hundredths of a millimetre and then to whole pixels, each advance to whole pixels.
+double OfficeRunWidth(const std::vector<long>& units, int unitsPerEm, double points);
+
+// How wide the player sets the same run: 16 times larger, the size and each advance in whole
+// pixels of that scale.
+double PlayerRunWidth(const std::vector<long>& units, int unitsPerEm, double points);
 
 // The player's reading of a true flag: "true" in any case, "1" or "-1".
 bool PlayerFlag(std::string_view value);

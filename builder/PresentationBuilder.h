@@ -15,6 +15,7 @@
 
 #include "BuilderPort.h"
 #include "StructureWalk.h"
+#include "swf/builders/FontAdvances.h"
 
 class CPresentationBuilder {
  public:
@@ -145,6 +146,12 @@ class CPresentationBuilder {
   // page to load only those.
   std::set<std::string, std::less<>> m_faceFiles;
   void NoteFace(std::string_view playerFont, bool bold, bool italic);
+  // Adds the widths of a run in a shipped face as the office and the player set it (in points) to
+  // office and player; false, adding nothing, when the run is in another face or has characters a
+  // fallback face draws.
+  FontAdvances m_advances;
+  bool RunWidths(const std::string& font, bool bold, bool italic, const std::string& size, std::string_view content,
+                 double& office, double& player);
   builder::WalkResult m_result;
   bool m_movieCompiled = true;  // every script compiled into the movie being built compiled
   int m_depth = 0;

@@ -2,6 +2,8 @@
 // left tab stops, and the _root.createText call that draws it.
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 
@@ -64,6 +66,17 @@ std::string BulletObject(pugi::xml_node bullet) {
          "'}";
 }
 
+// The paragraph's ",pWiden:N": how many times as wide as the player's its lines are where the
+// office sets them; "" for as wide.
+std::string WidenText(double office, double player) {
+  if (!(office > 0 && player > 0)) return "";
+  const double ratio = office / player;
+  if (!(std::fabs(ratio - 1) >= 0.00001 && std::fabs(ratio - 1) < 0.1)) return "";
+  char out[32];
+  std::snprintf(out, sizeof out, ",pWiden:%.5f", ratio);
+  return out;
+}
+
 }  // namespace
 
 // The player draws a character in the run's own face below Armenian, in the Latin additions and
@@ -82,6 +95,42 @@ void CPresentationBuilder::NoteFaceNeeds(std::string_view face, std::string_view
       m_faceFiles.emplace(file);
     }
   }
+}
+
+bool CPresentationBuilder::RunWidths(const std::string& font, bool bold, bool italic, const std::string& size,
+                                     std::string_view content, double& office, double& player) {
+  bool shipped = false;
+  for (std::string_view face : kPlayerFaces) shipped = shipped || face == font;
+  const std::string number = ScriptNumber(size, "");
+  if (!shipped || number.empty()) return false;
+  double points = 0;
+  std::from_chars(number.data(), number.data() + number.size(), points);
+  // the run's characters: the export's escapes undone, breaks and tabs left out (they draw nothing)
+  std::string bytes;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    char c = content[i];
+    if (c == '\\' && i + 1 < content.size()) {
+      c = content[++i];
+      if (c == 'n' || c == 't') continue;
+    }
+    if (c != '\n' && c != '\r' && c != '\t') bytes += c;
+  }
+  const std::string text = tavelo::MixedCp1252ToUtf8(bytes);
+  std::u32string chars;
+  for (std::size_t at = 0; at < text.size();) {
+    const long c = tavelo::DecodeUtf8(text, at);
+    // a character another face draws takes that face's widths: the run is not measured
+    if (c <= 0 || !builder::PlayerFallbackFile(static_cast<unsigned long>(c)).empty()) return false;
+    chars += static_cast<char32_t>(c);
+  }
+  int unitsPerEm = 0;
+  const std::vector<long> units = m_advances.Units(font, bold, italic, chars, unitsPerEm);
+  const double o = builder::OfficeRunWidth(units, unitsPerEm, points);
+  const double p = builder::PlayerRunWidth(units, unitsPerEm, points);
+  if (!(o > 0 && p > 0)) return false;
+  office += o;
+  player += p;
+  return true;
 }
 
 void CPresentationBuilder::NoteFace(std::string_view playerFont, bool bold, bool italic) {
@@ -143,6 +192,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
       // what the player sets the bullet in: a number in its paragraph's first face, a symbol in its own
       std::string bulletType, bulletFont, firstFont;
       bool bulleted = false, firstBold = false, firstItalic = false, anyWord = false;
+      // the widths of the runs the office and the player both set in a shipped face
+      double officeWidth = 0, playerWidth = 0;
       // A Paragraph without a Content gets an empty word array of its own.
       std::string wordsText = "wordsArray = new Array();\n";
       for (pugi::xml_node value = child.first_child(); value; value = value.next_sibling()) {
@@ -155,10 +206,11 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
           continue;
         if (Named(value, kContent)) {
           wordsText = "wordsArray = new Array();\n";
+          officeWidth = playerWidth = 0;
           for (pugi::xml_node word = value.first_child(); word; word = word.next_sibling()) {
             if (!Named(word, kWord)) continue;
-            std::string font = "Arial", bold = "0", italic = "0", content;
-            builder::ReadNamedValues(word, {{kFont, &font}, {kBold, &bold}, {kItalic, &italic}, {kContentWord, &content}});
+            std::string font = "Arial", size = "12", bold = "0", italic = "0", content;
+            builder::ReadNamedValues(word, {{kFont, &font}, {kSize, &size}, {kBold, &bold}, {kItalic, &italic}, {kContentWord, &content}});
             NoteFaceNeeds(PlayerFontName(font), content);
             NoteFace(PlayerFontName(font), builder::PlayerFlag(bold), builder::PlayerFlag(italic));
             if (!anyWord) {
@@ -167,6 +219,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
               firstBold = builder::PlayerFlag(bold);
               firstItalic = builder::PlayerFlag(italic);
             }
+            RunWidths(PlayerFontName(font), builder::PlayerFlag(bold), builder::PlayerFlag(italic), size, content,
+                      officeWidth, playerWidth);
             wordsText += WordStatement(word, [this](const std::string& font) -> const std::string& {
               return PlayerFontName(font);
             });
@@ -199,7 +253,7 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
                      "',pAlignment:'" + EscapeScriptText(alignment) + "',pSpaceBefore:'" +
                      EscapeScriptText(spaceBefore) + "',pSpaceWithin:'" + EscapeScriptText(paragraphSpaceWithin) +
                      "',pSpaceAfter:'" + EscapeScriptText(spaceAfter) + "',words:wordsArray,pBullet:" + bulletText +
-                     (direction == word::kRightToLeft ? ",pRtl:true" : "") + "};\n";
+                     (direction == word::kRightToLeft ? ",pRtl:true" : "") + WidenText(officeWidth, playerWidth) + "};\n";
       paragraphsText += "paragraphs.push(paragraph" + paragraphNumber + ");\n";
     }
   }

@@ -490,7 +490,12 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // one, the first at its indent and the others at the margin.
         var hanging = !rtl && hang == undefined && first < left && !(boundsBox && align != "left") && text.length <= TV.chunk;
         var spacing = para.pSpaceWithin != undefined ? para.pSpaceWithin : spaceWithin;
-        laid.push({text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
+        // The office sets each character a whole pixel of a 600-dpi layout wide, the player at its
+        // exact width: the builder gives how many times as wide the office's lines of the
+        // paragraph are, and its lines break in a field as many times narrower.
+        var widen = tvNum(para.pWiden, 1);
+        if (!(widen > 0.9 && widen < 1.1) || rtl || align == "justify") widen = 1;
+        laid.push({widen: widen, text: text, ranges: ranges, hang: hang, align: align, shift: shift, pitch: lines.pitch, close: close,
                    base: lines.base, ascent: size * metrics.ascent, mixed: (mixed || hanging) && text.length <= TV.chunk,
                    hanging: hanging, spacing: spacing, block: hanging ? left : block, stops: stops,
                    rtl: rtl, narrow: narrow, line: rtl ? tvRtlLine(text, ranges) : undefined,
@@ -524,6 +529,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         var pw = fw;
         if (!boundsBox && firstAlign == "left" && l.align != "justify") pw = w - 4;
         pw -= l.narrow;
+        // the narrower or wider field keeps the side its lines are aligned to where it was
+        var ax = fx + l.shift;
+        if (l.widen != 1) {
+            var npw = l.block + (pw - l.block) / l.widen;
+            if (l.align == "center") ax += (pw - npw) / 2;
+            else if (l.align == "right") ax += pw - npw;
+            pw = npw;
+        }
         // the field's first baseline where the office sets the paragraph's
         var baseline = top + l.base;
         var firstField = fields.length;
@@ -533,7 +546,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         // A line of one right-to-left paragraph, its ends reordered as the office draws them; a
         // paragraph of more lines keeps its order.
         if (l.line != undefined && !l.mixed && l.text.length <= TV.chunk) {
-            var one = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, pw, 10, linkable, l.line.text, l.line.ranges, 0, l.line.text.length);
+            var one = tvTextField(t.clip, ax, top + l.base - l.ascent, pw, 10, linkable, l.line.text, l.line.ranges, 0, l.line.text.length);
             if (Math.max(1, one.tf.bottomScroll) == 1) {
                 one.tvName = name;
                 fields.push(one);
@@ -544,7 +557,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             }
         }
         if (l.mixed) {
-            var laidLines = tvMixedLines(t.clip, l, fx + l.shift, pw, linkable, top, name, fields);
+            var laidLines = tvMixedLines(t.clip, l, ax, pw, linkable, top, name, fields);
             baseline = laidLines.baseline;
             top = laidLines.top;
             from = l.text.length;
@@ -556,13 +569,13 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                 if (cut <= from + TV.chunk / 2) cut = l.text.lastIndexOf(" ", to - 1);
                 if (cut > from + TV.chunk / 2) to = cut + 1;
             }
-            var part = tvTextField(t.clip, fx + l.shift, top + l.base - l.ascent, pw, 10, linkable, l.text, l.ranges, from, to);
+            var part = tvTextField(t.clip, ax, top + l.base - l.ascent, pw, 10, linkable, l.text, l.ranges, from, to);
             part.tvName = name;
             fields.push(part);
             var count = Math.max(1, part.tf.bottomScroll);
             if (l.close && count > 1) {
                 tvLinesApart(part, count, l.pitch, function(ly) {
-                    return tvTextField(t.clip, fx + l.shift, ly, pw, 10, linkable, l.text, l.ranges, from, to);
+                    return tvTextField(t.clip, ax, ly, pw, 10, linkable, l.text, l.ranges, from, to);
                 }, name, fields);
             }
             top += count * l.pitch;

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 class FontAdvances {
  public:
@@ -15,6 +17,12 @@ class FontAdvances {
 
   // The advance of character `c` in ems; negative when no font for the name can be read.
   double Em(const std::string& family, bool bold, bool italic, char32_t c);
+
+  // The advances of the characters of `text` in the face's own units, each with the kerning of the
+  // face's kern table toward the next one, and the face's units per em; empty when no font for the
+  // name can be read or the face lacks a character.
+  std::vector<long> Units(const std::string& family, bool bold, bool italic, std::u32string_view text,
+                          int& unitsPerEm);
 
  private:
   struct Face;

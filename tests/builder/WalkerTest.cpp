@@ -2,12 +2,14 @@
 // the exact statements of every element (golden scripts), slides.xml, errors and large inputs.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "builder/PlayerFaces.h"
 #include "platform/FileSystem.h"
 #include "WalkerSupport.h"
 
@@ -516,6 +518,72 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"Tahoma", "", "Tahoma", false, "LiberationSans-Regular"},
                     FontCase{"Consolas", "", "Consolas", false, "LiberationMono-Regular"},
                     FontCase{"Cambria Math", "", "Cambria Math", false, "TaveloSerif-Regular"}));
+
+// The office's widths: a 600-dpi layout, the font's height rounded to hundredths of a millimetre and
+// then to whole pixels, each advance (kerning included) to whole pixels. LibreOffice 7.4 sets forty
+// "m"s of Liberation Sans (1706 of 2048 units) at 10 points 40 x 69 pixels wide (276.0 points), where
+// their exact advances make 333.2. The player sets them 16 times larger, in whole pixels there.
+TEST(OfficeWidths, RunsInWholePixelsOfTheOfficesLayoutAndOfThePlayers) {
+  struct Case {
+    std::vector<long> units;
+    int unitsPerEm;
+    double points;
+    double office;
+    double player;
+  } cases[] = {
+      {{1706}, 2048, 10, 69 * 0.12, 133 / 16.0},         // 353 hundredths, 83 pixels; 160 pixels
+      {{1139}, 2048, 14, 65 * 0.12, 125 / 16.0},         // 494 hundredths, 117 pixels; 224 pixels
+      {{1706}, 2048, 44, 306 * 0.12, 586 / 16.0},        // 1552 hundredths, 367 pixels; 704 pixels
+      {{1024}, 2048, 13.5, 56 * 0.12, 108 / 16.0},       // 476 hundredths, 112 pixels; 216 pixels
+      {{1366 - 152, 1366}, 2048, 18, (89 + 100) * 0.12, (171 + 192) / 16.0},  // a kerned pair
+      {{569, 569}, 2048, 12, (28 + 28) * 0.12, (53 + 53) / 16.0},
+      {{}, 2048, 12, 0, 0},
+      {{1000}, 0, 12, 0, 0},
+      {{1000}, 2048, 0, 0, 0},
+      {{1000}, 2048, -12, 0, 0},
+      {{1000}, 2048, std::numeric_limits<double>::quiet_NaN(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(builder::OfficeRunWidth(c.units, c.unitsPerEm, c.points), c.office, 1e-9)
+        << c.points << " points, " << c.units.size() << " characters";
+    EXPECT_NEAR(builder::PlayerRunWidth(c.units, c.unitsPerEm, c.points), c.player, 1e-9)
+        << c.points << " points, " << c.units.size() << " characters";
+  }
+}
+
+// A paragraph says how many times as wide as the player's the office sets its runs in the faces the
+// player ships (read from the system); runs in other faces, or with characters a fallback face
+// draws, count for nothing.
+TEST(OfficeWidths, ParagraphsSayHowMuchWiderTheOfficeSetsThem) {
+  const auto run = [](const char* font, const char* content) {
+    return std::string("<Word><Font>") + font + "</Font><Size>14</Size><ContentWord>" + content + "</ContentWord></Word>";
+  };
+  struct Case {
+    std::string words;
+    const char* widen;  // nullptr: none
+  } cases[] = {
+      // 14-point "sceptical?" in Liberation Sans: 522 pixels of 600 dpi (62.64 points), 998 of the
+      // player's sixteenths (62.375)
+      {run("Arial", "sceptical?"), ",pWiden:1.00425};"},
+      {run("Arial", "scep\\n\\ttical?"), ",pWiden:1.00425};"},  // breaks and tabs draw nothing
+      {run("Tahoma", "longer text in a face the player does not ship") + run("Arial", "sceptical?"), ",pWiden:1.00425};"},
+      {run("Arial", "sceptical \xE4\xB8\xAD"), nullptr},
+      {run("Tahoma", "sceptical?"), nullptr},
+  };
+  for (const Case& c : cases) {
+    WalkOptions options;
+    options.fontFamily = [](const std::string& font) {
+      return font == "Arial" ? std::string("Liberation Sans") : std::string();
+    };
+    const WalkResult r = WalkXml("<Slides><Slide><Name>s</Name><Text><Paragraph><Content>" + c.words +
+                                     "</Content></Paragraph></Text></Slide></Slides>",
+                                 options);
+    ASSERT_FALSE(r.error) << r.errorText;
+    const std::string s = ScriptOf(r, "Slide1.swf");
+    if (c.widen) EXPECT_TRUE(Contains(s, c.widen)) << c.words << "\n" << s;
+    else EXPECT_FALSE(Contains(s, "pWiden")) << c.words << "\n" << s;
+  }
+}
 
 // slides.xml names the files of the faces the player draws a presentation's text with, for the
 // page to load only those: the runs' faces at their weights and slants, the faces of bullets and

@@ -13,7 +13,7 @@ exec "$src/tests/support/run_fuzz.sh" "$1" "$src" "$3" "$4" walker_fuzz 8192 "$s
   "$src"/swf/FlashIO.cpp "$src"/swf/FlashPrimitives.cpp "$src"/swf/FlashHeader.cpp \
   "$src"/swf/FlashControlTags.cpp "$src"/swf/FlashAction.cpp "$src"/swf/FlashActionRecords.cpp \
   "$src"/swf/FlashTagCodes.cpp "$src"/swf/FlashZlib.cpp "$src"/swf/FlashMovie.cpp "$src"/swf/builders/FontMatch.cpp "$src"/swf/builders/PictureMovie.cpp \
-  "$src"/swf/FlashShapes.cpp "$src"/swf/FlashDisplayListTags.cpp \
+  "$src"/swf/FlashShapes.cpp "$src"/swf/FlashDisplayListTags.cpp "$src"/swf/builders/FontAdvances.cpp \
   "$src"/platform/*.cpp "$src"/documents/XmlText.cpp "$src"/documents/SlideList.cpp \
   "$src"/documents/PlayerSettings.cpp "$src"/mp3enc/EncodeSoundFile.cpp "$src"/mp3enc/SoundInput.cpp \
-  "$src"/mp3enc/Progress.cpp "$src"/mp3enc/Options.cpp "$src"/tests/builder/fuzz_walker.cpp -lpugixml -lz -lmp3lame -lfontconfig
+  "$src"/mp3enc/Progress.cpp "$src"/mp3enc/Options.cpp "$src"/tests/builder/fuzz_walker.cpp $(pkg-config --cflags --libs freetype2) -lpugixml -lz -lmp3lame -lfontconfig

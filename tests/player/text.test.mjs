@@ -23,6 +23,7 @@ let boxesDir;
 let advancesDir;
 let listsDir;
 let facesDir;
+let widthsDir;
 before(async () => {
   dir = path.join(work, 'presentation');
   paragraphsDir = path.join(work, 'paragraphs');
@@ -44,6 +45,9 @@ before(async () => {
   facesDir = path.join(work, 'faces');
   fs.cpSync(path.join(here, '..', 'fixtures', 'faces'), facesDir, { recursive: true });
   execFileSync(convert, ['--yes', facesDir], { stdio: 'pipe' });
+  widthsDir = path.join(work, 'widths');
+  fs.cpSync(path.join(here, '..', 'fixtures', 'widths'), widthsDir, { recursive: true });
+  execFileSync(convert, ['--yes', widthsDir], { stdio: 'pipe' });
   harness = await startBrowser();
 });
 after(async () => { await harness?.close(); });
@@ -298,6 +302,38 @@ function inkRows(png, x0, y0, x1, y1) {
   }
   return runs;
 }
+
+// The office lays slides out on a 600-dpi device, each character a whole pixel of it wide: its lines
+// are up to about a percent wider or narrower than the faces' exact advances, and break at other
+// words. LibreOffice 7.4 breaks these so: 14-point Arial in 513.5 points puts "sceptical?" on the
+// second line (its first line with it would be 516.0 wide, 511.2 at exact advances); 14-point Times
+// New Roman in 537.8 puts "entirety," on the second (539.9 against 535.7); 10-point Arial in 620
+// keeps all on one line (617.6 against 622.5).
+test('lines break where the office breaks them, whole pixels of its layout a character', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(909, 720, 540, 'true', widthsDir, false);
+  try {
+    const png = await steady(page, 'widths', [700, 500]);
+    const rightEnd = ([y0, y1]) => {
+      let right = 0;
+      for (let x = 30; x < 712; x++) if (ink(png, x, y0, x + 1, y1 + 1).n) right = x;
+      return right;
+    };
+    // the first line ends with "costs," near 487 ("sceptical?" would take it to 550), the second
+    // with "Yes" after "sceptical?" near 128 (alone, near 64)
+    const arial = inkRows(png, 30, 36, 712, 100);
+    assert.equal(arial.length, 2, `14-point Arial in two lines: ${JSON.stringify(arial)}`);
+    assert.ok(rightEnd(arial[0]) < 500, `"sceptical?" is not on the first line: ${rightEnd(arial[0])}`);
+    assert.ok(rightEnd(arial[1]) > 110, `it starts the second: ${rightEnd(arial[1])}`);
+    // the first line ends with "its" near 530 ("entirety," would take it to 575)
+    const times = inkRows(png, 30, 116, 712, 180);
+    assert.equal(times.length, 2, `14-point Times New Roman in two lines: ${JSON.stringify(times)}`);
+    assert.ok(rightEnd(times[0]) < 545, `"entirety," is not on the first line: ${rightEnd(times[0])}`);
+    const small = inkRows(png, 30, 196, 712, 240);
+    assert.equal(small.length, 1, `10-point Arial in one line: ${JSON.stringify(small)}`);
+  } finally {
+    await page.close();
+  }
+});
 
 test('characters at their own widths, symbols in the run\'s own face, Cambria in its serif stand-in, kerned faces', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(906, 720, 540, 'true', advancesDir, false);

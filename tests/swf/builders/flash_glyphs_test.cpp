@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "swf/FlashDisplayListTags.h"
 #include "swf/FlashFontTags.h"
@@ -182,4 +183,16 @@ TEST(FlashGlyphsTest, CharacterWidthsComeFromTheMatchedFont) {
   EXPECT_GT(advances.Em("Arial", false, false, U'W'), 0.9);
   EXPECT_LT(advances.Em("", false, false, U'a'), 0) << "no font for no name";
   EXPECT_LT(advances.Em("Ari\xFF\xFE" "al", false, false, U'a'), 0) << "no font for a name that is no UTF-8";
+}
+
+// A run's advances in the face's own units with its kern table's pairs: Arial as Liberation Sans,
+// "AVAx" as 1366 - 152, 1366 - 152, 1366 and 1024 of 2048; nothing for a face without a character.
+TEST(FlashGlyphsTest, RunAdvancesCarryTheirKerning) {
+  FontAdvances advances;
+  int unitsPerEm = 0;
+  EXPECT_EQ(advances.Units("Arial", false, false, U"AVAx", unitsPerEm), (std::vector<long>{1214, 1214, 1366, 1024}));
+  EXPECT_EQ(unitsPerEm, 2048);
+  EXPECT_TRUE(advances.Units("Arial", false, false, U"A\U0001F600", unitsPerEm).empty()) << "a character it lacks";
+  EXPECT_TRUE(advances.Units("", false, false, U"A", unitsPerEm).empty()) << "no font for no name";
+  EXPECT_TRUE(advances.Units("Arial", false, false, U"", unitsPerEm).empty());
 }
