@@ -147,7 +147,7 @@ const std::string& CPresentationBuilder::PlayerFontName(const std::string& font)
 }
 
 void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex) {
-  std::string name, posX = "0", posY = "0", width = "0", height = "0", spaceWithin = "1", defaultSpacing;
+  std::string name, posX = "0", posY = "0", width = "0", height = "0", spaceWithin = "1", defaultSpacing, exactWidth;
   std::string rulerText = "ruler = 'none';\n";
   std::string paragraphsText = "paragraphs = new Array();\n";
   // A Text without a Ruler gets an empty tab-stop array of its own rather than an earlier one's.
@@ -157,7 +157,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
     if (builder::ReadNamedValue(child, kName, name) || builder::ReadNamedValue(child, kPosX, posX) ||
         builder::ReadNamedValue(child, kPosY, posY) || builder::ReadNamedValue(child, kWidth, width) ||
         builder::ReadNamedValue(child, kHeight, height) ||
-        builder::ReadNamedValue(child, kSpaceWithin, spaceWithin))
+        builder::ReadNamedValue(child, kSpaceWithin, spaceWithin) ||
+        builder::ReadNamedValue(child, kExactWidth, exactWidth))
       continue;
 
     if (Named(child, kRuler)) {
@@ -258,6 +259,15 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
     }
   }
 
+  // The player breaks lines at the frame's width to the fraction the office does, where the Text
+  // gives it; a width that is not the rounded Width's is not the same frame's.
+  if (const std::string exact = ScriptNumber(exactWidth, ""); !exact.empty()) {
+    double e = 0, whole = 0;
+    std::from_chars(exact.data(), exact.data() + exact.size(), e);
+    const std::string number = ScriptNumber(width, "");
+    std::from_chars(number.data(), number.data() + number.size(), whole);
+    if (!number.empty() && e > 0 && std::fabs(e - whole) <= 0.5) width = exact;
+  }
   m_strScript += paragraphsText;
   m_strScript += rulerText;
   m_strScript += tabStopText;

@@ -752,16 +752,23 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   Step([&] { alignment1 = text.Paragraphs(1, 0).ParagraphFormat().Alignment(); });
 
   int w = 0, h = 0;
+  std::optional<float> exactWidth;  // the frame's inside width, when w is that width rounded
   // A bulleted first paragraph's box starts inside the left margin as a left-aligned one's does,
   // so it ends inside the right one too: the shape's whole width would run the lines past it.
   if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }) ||
       alignment1 == office::ppAlignLeft) {
-    Step([&] { w = Round16(static_cast<double>(width) - ml - mr); });
+    Step([&] {
+      const double inside = static_cast<double>(width) - ml - mr;
+      w = Round16(inside);
+      exactWidth = static_cast<float>(inside);
+    });
     // A frame that does not wrap keeps each line whole, often in a frame grown to just its text's
     // width: the player, which wraps at the width it is given and measures a face a little wider,
     // gets its longest line with room to spare.
-    if (Test([&] { return frame.WordWrap() == office::msoFalse; }))
+    if (Test([&] { return frame.WordWrap() == office::msoFalse; })) {
+      exactWidth.reset();
       Step([&] { w = Round16(std::max(static_cast<double>(width) - ml - mr, static_cast<double>(boundWidth)) * 1.02 + 4); });
+    }
   } else
     Step([&] { w = Round16(boundWidth); });
   Step([&] { h = Round16(boundHeight); });
@@ -797,6 +804,9 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   }
   pugi::xml_node textElement;
   Step([&] { textElement = c_.AddText(textParent, name, xi, yi, w, h, spacing); });
+  // Lines break at the frame's width to a fraction of a point, which the whole-point Width loses.
+  if (exactWidth && textElement && static_cast<double>(*exactWidth) != w)
+    Step([&] { c_.AddValue(textElement, sv::kExactWidth, Single(*exactWidth)); });
 
   office::Ruler ruler;
   Step([&] { ruler = frame.Ruler(); });

@@ -88,6 +88,9 @@ inline constexpr char kSpaceBefore[] = "SpaceBefore";
 inline constexpr char kSpaceAfter[] = "SpaceAfter";
 // only on a paragraph that runs right to left, right after its Content
 inline constexpr char kTextDirection[] = "TextDirection";
+// only on a Text whose Width is its frame's width inside the margins: that width in points with
+// its fraction, which decides where the lines break; right after SpaceWithin
+inline constexpr char kExactWidth[] = "ExactWidth";
 inline constexpr char kFont[] = "Font";
 inline constexpr char kSize[] = "Size";
 inline constexpr char kBold[] = "Bold";

@@ -585,6 +585,30 @@ TEST(OfficeWidths, ParagraphsSayHowMuchWiderTheOfficeSetsThem) {
   }
 }
 
+// The player lays a Text's lines out at the frame's exact width where the Text gives one beside its
+// whole-point Width; one that is not a number, or is not that Width rounded, is left aside.
+TEST(OfficeWidths, TextsGiveThePlayerTheFramesExactWidth) {
+  struct Case {
+    const char* values;
+    const char* width;  // as createText gets it
+  } cases[] = {
+      {"<Width>619</Width><ExactWidth>619.4701</ExactWidth>", "'619.4701'"},
+      {"<ExactWidth>428.91</ExactWidth><Width>429</Width>", "'428.91'"},
+      {"<Width>619</Width>", "'619'"},
+      {"<Width>619</Width><ExactWidth>wide</ExactWidth>", "'619'"},
+      {"<Width>619</Width><ExactWidth>620.2</ExactWidth>", "'619'"},
+      {"<Width>619</Width><ExactWidth>-619</ExactWidth>", "'619'"},
+      {"<Width>narrow</Width><ExactWidth>619.4</ExactWidth>", "'narrow'"},
+  };
+  for (const Case& c : cases) {
+    const WalkResult r = WalkXml(std::string("<Slides><Slide><Name>s</Name><Text><Name>t</Name><PosX>1</PosX><PosY>2</PosY>") +
+                                 c.values + "<Height>40</Height></Text></Slide></Slides>");
+    ASSERT_FALSE(r.error) << r.errorText;
+    const std::string s = ScriptOf(r, "Slide1.swf");
+    EXPECT_TRUE(Contains(s, std::string("_root.createText('','t',0,'1','2',") + c.width + ",'40',")) << c.values << "\n" << s;
+  }
+}
+
 // slides.xml names the files of the faces the player draws a presentation's text with, for the
 // page to load only those: the runs' faces at their weights and slants, the faces of bullets and
 // page numbers, and the player's own sans face for its windows.

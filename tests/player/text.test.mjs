@@ -335,6 +335,25 @@ test('lines break where the office breaks them, whole pixels of its layout a cha
   }
 });
 
+// Lines break at the frame's width to the fraction of a point: the Text gives it beside its
+// whole-point Width, which would break both lines otherwise. LibreOffice 7.4 sets 14-point Arial
+// "This line fits ... its last word" 429.24 points wide: it keeps it on one line in a frame 15150
+// hundredths of a millimetre wide (429.45 points, Width 429), and breaks it before "word" up to 15141.
+// "This line is ... its last word" it sets 416.76 wide: it breaks it before "word" in a frame of 14695
+// (416.54 points, Width 417), and keeps it whole from 14703.
+test('lines break at the frame\'s exact width', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(909, 720, 540, 'true', widthsDir, false);
+  try {
+    const png = await steady(page, 'exact-widths', [700, 500]);
+    for (const [what, y0, lines] of [['429.45 points', 276, 1], ['416.54 points', 356, 2]]) {
+      const rows = inkRows(png, 30, y0, 712, y0 + 64);
+      assert.equal(rows.length, lines, `the line in a frame ${what} wide: ${JSON.stringify(rows)}`);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
 test('characters at their own widths, symbols in the run\'s own face, Cambria in its serif stand-in, kerned faces', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(906, 720, 540, 'true', advancesDir, false);
   try {
