@@ -472,12 +472,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
         // An empty paragraph still takes its line, and a paragraph ending in a line break ends in an
         // empty line, which the export fills with a space: the office underlines nothing there. In
-        // the text's first paragraph it sets such a line a single line high, whatever the spacing
-        // in lines.
-        var endsEmpty = text.length == 0 || text.substr(text.length - 2) == "\n ";
+        // the text's first paragraph it sets the line after the break a single line high, whatever
+        // the spacing in lines (a table cell's spacing stands for its font's own line: an empty
+        // paragraph keeps it).
+        var endsEmpty = text.length > 1 && text.substr(text.length - 2) == "\n ";
         if (text.length == 0) {
             text = " ";
             ranges.push({b: 0, e: 1, f: lastFormat});
+            tvNoUnderlineFrom(ranges, 0);
         }
         if (endsEmpty) tvNoUnderlineFrom(ranges, text.length - 1);
         // Without a bullet to hang, a line cannot start left of the paragraph's other lines: the

@@ -35,8 +35,7 @@ const MIXED = [
   { ink: [80, 153, 110, 159], on: 0xFFFFFF, what: 'the next paragraph' },
 ];
 // Empty lines at 80 % spacing: the first paragraph's empty last line a whole line high, nothing
-// underlined on it, the underlined spaces before the second one's break drawn; an empty first
-// paragraph a whole line high.
+// underlined on it, the underlined spaces before the second one's break drawn.
 const BREAKS = [
   { ink: [80, 91, 150, 95], on: 0xFFFFFF, what: "the heading's underline" },
   { blank: [72, 97, 180, 117], on: 0xFFFFFF, what: 'the empty line below the heading' },
@@ -44,8 +43,6 @@ const BREAKS = [
   { ink: [186, 133, 216, 138], on: 0xFFFFFF, what: 'the underlined spaces before the break' },
   { ink: [80, 159, 100, 170], on: 0xFFFFFF, what: 'the last paragraph' },
   { blank: [72, 175, 180, 188], on: 0xFFFFFF, what: "below the last paragraph: the second one's empty line keeps the spacing" },
-  { blank: [432, 78, 600, 98], on: 0xFFFFFF, what: 'the empty first paragraph' },
-  { ink: [436, 102, 470, 113], on: 0xFFFFFF, what: 'the line after it' },
 ];
 // Turned text as the office turns it: the label upwards in a tall narrow band, the box's text down
 // its height; nothing where either would lie unturned.
