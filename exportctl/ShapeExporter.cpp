@@ -968,6 +968,25 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
     } else if (!word.empty()) {
       pending += word;
       silent_ = true;
+      // Spaces ending a line before its break, underlined where the word before them is not (or
+      // the other way round): the office draws their underline as it is, so they are a run of
+      // their own, and the break goes with the next word.
+      if (c == U' ' && at < typed) {
+        const std::size_t end = t.find_first_not_of(U' ', at);
+        if (end < typed && (t[end] == U'\v' || t[end] == U'\n')) {
+          const RunFormat spaces = Sample(range, static_cast<int>(at) + 1, runState_);
+          if (spaces.underline != runState_.underline) {
+            Step([&] { WriteWord(paragraph, runState_, Encode(pending)); });
+            Step([&] { WriteWord(paragraph, spaces, Encode(t.substr(at, end - at))); });
+            pending.clear();
+            word.clear();
+            const std::size_t next = nextWordAt(end);
+            runState_ = next < t.size() ? Sample(range, static_cast<int>(next) + 1, spaces) : spaces;
+            at = end - 1;
+            continue;
+          }
+        }
+      }
       const std::size_t next = nextWordAt(at);
       // Spaces ending the paragraph in a format of their own keep it: the office sets the last
       // line as high as their font.

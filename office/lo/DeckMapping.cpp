@@ -675,6 +675,8 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         for (const RunData& r : p.runs) size = std::max(size, r.font.size);
         if (size <= 0) size = 18;
         float line = 0, word = 0, spaces = 0;
+        // the first paragraph's empty line after its last break is a single line high
+        bool afterBreak = false;
         // a line's text starts at its level's indent, which the office counts in the text's width
         auto widen = [&] {
             if (line > 0) width = std::max(width, indent + line);
@@ -708,6 +710,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
                 const char32_t c = code < 0 ? U'\uFFFD' : static_cast<char32_t>(code);
                 double wide = charWidth ? charWidth(r.font, c) : -1;
                 const float em = static_cast<float>(wide >= 0 && wide < 16 ? wide : 0.5) * ems;
+                afterBreak = c == '\v' || c == '\n';
                 if (c == '\v' || c == '\n' || c == '\r') {
                     endWord();
                     widen();
@@ -727,6 +730,7 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
         }
         endWord();
         widen();
+        if (k == 0 && afterBreak && within <= 10) height += size * 1.2f * (1.0f - within);
         endLine(0);
     }
     frame.boundWidth = width;

@@ -272,6 +272,22 @@ function tvSetParagraph(f, align, block, indent, leading, stops) {
     f.tvStops = stops;
 }
 
+// The text from `at` to the end without underline: the last range is split there.
+function tvNoUnderlineFrom(ranges, at) {
+    var last = ranges[ranges.length - 1];
+    if (last == undefined || last.e <= at || !last.f.underline) return;
+    var g = tvCharFormat(last.f);
+    g.underline = false;
+    g.size = last.f.size;
+    g.tvSize = last.f.tvSize;
+    if (last.b < at) {
+        ranges.push({b: at, e: last.e, f: g, words: last.words, font: last.font});
+        last.e = at;
+    } else {
+        last.f = g;
+    }
+}
+
 // A format's value `exact` where it keeps one, else its whole one.
 function tvExact(exact, whole) {
     return exact != undefined ? exact : whole;
@@ -454,11 +470,18 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             lastFormat = f;
         }
         if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
-        // an empty paragraph still takes its line
+        // An empty paragraph still takes its line, and a paragraph ending in a line break ends in an
+        // empty line, which the export fills with a space: the office underlines nothing there. In
+        // the text's first paragraph it sets the line after the break a single line high, whatever
+        // the spacing in lines (a table cell's spacing stands for its font's own line: an empty
+        // paragraph keeps it).
+        var endsEmpty = text.length > 1 && text.substr(text.length - 2) == "\n ";
         if (text.length == 0) {
             text = " ";
             ranges.push({b: 0, e: 1, f: lastFormat});
+            tvNoUnderlineFrom(ranges, 0);
         }
+        if (endsEmpty) tvNoUnderlineFrom(ranges, text.length - 1);
         // Without a bullet to hang, a line cannot start left of the paragraph's other lines: the
         // first line, often the only one, keeps its place.
         var block = hang != undefined ? left : Math.min(first, left);
@@ -500,6 +523,9 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
                    hanging: hanging, spacing: spacing, block: hanging ? left : block, stops: stops,
                    rtl: rtl, narrow: narrow, line: rtl ? tvRtlLine(text, ranges) : undefined,
                    before: Math.max(0, tvNum(para.pSpaceBefore, 0)), after: Math.max(0, tvNum(para.pSpaceAfter, 0))});
+        var singleEnd = i == 0 && endsEmpty && tvNum(spacing, 1) <= 10;
+        laid[laid.length - 1].singleEnd = singleEnd;
+        laid[laid.length - 1].tail = singleEnd ? 1.2 * size - lines.pitch : 0;
     }
     // The box is the text's own bounds on the slide. The fields' gutters go outside it, with a few
     // pixels to spare on the side the text runs to, so that lines break where the slide breaks them.
@@ -580,6 +606,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             }
             top += count * l.pitch;
             from = to;
+            if (from >= l.text.length) top += l.tail;
         }
         if (l.hang != undefined && fields.length > firstField) {
             var bfield = tvTextField(t.clip, fx + Math.round(l.hang.x), baseline - l.hang.ascent, 10, 10, false, l.hang.text,
@@ -704,6 +731,7 @@ function tvMixedLines(clip, l, x, w, linkable, top, name, fields) {
             }
         }
         top += lines * set.pitch;
+        if (l.singleEnd && u == units.length - 1) top += 1.2 * size - set.pitch;
     }
     return {baseline: first == undefined ? top : first, top: top};
 }

@@ -34,6 +34,16 @@ const MIXED = [
   { ink: [80, 136, 110, 142], on: 0xFFFFFF, what: 'the second small line' },
   { ink: [80, 153, 110, 159], on: 0xFFFFFF, what: 'the next paragraph' },
 ];
+// Empty lines at 80 % spacing: the first paragraph's empty last line a whole line high, nothing
+// underlined on it, the underlined spaces before the second one's break drawn.
+const BREAKS = [
+  { ink: [80, 91, 150, 95], on: 0xFFFFFF, what: "the heading's underline" },
+  { blank: [72, 97, 180, 117], on: 0xFFFFFF, what: 'the empty line below the heading' },
+  { ink: [80, 121, 100, 133], on: 0xFFFFFF, what: 'the second paragraph a whole line below the heading' },
+  { ink: [186, 133, 216, 138], on: 0xFFFFFF, what: 'the underlined spaces before the break' },
+  { ink: [80, 159, 100, 170], on: 0xFFFFFF, what: 'the last paragraph' },
+  { blank: [72, 175, 180, 188], on: 0xFFFFFF, what: "below the last paragraph: the second one's empty line keeps the spacing" },
+];
 // Turned text as the office turns it: the label upwards in a tall narrow band, the box's text down
 // its height; nothing where either would lie unturned.
 const ROTATED = [
@@ -49,7 +59,7 @@ const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF
 // the binary format keeps the orange rectangle's shadow sharp: dark into its corner, where a blurred one fades
 const PROBES = {
   'fills.pptx': [[...FILLS, ...SOFT]], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
-  'mixed.pptx': [MIXED], 'movie.pptx': [MOVIE], 'rotated.pptx': [ROTATED],
+  'mixed.pptx': [MIXED], 'breaks.odp': [BREAKS], 'movie.pptx': [MOVIE], 'rotated.pptx': [ROTATED],
 };
 // Files the converted presentation must hold: the movie itself and its page.
 const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };

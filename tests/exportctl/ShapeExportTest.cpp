@@ -459,10 +459,12 @@ TEST_F(ShapeExport, ALongTextIsFlattenedOnceForTheWholeExport) {
 
 // Line breaks are the slide's empty lines: those before a paragraph's first word and those where
 // a run of another format begins all reach the structure (the writer drops a run's leading one).
-// Spaces ending a paragraph in a format of their own are a run of their own.
+// Spaces ending a paragraph in a format of their own are a run of their own, and so are spaces
+// ending a line before its break whose underline is not the word's before them.
 TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
-  FontData bold, plain;
+  FontData bold, plain, underlined;
   bold.bold = msoTrue;
+  underlined.underline = msoTrue;
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, FontData>> runs;
@@ -478,6 +480,13 @@ TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
       {"spaces in another format between words", {{"Text", plain}, {" ", bold}, {"more", plain}}, {"Text more"}},
       // the text's last break gets a space after it, so that it shows
       {"a text of one line break", {{"\v", plain}}, {"\\n "}},
+      // the office underlines spaces that end a line as it underlines any other
+      {"underlined spaces before a break", {{"Text", plain}, {"  \v", underlined}, {"more", plain}},
+       {"Text", "  ", "\\nmore"}},
+      {"underlined spaces before the text's last break", {{"Text", plain}, {" \v", underlined}}, {"Text", " ", "\\n "}},
+      {"plain spaces before a break after an underlined word", {{"Text", underlined}, {"  \vmore", plain}},
+       {"Text", "  ", "\\nmore"}},
+      {"spaces in the word's format before a break", {{"Text  \vmore", underlined}}, {"Text  \\nmore"}},
   };
   for (const Case& c : cases) {
     std::vector<ParagraphData> paragraphs(1);

@@ -1046,6 +1046,10 @@ TEST(Mapping, BoundsCountEachLineAtItsOwnFont) {
         {"lines spaced 150%", {{"One\ntwo", 20.0}}, 40, 0, 150, 72},
         {"lines spaced 80%", {{"One\ntwo\nthree", 20.0}}, 60, 0, 80, 57.6f},
         {"lines 36 pt apart", {{"One\ntwo", 20.0}}, 40, 3, 1270, 72},
+        // the empty line a first paragraph's last break leaves is a single line high
+        {"a last break at 80%", {{"One\n", 20.0}}, 40, 0, 80, 19.2f + 24},
+        {"a last break at 150%", {{"One\n", 20.0}}, 40, 0, 150, 36 + 24},
+        {"a last break at 100%", {{"One\n", 20.0}}, 40},
     };
     for (const Case& c : cases) {
         WireNode deck("deck");
