@@ -652,7 +652,7 @@ TextFrameData mapText(const WireNode& t, const PageFields& fields) {
 // The text's bounds as the office lays it out: wrapped at the frame's width when the frame wraps,
 // each character as wide as its font makes it (half an em where unknown) and each line 1.2 ems of
 // its own largest font high times the paragraph's line spacing, as the office sets a paragraph
-// whose lines differ in size.
+// whose lines differ in size, with the space between paragraphs.
 void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& charWidth, bool everyParagraph = false) {
     float avail = frameWidth - frame.marginLeft - frame.marginRight;
     bool wrap = frame.wordWrap == msoTrue && avail > 0;
@@ -668,6 +668,9 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
     if (!everyParagraph && frame.verticalAnchor == msoAnchorTop && counted > 1 && empty(frame.paragraphs.back())) --counted;
     for (std::size_t k = 0; k < counted; ++k) {
         const ParagraphData& p = frame.paragraphs[k];
+        // The space between paragraphs counts; the office sets none above the first paragraph nor
+        // below the last, whatever they ask.
+        if (k > 0) height += std::max(frame.paragraphs[k - 1].format.spaceAfter, 0.0f) + std::max(p.format.spaceBefore, 0.0f);
         int level = std::clamp(p.format.indentLevel, 1, 5);
         float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
         float limit = std::max(avail - indent, 1.0f);

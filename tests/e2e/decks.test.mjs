@@ -54,12 +54,21 @@ const ROTATED = [
   { blank: [570, 320, 620, 400], on: 0xDDEEFF, what: "the box below its text's end" },
   { blank: [630, 125, 715, 175], on: 0xFFFFFF, what: "right of the box, where its text would run unturned" },
 ];
+// Paragraphs far apart in a frame anchored at its middle, centred with the space between them
+// (none above the first): the first and last lines where the office sets them, nothing beyond.
+const SPACED = [
+  { blank: [78, 120, 150, 150], on: 0xFFFFFF, what: 'above the first line' },
+  { ink: [80, 160, 145, 175], on: 0xFFFFFF, what: 'the first line' },
+  { ink: [80, 362, 145, 376], on: 0xFFFFFF, what: 'the last line' },
+  { blank: [78, 395, 150, 440], on: 0xFFFFFF, what: 'below the last line' },
+];
 // a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
 const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
 // the binary format keeps the orange rectangle's shadow sharp: dark into its corner, where a blurred one fades
 const PROBES = {
   'fills.pptx': [[...FILLS, ...SOFT]], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
   'mixed.pptx': [MIXED], 'breaks.odp': [BREAKS], 'movie.pptx': [MOVIE], 'rotated.pptx': [ROTATED],
+  'spaced.ppt': [SPACED],
 };
 // Files the converted presentation must hold: the movie itself and its page.
 const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };

@@ -883,6 +883,38 @@ TEST(Mapping, TextBoundsWrapAtTheFrame) {
     }
 }
 
+// The text's height counts the space between its paragraphs, not the space above its first
+// paragraph nor below its last: the office sets a frame's text so, whatever its anchor or format.
+TEST(Mapping, TextBoundsCountTheSpaceBetweenParagraphs) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> spaces;  // before and after each paragraph, points
+        float boundHeight;
+    } cases[] = {
+        {"one paragraph with space above and below", {{30, 20}}, 12},
+        {"space above the second", {{30, 0}, {59, 0}}, 2 * 12 + 59},
+        {"space below the first and above the second", {{0, 10}, {5, 40}}, 2 * 12 + 15},
+        {"four paragraphs", {{30, 0}, {59, 0}, {59, 0}, {59, 0}}, 4 * 12 + 3 * 59},
+    };
+    for (const Case& c : cases) {
+        for (int anchor : {0, 1, 2}) {  // top, middle, bottom
+            WireNode deck("deck");
+            WireNode& slide = OneSlide(deck);
+            WireNode& box = AddShape(slide, "0", "com.sun.star.drawing.TextShape");
+            box.set("width", PointsTo100thMm(400));
+            WireNode& text = box.add(WireNode("text"));
+            text.set("verticalAdjust", anchor).set("wordWrap", true);
+            for (const auto& [before, after] : c.spaces)
+                text.add(WireNode("para")).set("topMargin", PointsTo100thMm(before)).set("bottomMargin", PointsTo100thMm(after))
+                    .add(WireNode("run")).set("text", "word").set("size", 10.0);
+            auto d = MapDeck(deck, "/decks/x.ppt");
+            const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
+            ASSERT_TRUE(frame.boundHeight) << c.what;
+            EXPECT_NEAR(*frame.boundHeight, c.boundHeight, 0.05) << c.what << ", anchor " << anchor;
+        }
+    }
+}
+
 // The bounds count each character as wide as the run's font makes it: a monospaced font's 0.6 em
 // wraps twenty words at 10 points inside 160 points as the office does, where half an em would not.
 TEST(Mapping, TextBoundsMeasureCharactersInTheirFont) {
@@ -1150,9 +1182,10 @@ TEST(Mapping, ShrinkOnOverflowScalesTheText) {
         EXPECT_NEAR(frame.ruler.levels[0].leftMargin, 20 * c.k, 0.03) << c.what;
         ASSERT_EQ(frame.ruler.tabStops.size(), 1u) << c.what;
         EXPECT_NEAR(frame.ruler.tabStops[0].position, 100 * c.k, 0.03) << c.what;
-        // two lines of 1.2 ems at 90%, as the program's own estimate counts them
+        // two lines of 1.2 ems at 90%, as the program's own estimate counts them, and the shrunk
+        // space between them
         ASSERT_TRUE(frame.boundHeight) << c.what;
-        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 0.9 * 20 * c.k, 0.05) << c.what;
+        EXPECT_NEAR(*frame.boundHeight, 2 * 1.2 * 0.9 * 20 * c.k + 15 * c.k, 0.05) << c.what;
     }
 }
 
