@@ -203,9 +203,19 @@ WorkerReply WorkerClient::start(int timeoutMs) {
     // ends with _exit, which leaves the office's own clean-up undone.
     fs::create_directories(profile_ + "tmp", ec);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+    std::string tunables = "GLIBC_TUNABLES=";
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "TMPDIR=", 7) == 0) continue;
+        if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0) tunables = *e;
+        else env.emplace_back(*e);
+    }
     env.push_back("TMPDIR=" + profile_ + "tmp");
+    // The office's import grows its heap by hundreds of megabytes a page at a time, and taking and
+    // clearing those pages was over a tenth of the worker's time: its heap is asked for in huge
+    // pages instead. A setting of the user's own is kept.
+    if (tunables.find("glibc.malloc.hugetlb=") == std::string::npos)
+        tunables += std::string(tunables.size() > 15 ? ":" : "") + "glibc.malloc.hugetlb=1";
+    env.push_back(tunables);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
