@@ -668,9 +668,13 @@ void estimateBounds(TextFrameData& frame, float frameWidth, const CharWidth& cha
     if (!everyParagraph && frame.verticalAnchor == msoAnchorTop && counted > 1 && empty(frame.paragraphs.back())) --counted;
     for (std::size_t k = 0; k < counted; ++k) {
         const ParagraphData& p = frame.paragraphs[k];
-        // The space between paragraphs counts; the office sets none above the first paragraph nor
-        // below the last, whatever they ask.
-        if (k > 0) height += std::max(frame.paragraphs[k - 1].format.spaceAfter, 0.0f) + std::max(p.format.spaceBefore, 0.0f);
+        // The space between paragraphs counts where the height places the text (the office sets
+        // none above the first paragraph nor below the last, whatever they ask). A text set from its
+        // top keeps the box of its lines alone: there the height only centres the player's lines,
+        // which come out a little shorter than these, and a box taller by the spacing would centre
+        // them lower than the slide sets them.
+        if (k > 0 && (everyParagraph || frame.verticalAnchor != msoAnchorTop))
+            height += std::max(frame.paragraphs[k - 1].format.spaceAfter, 0.0f) + std::max(p.format.spaceBefore, 0.0f);
         int level = std::clamp(p.format.indentLevel, 1, 5);
         float indent = frame.ruler.levels[static_cast<std::size_t>(level - 1)].leftMargin;
         float limit = std::max(avail - indent, 1.0f);

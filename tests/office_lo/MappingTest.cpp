@@ -884,17 +884,19 @@ TEST(Mapping, TextBoundsWrapAtTheFrame) {
 }
 
 // The text's height counts the space between its paragraphs, not the space above its first
-// paragraph nor below its last: the office sets a frame's text so, whatever its anchor or format.
+// paragraph nor below its last, as the office sets a frame's text, where the height places it
+// (middle or bottom); text set from its top keeps the height of its lines alone.
 TEST(Mapping, TextBoundsCountTheSpaceBetweenParagraphs) {
     struct Case {
         const char* what;
         std::vector<std::pair<double, double>> spaces;  // before and after each paragraph, points
-        float boundHeight;
+        float boundHeight;                               // middle or bottom anchored
+        float topHeight;                                 // set from the top: the lines alone
     } cases[] = {
-        {"one paragraph with space above and below", {{30, 20}}, 12},
-        {"space above the second", {{30, 0}, {59, 0}}, 2 * 12 + 59},
-        {"space below the first and above the second", {{0, 10}, {5, 40}}, 2 * 12 + 15},
-        {"four paragraphs", {{30, 0}, {59, 0}, {59, 0}, {59, 0}}, 4 * 12 + 3 * 59},
+        {"one paragraph with space above and below", {{30, 20}}, 12, 12},
+        {"space above the second", {{30, 0}, {59, 0}}, 2 * 12 + 59, 2 * 12},
+        {"space below the first and above the second", {{0, 10}, {5, 40}}, 2 * 12 + 15, 2 * 12},
+        {"four paragraphs", {{30, 0}, {59, 0}, {59, 0}, {59, 0}}, 4 * 12 + 3 * 59, 4 * 12},
     };
     for (const Case& c : cases) {
         for (int anchor : {0, 1, 2}) {  // top, middle, bottom
@@ -910,7 +912,7 @@ TEST(Mapping, TextBoundsCountTheSpaceBetweenParagraphs) {
             auto d = MapDeck(deck, "/decks/x.ppt");
             const TextFrameData& frame = *d->slides.at(0)->shapes.at(0)->textFrame;
             ASSERT_TRUE(frame.boundHeight) << c.what;
-            EXPECT_NEAR(*frame.boundHeight, c.boundHeight, 0.05) << c.what << ", anchor " << anchor;
+            EXPECT_NEAR(*frame.boundHeight, anchor == 0 ? c.topHeight : c.boundHeight, 0.05) << c.what << ", anchor " << anchor;
         }
     }
 }
@@ -1161,6 +1163,7 @@ TEST(Mapping, ShrinkOnOverflowScalesTheText) {
     for (const Case& c : cases) {
         WireNode deck("deck");
         WireNode& text = WideText(deck, "com.sun.star.presentation.OutlinerShape");
+        text.set("verticalAdjust", 1);  // in the middle, where the height places the text
         if (c.shrink) text.set("shrinkOnOverflow", true).set("fontScale", c.fontScale);
         for (int i = 0; i < 2; ++i) {
             WireNode& para = text.add(WireNode("para"));
