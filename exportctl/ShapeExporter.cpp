@@ -805,7 +805,8 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   pugi::xml_node textElement;
   Step([&] { textElement = c_.AddText(textParent, name, xi, yi, w, h, spacing); });
   // Lines break at the frame's width to a fraction of a point, which the whole-point Width loses.
-  if (exactWidth && textElement && static_cast<double>(*exactWidth) != w)
+  // A frame narrower than its margins has no width to break lines in.
+  if (exactWidth && textElement && *exactWidth > 0 && static_cast<double>(*exactWidth) != w)
     Step([&] { c_.AddValue(textElement, sv::kExactWidth, Single(*exactWidth)); });
 
   office::Ruler ruler;

@@ -1,5 +1,6 @@
 // The hand-written structure fixtures follow the document's element tree, so the walker's and the
 // player's tests can rely on them.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +54,13 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
         child = child.next_sibling();
       }
       if (std::strcmp(e.name(), kText) == 0) {
+        // the frame's width with its fraction, where Width is that width rounded
+        if (child && std::strcmp(child.name(), kExactWidth) == 0) {
+          const double exact = std::atof(child.child_value());
+          EXPECT_GT(exact, 0) << child.child_value();
+          EXPECT_LE(std::abs(exact - std::atof(e.child_value(kWidth))), 0.5) << child.child_value();
+          child = child.next_sibling();
+        }
         EXPECT_STREQ(child.name(), kRuler);
         for (child = child.next_sibling(); child; child = child.next_sibling()) EXPECT_STREQ(child.name(), kParagraph);
       } else if (std::strcmp(e.name(), kRuler) == 0) {
