@@ -28,10 +28,12 @@ const USAGE = `usage: fidelity_report [options] [DECKS_FOLDER | DECK...]
   --jobs N         conversions and LibreOffice exports at once (default 4)
   --pages N        slides played at once, one deck per browser page (default 4)
   --patience S     seconds a slide may take to draw before it counts as never drawn (default 60)
+  --supersample N  render LibreOffice's pages at N times the stage's size and average each N x N
+                   block down to it (default 1: at the stage's size)
 LibreOffice's export of a deck is kept in the work folder and made again only when the deck changes.`;
 
 const [programDir, buildDir, defaultDecks, ...argv] = process.argv.slice(2);
-const opts = { jobs: 4, pages: 4, patience: 60, reuse: false, inputs: [] };
+const opts = { jobs: 4, pages: 4, patience: 60, supersample: 1, reuse: false, inputs: [] };
 for (let i = 0; i < argv.length; i++) {
   const a = argv[i];
   const value = () => {
@@ -45,6 +47,10 @@ for (let i = 0; i < argv.length; i++) {
   else if (a === '--jobs') opts.jobs = count(a, value());
   else if (a === '--pages') opts.pages = count(a, value());
   else if (a === '--patience') opts.patience = count(a, value());
+  else if (a === '--supersample') {
+    opts.supersample = count(a, value());
+    if (opts.supersample > 8) fail('--supersample takes at most 8');
+  }
   else if (a === '-h' || a === '--help') { console.log(USAGE); process.exit(0); }
   else if (a.startsWith('-')) fail(`unknown option ${a}`);
   else opts.inputs.push(path.resolve(a));
@@ -164,20 +170,30 @@ async function officeExport(deck, dir) {
   return meta;
 }
 
-// The PDF's pages as PNG pictures of exactly width x height, made once per size.
+// The PDF's pages as PNG pictures of exactly width x height, made once per size. Supersampled,
+// each page is drawn N times larger and every N x N block averaged: at the stage's size pdftoppm
+// leaves seams between the rings of a radial gradient and scales pictures down up to a pixel off,
+// marks of its own rather than of the slide.
 async function officePictures(dir, pages, width, height) {
-  const sized = path.join(dir, `${width}x${height}`);
-  const name = (n) => path.join(sized, `page-${n}.png`);
+  const n = opts.supersample;
+  const sized = path.join(dir, n > 1 ? `${width}x${height}-x${n}` : `${width}x${height}`);
+  const name = (i) => path.join(sized, `page-${i}.png`);
   if (Array.from({ length: pages }, (_, i) => name(i + 1)).every((f) => fs.existsSync(f))) return name;
   fs.rmSync(sized, { recursive: true, force: true });
   fs.mkdirSync(sized, { recursive: true });
-  await programs(() => run('pdftoppm', ['-q', '-png', '-scale-to-x', String(width), '-scale-to-y', String(height),
-    path.join(dir, 'deck.pdf'), path.join(sized, 'p')], { timeoutMs: 600000 }));
+  await programs(() => run('pdftoppm', ['-q', '-png', '-scale-to-x', String(width * n), '-scale-to-y',
+    String(height * n), path.join(dir, 'deck.pdf'), path.join(sized, 'p')], { timeoutMs: 600000 }));
   // pdftoppm numbers its pages with as many digits as the last one needs
-  for (const f of fs.readdirSync(sized)) {
+  await Promise.all(fs.readdirSync(sized).map(async (f) => {
     const m = /^p-0*(\d+)\.png$/.exec(f);
-    if (m) fs.renameSync(path.join(sized, f), name(Number(m[1])));
-  }
+    if (!m) return;
+    const drawn = path.join(sized, f);
+    if (n === 1) return fs.renameSync(drawn, name(Number(m[1])));
+    // eight bits of red, green and blue, as the scoring reads them
+    await programs(() => run('convert', [drawn, '-filter', 'box', '-resize', `${width}x${height}!`,
+      `PNG24:${name(Number(m[1]))}`], { timeoutMs: 600000 }));
+    fs.rmSync(drawn, { force: true });
+  }));
   return name;
 }
 
