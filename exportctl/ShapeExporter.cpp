@@ -146,6 +146,8 @@ class ShapeExport {
   void TextStep(pugi::xml_node object, office::Shape shape, int i);
   void Runs(pugi::xml_node paragraph, office::TextRange text, int p);
   RunFormat Sample(office::TextRange paragraph, int k, const RunFormat& previous);
+  // Whether the characters from k (length n) differ in a format a Word records.
+  bool MixedFormat(office::TextRange paragraph, int k, int n);
   // scriptText is already in the script encoding; other texts go through StringReplace.
   void WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText = false);
   void ReadGeometry(office::Shape shape);
@@ -778,7 +780,8 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   Step([&] { hAnchor = frame.HorizontalAnchor(); });
   Step([&] { vAnchor = frame.VerticalAnchor(); });
   if (hAnchor == office::msoAnchorNone) {
-    if (alignment1 == 1) x = static_cast<double>(left) + ml;
+    // Justified lines start at the left margin as left-aligned ones do.
+    if (alignment1 == office::ppAlignLeft || alignment1 == office::ppAlignJustify) x = static_cast<double>(left) + ml;
     else if (alignment1 == 2) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - boundWidth / 2.0;
     else if (alignment1 == 3) x = static_cast<double>(left) + width - mr - boundWidth;
   }
@@ -920,6 +923,23 @@ RunFormat ShapeExport::Sample(office::TextRange paragraph, int k, const RunForma
   return s;
 }
 
+bool ShapeExport::MixedFormat(office::TextRange paragraph, int k, int n) {
+  office::TextRange part;
+  if (!Step([&] { part = paragraph.Characters(k, n); })) return false;
+  office::Font font;
+  if (!Step([&] { font = part.Font(); })) return false;
+  bool mixed = false;
+  Step([&] {
+    mixed = font.Name().empty() || font.Size() < 0 || font.Bold() == office::msoTriStateMixed ||
+            font.Italic() == office::msoTriStateMixed || font.Underline() == office::msoTriStateMixed;
+  });
+  // the colour of a range is its first character's: its last one tells a change
+  if (!mixed) Step([&] { mixed = font.Color().RGB() != paragraph.Characters(k + n - 1, 1).Font().Color().RGB(); });
+  if (!mixed)
+    Step([&] { mixed = part.ActionSettings().Item(office::ppMouseClick).Action() == office::ppActionMixed; });
+  return mixed;
+}
+
 void ShapeExport::WriteWord(pugi::xml_node paragraph, const RunFormat& format, std::string text, bool scriptText) {
   WordValues w;
   w.Font = format.font;
@@ -957,6 +977,26 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
   const std::size_t first = nextWordAt(0);
   runState_ = Sample(range, first < t.size() ? static_cast<int>(first) + 1 : 1, runState_);
   std::u32string pending, word;
+  // A format that changes inside the word ending at `end` (a run that ends before its word's
+  // punctuation, a bold stem): the word's parts go to runs of their own formats, else the format of
+  // its first character would reach over the rest.
+  auto splitWord = [&](std::size_t end) {
+    const std::size_t begin = end - word.size();
+    std::size_t from = begin;
+    while (from < end && IsSeparator(t[from])) ++from;
+    if (end - from < 2 || !MixedFormat(range, static_cast<int>(from) + 1, static_cast<int>(end - from))) return;
+    std::size_t cut = begin;
+    for (std::size_t k = from + 1; k < end; ++k) {
+      const RunFormat sample = Sample(range, static_cast<int>(k) + 1, runState_);
+      if (sample == runState_) continue;
+      pending += t.substr(cut, k - cut);
+      Step([&] { WriteWord(paragraph, runState_, Encode(pending)); });
+      pending.clear();
+      runState_ = sample;
+      cut = k;
+    }
+    word = t.substr(cut, end - cut);
+  };
   for (std::size_t at = 0; at < t.size(); ++at) {
     c_.LetMessagesRun();
     const char32_t c = t[at];
@@ -967,6 +1007,7 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
       // lines the slide shows above it.
       word = c;
     } else if (!word.empty()) {
+      splitWord(at);
       pending += word;
       silent_ = true;
       // Spaces ending a line before its break, underlined where the word before them is not (or
@@ -1019,6 +1060,7 @@ void ShapeExport::Runs(pugi::xml_node paragraph, office::TextRange text, int p) 
       word = c;
     }
   }
+  if (!word.empty()) splitWord(t.size());
   if (!word.empty() || !pending.empty()) {
     Step([&] { WriteWord(paragraph, runState_, Encode(pending + word)); });
   }

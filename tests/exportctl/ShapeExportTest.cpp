@@ -504,6 +504,73 @@ TEST_F(ShapeExport, LineBreaksBeforeAndBetweenRunsStay) {
   }
 }
 
+// A format that changes inside a word keeps to its own characters: an underline that ends before
+// the word's punctuation does not reach over it, nor does a bold stem's weight over its ending.
+TEST_F(ShapeExport, AFormatChangingInsideAWordKeepsToItsCharacters) {
+  FontData plain, bold, underlined, red;
+  bold.bold = msoTrue;
+  underlined.underline = msoTrue;
+  red.color = RGB(255, 0, 0);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, FontData>> runs;
+    std::vector<std::string> words;      // the ContentWord texts
+    std::vector<std::string> underline;  // and their Underline
+  } cases[] = {
+      {"an underline ending before a colon", {{"Consider the macro-environment", underlined}, {": economic", plain}},
+       {"Consider the macro-environment", ": economic"}, {"True", "False"}},
+      {"after a quotation mark, before the paragraph's last character",
+       // (the quotation mark as the structure writes it)
+       {{"Who is your \u00ABmarket", underlined}, {"?", plain}}, {"Who is your \u00C2\u00ABmarket", "?"}, {"True", "False"}},
+      {"a bold stem", {{"Bold", bold}, {"er text", plain}}, {"Bold", "er text"}, {"False", "False"}},
+      {"a colour ending a word", {{"re", plain}, {"d", red}, {" go", plain}}, {"re", "d", " go"},
+       {"False", "False", "False"}},
+      {"runs of one format inside a word", {{"ab", underlined}, {"cd ef", underlined}}, {"abcd ef"}, {"True"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ParagraphData> paragraphs(1);
+    for (const auto& [text, font] : c.runs) paragraphs[0].runs.push_back(tavelo::office::memory::Run(text, font));
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), TextWith("Inside", std::move(paragraphs)));
+    const std::string xml = Export(deck.Build());
+    pugi::xml_document doc;
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(xml, doc)) << c.what;
+    std::vector<std::string> words, underline;
+    for (const pugi::xpath_node& word : doc.select_nodes("//Text/Paragraph/Content/Word")) {
+      words.push_back(word.node().child("ContentWord").text().get());
+      underline.push_back(word.node().child("Underline").text().get());
+    }
+    EXPECT_EQ(words, c.words) << c.what;
+    EXPECT_EQ(underline, c.underline) << c.what;
+  }
+}
+
+// Justified lines start at the frame's left margin, as left-aligned ones do; centred and
+// right-aligned text stands where its own bounds do.
+TEST_F(ShapeExport, JustifiedTextStartsInsideTheLeftMargin) {
+  struct Case {
+    int alignment;
+    bool bulleted;
+    const char* posX;
+  } cases[] = {
+      {ppAlignLeft, false, "110"},   {ppAlignJustify, false, "110"}, {ppAlignJustify, true, "110"},
+      {ppAlignCenter, false, "150"}, {ppAlignRight, false, "190"},
+  };
+  for (const Case& c : cases) {
+    ParagraphData para = Paragraph({tavelo::office::memory::Run("words of a line")});
+    para.format.alignment = c.alignment;
+    para.format.bullet.visible = c.bulleted ? msoTrue : msoFalse;
+    ShapeData text = TextWith("Aligned", {para});
+    text.textFrame->marginLeft = text.textFrame->marginRight = 10;
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), text);
+    const std::string xml = Export(deck.Build());
+    pugi::xml_document doc;
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(xml, doc)) << c.alignment;
+    EXPECT_STREQ(doc.select_node("//Text/PosX").node().text().get(), c.posX) << c.alignment << " " << c.bulleted;
+  }
+}
+
 // Text that stands turned on the slide comes as the office's picture of its shape, text and all
 // (the emulator shows no turned text in the player's faces); text turned back upright, or written
 // down a shape turned a quarter back, stays text, laid out across the shape when turned within it.
