@@ -808,6 +808,13 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   // A frame narrower than its margins has no width to break lines in.
   if (exactWidth && textElement && *exactWidth > 0 && static_cast<double>(*exactWidth) != w)
     Step([&] { c_.AddValue(textElement, sv::kExactWidth, Single(*exactWidth)); });
+  // The box is the text's bounds as estimated: the player places its own lines in it from the side
+  // the frame sets them from.
+  if (textElement && (vAnchor == office::msoAnchorTop || vAnchor == office::msoAnchorBottom))
+    Step([&] {
+      c_.AddValue(textElement, sv::kVerticalAnchor,
+                  std::string(vAnchor == office::msoAnchorTop ? sv::word::kAnchorTop : sv::word::kAnchorBottom));
+    });
 
   office::Ruler ruler;
   Step([&] { ruler = frame.Ruler(); });
