@@ -91,8 +91,9 @@ inline constexpr char kTextDirection[] = "TextDirection";
 // only on a Text whose Width is its frame's width inside the margins: that width in points with
 // its fraction, which decides where the lines break; right after SpaceWithin
 inline constexpr char kExactWidth[] = "ExactWidth";
-// only on a Text whose frame sets its text from its top or its bottom (one that sets it in its
-// middle says nothing): where the player places its own lines in the box; after ExactWidth
+// only on a Text whose box is its text's own bounds and whose frame sets the text from its top or
+// its bottom (the middle says nothing): where the player places its own lines in the box; after
+// ExactWidth
 inline constexpr char kVerticalAnchor[] = "VerticalAnchor";
 inline constexpr char kFont[] = "Font";
 inline constexpr char kSize[] = "Size";
