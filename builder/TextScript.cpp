@@ -147,7 +147,8 @@ const std::string& CPresentationBuilder::PlayerFontName(const std::string& font)
 }
 
 void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerPath, const std::string& objectIndex) {
-  std::string name, posX = "0", posY = "0", width = "0", height = "0", spaceWithin = "1", defaultSpacing, exactWidth;
+  std::string name, posX = "0", posY = "0", width = "0", height = "0", spaceWithin = "1", defaultSpacing, exactWidth,
+              anchor;
   std::string rulerText = "ruler = 'none';\n";
   std::string paragraphsText = "paragraphs = new Array();\n";
   // A Text without a Ruler gets an empty tab-stop array of its own rather than an earlier one's.
@@ -158,7 +159,8 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
         builder::ReadNamedValue(child, kPosY, posY) || builder::ReadNamedValue(child, kWidth, width) ||
         builder::ReadNamedValue(child, kHeight, height) ||
         builder::ReadNamedValue(child, kSpaceWithin, spaceWithin) ||
-        builder::ReadNamedValue(child, kExactWidth, exactWidth))
+        builder::ReadNamedValue(child, kExactWidth, exactWidth) ||
+        builder::ReadNamedValue(child, kVerticalAnchor, anchor))
       continue;
 
     if (Named(child, kRuler)) {
@@ -268,11 +270,15 @@ void CPresentationBuilder::OnText(pugi::xml_node node, const std::string& ownerP
     std::from_chars(number.data(), number.data() + number.size(), whole);
     if (!number.empty() && e > 0 && std::fabs(e - whole) <= 0.5) width = exact;
   }
+  // The side of its box the player sets the text from, where it is not the middle (any other word).
+  std::string side;
+  if (anchor == word::kAnchorTop) side = ",'top'";
+  else if (anchor == word::kAnchorBottom) side = ",'bottom'";
   m_strScript += paragraphsText;
   m_strScript += rulerText;
   m_strScript += tabStopText;
   m_strScript += "_root.createText('" + EscapeScriptText(ownerPath) + "','" + EscapeScriptText(name) + "'," +
                  objectIndex + ",'" + EscapeScriptText(posX) + "','" + EscapeScriptText(posY) + "','" +
                  EscapeScriptText(width) + "','" + EscapeScriptText(height) + "','" + EscapeScriptText(spaceWithin) +
-                 "','" + EscapeScriptText(defaultSpacing) + "',ruler,tabStopLeft,paragraphs);\n";
+                 "','" + EscapeScriptText(defaultSpacing) + "',ruler,tabStopLeft,paragraphs" + side + ");\n";
 }

@@ -749,6 +749,8 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
     top = static_cast<float>(centreY - height / 2.0);
   }
   Step([&] { boundWidth = text.BoundWidth(); });
+  float boxWidth = 0;  // the box's width where it is not the text's bounds
+  bool boundsBox = false;  // the box is the text's own bounds, not the frame's width
   Step([&] { boundHeight = text.BoundHeight(); });
   int alignment1 = 0;
   Step([&] { alignment1 = text.Paragraphs(1, 0).ParagraphFormat().Alignment(); });
@@ -771,21 +773,40 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
       exactWidth.reset();
       Step([&] { w = Round16(std::max(static_cast<double>(width) - ml - mr, static_cast<double>(boundWidth)) * 1.02 + 4); });
     }
-  } else
+  } else {
+    boundsBox = true;
     Step([&] { w = Round16(boundWidth); });
+    // A left-aligned or bulleted paragraph below the first starts at the frame's margin and wraps
+    // at its width, which the box of the text's bounds need not reach: the box is the frame's width
+    // less the fiftieth more room the player gives such a box.
+    Step([&] {
+      bool leftBelow = false;
+      const int count = text.Paragraphs().Count();
+      for (int p = 2; p <= count && !leftBelow; ++p) {
+        const office::ParagraphFormat f = text.Paragraphs(p, 0).ParagraphFormat();
+        leftBelow = f.Alignment() == office::ppAlignLeft || f.Bullet().Visible() != office::msoFalse;
+      }
+      const double inside = static_cast<double>(width) - ml - mr;
+      if (leftBelow && frame.WordWrap() != office::msoFalse && inside > 1) {
+        w = std::max(static_cast<int>(std::floor(inside)) - 2 * static_cast<int>(std::lround(inside * 0.01)), 1);
+        boxWidth = static_cast<float>(w);
+      }
+    });
+  }
   Step([&] { h = Round16(boundHeight); });
 
   double x = x_, y = y_;
   int hAnchor = 0, vAnchor = 0;
   Step([&] { hAnchor = frame.HorizontalAnchor(); });
   Step([&] { vAnchor = frame.VerticalAnchor(); });
+  const double across = boxWidth > 0 ? boxWidth : boundWidth;
   if (hAnchor == office::msoAnchorNone) {
     // Justified lines start at the left margin as left-aligned ones do.
     if (alignment1 == office::ppAlignLeft || alignment1 == office::ppAlignJustify) x = static_cast<double>(left) + ml;
-    else if (alignment1 == 2) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - boundWidth / 2.0;
-    else if (alignment1 == 3) x = static_cast<double>(left) + width - mr - boundWidth;
+    else if (alignment1 == 2) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - across / 2.0;
+    else if (alignment1 == 3) x = static_cast<double>(left) + width - mr - across;
   }
-  if (hAnchor == office::msoAnchorCenter) x = static_cast<double>(left) + (static_cast<double>(width) + ml - mr) / 2 - boundWidth / 2.0;
+  if (hAnchor == office::msoAnchorCenter) x = static_cast<double>(left) + (static_cast<double>(width) + ml - mr) / 2 - across / 2.0;
   if (vAnchor == office::msoAnchorTop) {
     const double d = static_cast<double>(mt) + mb - height;
     y = d > 0 ? static_cast<double>(top) + mt - d / 2 : static_cast<double>(top) + mt;
@@ -811,6 +832,13 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   // A frame narrower than its margins has no width to break lines in.
   if (exactWidth && textElement && *exactWidth > 0 && static_cast<double>(*exactWidth) != w)
     Step([&] { c_.AddValue(textElement, sv::kExactWidth, Single(*exactWidth)); });
+  // A box of the text's bounds is as high as estimated: the player places its own lines in it from
+  // the side the frame sets them from. A box of the frame's width keeps its first line at its top.
+  if (textElement && boundsBox && (vAnchor == office::msoAnchorTop || vAnchor == office::msoAnchorBottom))
+    Step([&] {
+      c_.AddValue(textElement, sv::kVerticalAnchor,
+                  std::string(vAnchor == office::msoAnchorTop ? sv::word::kAnchorTop : sv::word::kAnchorBottom));
+    });
 
   office::Ruler ruler;
   Step([&] { ruler = frame.Ruler(); });

@@ -91,6 +91,10 @@ inline constexpr char kTextDirection[] = "TextDirection";
 // only on a Text whose Width is its frame's width inside the margins: that width in points with
 // its fraction, which decides where the lines break; right after SpaceWithin
 inline constexpr char kExactWidth[] = "ExactWidth";
+// only on a Text whose box is its text's own bounds and whose frame sets the text from its top or
+// its bottom (the middle says nothing): where the player places its own lines in the box; after
+// ExactWidth
+inline constexpr char kVerticalAnchor[] = "VerticalAnchor";
 inline constexpr char kFont[] = "Font";
 inline constexpr char kSize[] = "Size";
 inline constexpr char kBold[] = "Bold";
@@ -168,6 +172,8 @@ inline constexpr char kFillPicture[] = "FillPicture";
 inline constexpr char kNoMasterShapes[] = "False";
 inline constexpr char kAlignLeft[] = "left";
 inline constexpr char kRightToLeft[] = "ppDirectionRightToLeft";
+inline constexpr char kAnchorTop[] = "msoAnchorTop";
+inline constexpr char kAnchorBottom[] = "msoAnchorBottom";
 inline constexpr char kRectangle[] = "Rectangle";
 inline constexpr char kDashSolid[] = "Solid";
 inline constexpr char kLineSingle[] = "Single";

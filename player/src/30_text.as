@@ -356,7 +356,7 @@ function tvRtlLine(text, ranges) {
     return {text: out, ranges: moved};
 }
 
-function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs) {
+function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing, ruler, tabStops, paragraphs, anchor) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
     if (paragraphs == undefined || typeof(paragraphs) != "object") return undefined;
@@ -622,13 +622,14 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         top += l.after;
     }
     if (fields.length == 0) return undefined;
-    // Text shorter than its box sits in its middle, as a shape's anchored text does. A left-aligned
-    // or bulleted frame, a body set from its top, keeps its first line where the slide has it when
-    // the emulator wraps it into fewer lines than the office did.
+    // Text shorter than its box sits where its frame's anchor sets it: in the box's middle, or at its
+    // bottom; a text set from its top starts where the slide starts it. A left-aligned or bulleted
+    // frame, a body set from its top, keeps its first line where the slide has it when the emulator
+    // wraps it into fewer lines than the office did.
     var th = top - y;
-    if (th > 0 && th < h && boundsBox) {
-        var middle = Math.round((h - th) / 2);
-        for (var m = 0; m < fields.length; m++) fields[m]._y += middle;
+    if (th > 0 && th < h && boundsBox && anchor != "top") {
+        var move = anchor == "bottom" ? Math.round(h - th) : Math.round((h - th) / 2);
+        for (var m = 0; m < fields.length; m++) fields[m]._y += move;
     }
     return fields[0];
 }

@@ -609,6 +609,29 @@ TEST(OfficeWidths, TextsGiveThePlayerTheFramesExactWidth) {
   }
 }
 
+// The player sets a Text's lines from the side of its box the frame anchors them to: the top or the
+// bottom where the Text says so, its middle otherwise (no word given, or one it does not know).
+TEST(OfficeWidths, TextsGiveThePlayerTheSideTheirLinesStartFrom) {
+  struct Case {
+    const char* values;
+    const char* tail;  // how createText's arguments end
+  } cases[] = {
+      {"<VerticalAnchor>msoAnchorTop</VerticalAnchor>", "paragraphs,'top');"},
+      {"<ExactWidth>619.4</ExactWidth><VerticalAnchor>msoAnchorBottom</VerticalAnchor>", "paragraphs,'bottom');"},
+      {"", "paragraphs);"},
+      {"<VerticalAnchor>msoAnchorMiddle</VerticalAnchor>", "paragraphs);"},
+      {"<VerticalAnchor>');evil('</VerticalAnchor>", "paragraphs);"},
+  };
+  for (const Case& c : cases) {
+    const WalkResult r = WalkXml(std::string("<Slides><Slide><Name>s</Name><Text><Name>t</Name><PosX>1</PosX><PosY>2</PosY>"
+                                             "<Width>619</Width><Height>40</Height><SpaceWithin>1</SpaceWithin>") +
+                                 c.values + "</Text></Slide></Slides>");
+    ASSERT_FALSE(r.error) << r.errorText;
+    const std::string s = ScriptOf(r, "Slide1.swf");
+    EXPECT_TRUE(Contains(s, std::string("ruler,tabStopLeft,") + c.tail)) << c.values << "\n" << s;
+  }
+}
+
 // slides.xml names the files of the faces the player draws a presentation's text with, for the
 // page to load only those: the runs' faces at their weights and slants, the faces of bullets and
 // page numbers, and the player's own sans face for its windows.

@@ -571,6 +571,56 @@ TEST_F(ShapeExport, JustifiedTextStartsInsideTheLeftMargin) {
   }
 }
 
+// A frame whose first paragraph is centred comes as the box of its text's bounds, which says the side
+// its frame sets the text from where that is not the middle; a left-aligned frame's box is the
+// frame's width and says nothing. A left-aligned or bulleted paragraph below a centred one makes the
+// box the frame's width, less the fiftieth the player adds to such a box (280 inside: 274).
+TEST_F(ShapeExport, TextBoxesSayTheirAnchorAndWidenForLeftParagraphs) {
+  struct Case {
+    const char* what;
+    int first, second;  // alignments; 0 for a frame of one paragraph
+    bool bullet, wrap;
+    int anchor;
+    const char* posX;
+    const char* width;
+    const char* side;  // VerticalAnchor, or empty where there is none
+  } cases[] = {
+      {"centred from the top", ppAlignCenter, 0, false, true, msoAnchorTop, "150", "200", "msoAnchorTop"},
+      {"centred in the middle", ppAlignCenter, 0, false, true, msoAnchorMiddle, "150", "200", ""},
+      {"centred at the bottom", ppAlignCenter, 0, false, true, msoAnchorBottom, "150", "200", "msoAnchorBottom"},
+      {"left-aligned from the top", ppAlignLeft, 0, false, true, msoAnchorTop, "110", "280", ""},
+      {"a centred heading over points", ppAlignCenter, ppAlignLeft, true, true, msoAnchorTop, "113", "274", "msoAnchorTop"},
+      {"a centred heading over a left line", ppAlignCenter, ppAlignLeft, false, true, msoAnchorMiddle, "113", "274", ""},
+      {"centred lines", ppAlignCenter, ppAlignCenter, false, true, msoAnchorTop, "150", "200", "msoAnchorTop"},
+      {"a heading over lines that do not wrap", ppAlignCenter, ppAlignLeft, false, false, msoAnchorTop, "150", "200",
+       "msoAnchorTop"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ParagraphData> paragraphs{Paragraph({tavelo::office::memory::Run("Heading")})};
+    paragraphs[0].format.alignment = c.first;
+    if (c.second) {
+      paragraphs.push_back(Paragraph({tavelo::office::memory::Run("A point")}));
+      paragraphs[1].format.alignment = c.second;
+      if (c.bullet) {
+        paragraphs[1].format.bullet.visible = msoTrue;
+        paragraphs[1].format.bullet.type = ppBulletUnnumbered;
+      }
+    }
+    ShapeData shape = TextWith("Box", std::move(paragraphs));
+    shape.textFrame->marginLeft = shape.textFrame->marginRight = 10;
+    shape.textFrame->verticalAnchor = c.anchor;
+    shape.textFrame->wordWrap = c.wrap ? msoTrue : msoFalse;
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), shape);
+    pugi::xml_document doc;
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(Export(deck.Build()), doc)) << c.what;
+    const pugi::xml_node text = doc.select_node("//Text").node();
+    EXPECT_STREQ(text.child_value("PosX"), c.posX) << c.what;
+    EXPECT_STREQ(text.child_value("Width"), c.width) << c.what;
+    EXPECT_STREQ(text.child_value("VerticalAnchor"), c.side) << c.what;
+  }
+}
+
 // Text that stands turned on the slide comes as the office's picture of its shape, text and all
 // (the emulator shows no turned text in the player's faces); text turned back upright, or written
 // down a shape turned a quarter back, stays text, laid out across the shape when turned within it.

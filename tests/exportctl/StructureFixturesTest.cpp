@@ -61,6 +61,12 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
           EXPECT_LE(std::abs(exact - std::atof(e.child_value(kWidth))), 0.5) << child.child_value();
           child = child.next_sibling();
         }
+        // the side the frame sets its text from, where it is not the middle
+        if (child && std::strcmp(child.name(), kVerticalAnchor) == 0) {
+          const std::string side = child.child_value();
+          EXPECT_TRUE(side == word::kAnchorTop || side == word::kAnchorBottom) << side;
+          child = child.next_sibling();
+        }
         EXPECT_STREQ(child.name(), kRuler);
         for (child = child.next_sibling(); child; child = child.next_sibling()) EXPECT_STREQ(child.name(), kParagraph);
       } else if (std::strcmp(e.name(), kRuler) == 0) {

@@ -275,7 +275,7 @@ test('bullets hang beside their text and paragraphs keep their spacing', { skip:
   }
 });
 
-test('a font the system draws with a stand-in, in a box of its text\'s own bounds', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('a font the system draws with a stand-in, in a box of its text\'s own bounds, set from its frame\'s anchor', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   // Georgia is drawn as the office draws it, in DejaVu Serif, which comes with the fallback fonts:
   // the page loads them first.
   const page = await openPage(905, 720, 540, 'true', boxesDir, true);
@@ -287,6 +287,17 @@ test('a font the system draws with a stand-in, in a box of its text\'s own bound
     assert.ok(line.n > 300, `the line is drawn (${line.n})`);
     assert.equal(ink(png, 60, 112, 480, 200).n, 0, 'the line does not wrap');
     assert.ok(Math.abs(line.x - 263) < 8, `the line is centred where the office centres it: ${line.x}`);
+    // A line of 20 points in boxes 200 high from 260 on, their frames anchored at the top, in the
+    // middle (the Text says nothing) and at the bottom: the line at the box's top, in its middle
+    // (cap centre near 360), at its foot (baseline near 456).
+    const top = inkRows(png, 36, 250, 164, 470);
+    const middle = ink(png, 196, 250, 324, 470);
+    const bottom = inkRows(png, 476, 250, 604, 470);
+    assert.equal(top.length, 1, `one line in the top box: ${JSON.stringify(top)}`);
+    assert.ok(top[0][0] >= 260 && top[0][0] < 272, `the line stands at the box's top: ${JSON.stringify(top)}`);
+    assert.ok(middle.n > 50 && Math.abs(middle.y - 360) < 5, `the line sits in the box's middle: ${middle.y}`);
+    assert.equal(bottom.length, 1, `one line in the bottom box: ${JSON.stringify(bottom)}`);
+    assert.ok(bottom[0][1] > 448 && bottom[0][1] <= 460, `the line stands at the box's foot: ${JSON.stringify(bottom)}`);
   } finally {
     await page.close();
   }
