@@ -803,8 +803,8 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   if (hAnchor == office::msoAnchorNone) {
     // Justified lines start at the left margin as left-aligned ones do.
     if (alignment1 == office::ppAlignLeft || alignment1 == office::ppAlignJustify) x = static_cast<double>(left) + ml;
-    else if (alignment1 == 2) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - across / 2.0;
-    else if (alignment1 == 3) x = static_cast<double>(left) + width - mr - across;
+    else if (alignment1 == office::ppAlignCenter) x = static_cast<double>(left) + ml + (static_cast<double>(width) - ml - mr) / 2 - across / 2.0;
+    else if (alignment1 == office::ppAlignRight) x = static_cast<double>(left) + width - mr - across;
   }
   if (hAnchor == office::msoAnchorCenter) x = static_cast<double>(left) + (static_cast<double>(width) + ml - mr) / 2 - across / 2.0;
   if (vAnchor == office::msoAnchorTop) {
