@@ -49,7 +49,7 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
   // The export control writes the line's dash word under "Tickness"; both spellings are read.
   std::string name, posX = "0", posY = "0", width = "0", height = "0", rotation = "0", type = word::kRectangle,
                     alphaFill = "100", fillVisible, thickness = word::kDashSolid, rgbLine = "0x00000", lineWeight = "0",
-                    lineVisible, adjustments, flip = "0:0";
+                    lineVisible, adjustments, flip = "0:0", exactBox;
   // Fill values last through the element: a second BackgroundStyle keeps what it does not give.
   // A picture fill keeps its picture, which the player draws inside the shape's outline.
   FillValues fill;
@@ -79,7 +79,8 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
                                          {kThickness, &thickness}, {kTickness, &thickness},
                                          {kRGBLine, &rgbLine},
                                          {kLineWeight, &lineWeight}, {kLineVisible, &lineVisible},
-                                         {kAdjustments, &adjustments}, {kFlip, &flip}}) {
+                                         {kAdjustments, &adjustments}, {kFlip, &flip},
+                                         {kExactBox, &exactBox}}) {
       if (builder::ReadNamedValue(child, v.name, *v.value)) break;
     }
   }
@@ -90,7 +91,11 @@ void CPresentationBuilder::OnAutoShape(pugi::xml_node node, const std::string& o
                  EscapeScriptText(fillVisible) + "','" + EscapeScriptText(thickness) + "','" +
                  EscapeScriptText(rgbLine) + "','" + EscapeScriptText(lineWeight) + "','" +
                  EscapeScriptText(lineVisible) + "','" + EscapeScriptText(adjustments) + "','" +
-                 EscapeScriptText(flip) + "'" + (shadow.empty() ? "" : "," + shadow) + ");\n";
+                 EscapeScriptText(flip) + "'";
+  // The box with its fractions comes after the shadow, which a shape without one leaves undefined.
+  if (!exactBox.empty()) m_strScript += "," + (shadow.empty() ? "undefined" : shadow) + ",'" + EscapeScriptText(exactBox) + "'";
+  else if (!shadow.empty()) m_strScript += "," + shadow;
+  m_strScript += ");\n";
 }
 
 void CPresentationBuilder::OnMediaElement(pugi::xml_node node, const std::string& ownerPath,
@@ -120,7 +125,7 @@ void CPresentationBuilder::OnLine(pugi::xml_node node, const std::string& ownerP
                           beginStyle = word::kArrowheadNone, beginWidth = word::kArrowheadMedium,
                           endLength = word::kArrowheadMedium, endStyle = word::kArrowheadNone,
                           endWidth = word::kArrowheadMedium, dashStyle = word::kDashSolid, style = word::kLineSingle, pattern = "-2",
-                          transparency = "0", weight = "1", adjustments;
+                          transparency = "0", weight = "1", adjustments, exactBox;
   std::vector<builder::NamedValue> named = {
       {kName, &name},
       {kPosX, &posX},
@@ -143,6 +148,7 @@ void CPresentationBuilder::OnLine(pugi::xml_node node, const std::string& ownerP
       {kPattern, &pattern},
       {kTransparency, &transparency},
       {kWeight, &weight},
+      {kExactBox, &exactBox},
   };
   if (connector) {
     named.push_back({kType, &type});
@@ -160,6 +166,7 @@ void CPresentationBuilder::OnLine(pugi::xml_node node, const std::string& ownerP
                                &dashStyle, &style, &pattern, &transparency, &weight})
     values.push_back(*v);
   if (connector) values.push_back(adjustments);
+  if (!exactBox.empty()) values.push_back(exactBox);
 
   std::string statement = connector ? "_root.createConnector('" : "_root.createLine('";
   for (std::size_t i = 0; i < values.size(); ++i) {

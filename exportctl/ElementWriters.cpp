@@ -231,6 +231,7 @@ pugi::xml_node CExportMembers::AddAutoShape(pugi::xml_node parent, AutoShapeValu
     AppendFormatted(e, sv::kLineBackcolor, v.Line_backcolor);
     AppendFormatted(e, sv::kAdjustments, v.Adjustments);
     AppendRaw(e, sv::kFlip, v.Flip);
+    if (!v.ExactBox.empty()) AppendRaw(e, sv::kExactBox, v.ExactBox);
     if (v.Shadow) {
       pugi::xml_node shadow = Append(e, sv::kShadow);
       XmlValue color = RGBToHex(v.Shadow->Color);
@@ -287,6 +288,7 @@ pugi::xml_node CExportMembers::AddLine(pugi::xml_node parent, LineValues& v) {
     e = Append(parent, sv::kLine);
     AppendFormatted(e, sv::kName, v.Name);
     AppendLineChildren(e, v);
+    if (!v.ExactBox.empty()) AppendRaw(e, sv::kExactBox, v.ExactBox);
   });
 }
 
@@ -301,6 +303,7 @@ pugi::xml_node CExportMembers::addConnector(pugi::xml_node parent, LineValues& v
     AppendRaw(e, sv::kAdjustments, std::holds_alternative<std::string>(adjustments)
                                     ? std::get<std::string>(adjustments)
                                     : formatXmlValue(adjustments));
+    if (!v.ExactBox.empty()) AppendRaw(e, sv::kExactBox, v.ExactBox);
   });
 }
 

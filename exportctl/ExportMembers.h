@@ -83,6 +83,7 @@ struct AutoShapeValues {
   XmlValue Line_backcolor;
   XmlValue Adjustments;
   std::string Flip;  // raw
+  std::string ExactBox;  // raw; empty where the whole-point box is the shape's own
   std::optional<ShadowValues> Shadow;
 };
 
@@ -98,6 +99,7 @@ struct LineValues {
       EndArrowheadWidth, DashStyle, Style;
   XmlValue Pattern, Transparency, Weight;
   XmlValue Adjustments;  // connectors only, raw
+  std::string ExactBox;  // raw; empty where the whole-point box is the line's own
 };
 
 struct PageNumberValues {

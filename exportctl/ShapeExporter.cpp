@@ -47,6 +47,7 @@ int Round16(double value) {
 
 std::string Single(float value) { return sv::FormatSingle(value); }
 
+
 bool IsSeparator(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == U'\v'; }
 
 // UTF-8 text as code points and back (the object model counts characters in code points).
@@ -167,8 +168,9 @@ class ShapeExport {
   // Word variables: a value without a word keeps the previous shape's (or paragraph's).
   std::string textLevelWord_, entryWord_, afterWord_, advanceWord_;
   std::string typeWord_, dashWord_, connectorWord_, movieAdvanceWord_, alignmentWord_;
-  // The last values read.
+  // The last values read, and the box with its fractions ("x:y:w:h"; empty where it is the whole one).
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  std::string exactBox_;
   RunFormat runState_;
 };
 
@@ -274,10 +276,11 @@ void ShapeExport::Animation(pugi::xml_node object, office::Shape shape) {
 }
 
 void ShapeExport::ReadGeometry(office::Shape shape) {
-  Step([&] { width_ = Round16(shape.Width()); });
-  Step([&] { height_ = Round16(shape.Height()); });
-  Step([&] { x_ = Round16(shape.Left()); });
-  Step([&] { y_ = Round16(shape.Top()); });
+  float w = 0, h = 0, x = 0, y = 0;
+  const bool exact = Step([&] { width_ = Round16(w = shape.Width()); }) &
+                     Step([&] { height_ = Round16(h = shape.Height()); }) &
+                     Step([&] { x_ = Round16(x = shape.Left()); }) & Step([&] { y_ = Round16(y = shape.Top()); });
+  exactBox_ = exact ? sv::FormatExactBox(x, y, w, h) : std::string();
 }
 
 // Where a picture of the shape lies: its drawing's bounds, which the frame gives where they are
@@ -650,6 +653,7 @@ void ShapeExport::AutoShapePath(pugi::xml_node object, office::Shape shape, int 
   v.PosY = y_;
   v.Width = width_;
   v.Height = height_;
+  if (!drawnAsPicture_) v.ExactBox = exactBox_;
 
   if (typeWord_ == "Mixed" && Test([&] { return shape.Connector() != office::msoFalse; })) {
     if (!drawnAsPicture_) Connector(object, shape, name, adjustments);
@@ -694,6 +698,7 @@ void ShapeExport::Connector(pugi::xml_node object, office::Shape shape, const st
   v.PosY = y_;
   v.Width = width_;
   v.Height = height_;
+  v.ExactBox = exactBox_;
   LineValuesOf(shape, v);
   v.Adjustments = adjustments;
   Step([&] { c_.addConnector(object, v); });
@@ -708,6 +713,7 @@ void ShapeExport::LineStep(pugi::xml_node object, office::Shape shape, int i) {
   v.PosY = y_;
   v.Width = width_;
   v.Height = height_;
+  v.ExactBox = exactBox_;
   LineValuesOf(shape, v);
   Step([&] { c_.AddLine(object, v); });
 }

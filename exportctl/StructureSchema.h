@@ -129,6 +129,10 @@ inline constexpr char kLineVisible[] = "LineVisible";
 inline constexpr char kLineBackcolor[] = "Line_backcolor";
 inline constexpr char kAdjustments[] = "Adjustments";
 inline constexpr char kFlip[] = "Flip";
+// only where the box in whole points is not the shape's own: its left, top, width and height in
+// points with their fractions, "x:y:w:h", which place thin outlines on the right pixel; after Flip
+// (an auto shape's) or as the last child (a line's or connector's)
+inline constexpr char kExactBox[] = "ExactBox";
 // The blurred shadow the player draws under an auto shape, its last child where it casts one.
 inline constexpr char kShadow[] = "Shadow";
 inline constexpr char kShadowColor[] = "ShadowColor";

@@ -231,6 +231,19 @@ std::string FormatSingle(float value) {
   return out;
 }
 
+std::string FormatExactBox(double x, double y, double w, double h) {
+  std::string out;
+  bool whole = true;
+  for (double v : {x, y, w, h}) {
+    const double r = std::round(v * 100) / 100;
+    if (!std::isfinite(r)) return std::string();
+    whole = whole && r == std::round(r);
+    if (!out.empty()) out += ':';
+    out += FormatSingle(static_cast<float>(r));
+  }
+  return whole ? std::string() : out;
+}
+
 std::string FormatTruth(bool value) { return value ? "True" : "False"; }
 std::string FormatVisible(bool value) { return value ? "true" : "false"; }
 std::string FormatMovieFlag(bool value) { return value ? "1" : "0"; }

@@ -154,8 +154,79 @@ function tvDrawLine(mc, pts, a) {
     var color = tvColor(a.color, 0);
     var alpha = tvClamp(100 * (1 - tvNum(a.transparency, 0)), 0, 100);
     var n = pts.length;
-    mc.lineStyle(weight, color, alpha);
+    mc.lineStyle(a.stroke != undefined ? a.stroke : weight, color, alpha);
     tvStrokePts(mc, pts, false, 0, 0, tvDashPattern(a.dash), Math.max(weight, 1));
     tvArrowhead(mc, pts[0], pts[1], pts[0] - pts[2], pts[1] - pts[3], a.beginStyle, a.beginLength, a.beginWidth, weight, color, alpha);
     tvArrowhead(mc, pts[n - 2], pts[n - 1], pts[n - 2] - pts[n - 4], pts[n - 1] - pts[n - 3], a.endStyle, a.endLength, a.endWidth, weight, color, alpha);
+}
+
+// How a clip's own coordinates meet the stage's pixels while its slide stands at rest:
+// pixel x = ax + sx * x (y alike), or undefined where the clip is turned or no slide is shown.
+function tvPixelFrame(c) {
+    var v = TV.view;
+    var st = _root.tvStage;
+    if (v == undefined || st == undefined) return undefined;
+    var p0 = {x: 0, y: 0};
+    var p1 = {x: 1, y: 0};
+    var p2 = {x: 0, y: 1};
+    c.localToGlobal(p0);
+    c.localToGlobal(p1);
+    c.localToGlobal(p2);
+    v.globalToLocal(p0);
+    v.globalToLocal(p1);
+    v.globalToLocal(p2);
+    if (Math.abs(p1.y - p0.y) > 0.001 || Math.abs(p2.x - p0.x) > 0.001) return undefined;
+    var s = st._xscale / 100;
+    var f = {ax: st._x + s * p0.x, ay: st._y + s * p0.y, sx: s * (p1.x - p0.x), sy: s * (p2.y - p0.y)};
+    if (Math.abs(f.sx) < 0.001 || Math.abs(f.sy) < 0.001) return undefined;
+    return f;
+}
+
+// A stroke's width in whole pixels: never under one, as the player draws none thinner.
+function tvPixelWidth(weight, f) {
+    return Math.max(1, Math.round(weight * Math.abs(f.sx)));
+}
+
+// The centre of a stroke n pixels wide whose own centre is at pixel position d, moved so that the
+// stroke covers whole pixels, those nearest its edges: the office's renderer draws thin outlines
+// so, one pixel of full colour where two half-covered ones would show.
+function tvSnapCentre(d, n) {
+    return Math.floor(d - n / 2 + 0.5) + n / 2;
+}
+
+// The points of a polyline with offsets (ox, oy) added, those on its upright runs moved across and
+// those on its level runs moved up or down onto whole pixels for a stroke n pixels wide; the
+// array's "snapped" says whether it has such runs (a slanted line or a curve has none and keeps
+// its own width).
+function tvSnapPts(pts, closed, ox, oy, f, n) {
+    var out = new Array();
+    out.snapped = false;
+    var count = pts.length / 2;
+    for (var i = 0; i < count; i++) {
+        var x = pts[2 * i];
+        var y = pts[2 * i + 1];
+        var prev = i > 0 ? i - 1 : (closed ? count - 1 : -1);
+        var next = i < count - 1 ? i + 1 : (closed ? 0 : -1);
+        var upright = (prev >= 0 && pts[2 * prev] == x) || (next >= 0 && pts[2 * next] == x);
+        var level = (prev >= 0 && pts[2 * prev + 1] == y) || (next >= 0 && pts[2 * next + 1] == y);
+        x += ox;
+        y += oy;
+        if (upright) x = (tvSnapCentre(f.ax + f.sx * x, n) - f.ax) / f.sx;
+        if (level) y = (tvSnapCentre(f.ay + f.sy * y, n) - f.ay) / f.sy;
+        if (upright || level) out.snapped = true;
+        out.push(x, y);
+    }
+    return out;
+}
+
+// A box with its fractions, "x:y:w:h", as an array of four numbers, or undefined.
+function tvExactBox(text) {
+    if (text == undefined) return undefined;
+    var b = tvAdjustments(text);
+    if (b.length != 4) return undefined;
+    for (var i = 0; i < 4; i++) {
+        if (isNaN(b[i])) return undefined;
+    }
+    if (b[2] < 0 || b[3] < 0) return undefined;
+    return b;
 }

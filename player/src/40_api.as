@@ -124,7 +124,7 @@ function tvDrawShadow(c, shadow, type, w, h, adj, rotation, flipH, flipV, filled
     c.lineStyle();
 }
 
-function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, alphaFill, fillVisible, thickness, rgbLine, lineWeight, lineVisible, adjustments, flip, shadow) {
+function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, alphaFill, fillVisible, thickness, rgbLine, lineWeight, lineVisible, adjustments, flip, shadow, exact) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
     var parent = t.clip;
@@ -166,6 +166,24 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
     }
     // The outline lies over the fill; a picture fill is a clip of its own, so the outline is one too.
     var lines = picture ? c.createEmptyMovieClip("outline", tvDepth(c)) : c;
+    // An upright outline runs along the box with its fractions, its level and upright runs on
+    // whole pixels; the fill keeps the box in whole points.
+    var frame = lineOn ? tvPixelFrame(lines) : undefined;
+    var outline = paths;
+    var lx = ox;
+    var ly = oy;
+    var px = 0;
+    if (frame != undefined) {
+        px = tvPixelWidth(weight, frame);
+        var box = tvExactBox(exact);
+        if (box != undefined && tvNum(rotation, 0) % 360 == 0) {
+            var dx = box[0] + box[2] / 2 - (x + w / 2);
+            var dy = box[1] + box[3] / 2 - (y + h / 2);
+            outline = tvShapePaths(type, box[2], box[3], tvAdjustments(adjustments));
+            lx = -box[2] / 2 + (tvIsTrue(flips[0]) ? -dx : dx);
+            ly = -box[3] / 2 + (tvIsTrue(flips[1]) ? -dy : dy);
+        }
+    }
     for (var i = 0; i < paths.length; i++) {
         var p = paths[i];
         if (p.hole) continue;
@@ -179,9 +197,16 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
         }
         if (lineOn) {
             for (var q = i; q < paths.length && (q == i || paths[q].hole); q++) {
-                if (paths[q].noStroke) continue;
-                lines.lineStyle(weight, lineColor, 100);
-                tvStrokePts(lines, paths[q].pts, paths[q].closed, ox, oy, dash, Math.max(weight, 1));
+                var o = outline[q];
+                if (o == undefined || o.noStroke) continue;
+                if (frame != undefined) {
+                    var snapped = tvSnapPts(o.pts, o.closed, lx, ly, frame, px);
+                    lines.lineStyle(snapped.snapped ? px / Math.abs(frame.sx) : weight, lineColor, 100);
+                    tvStrokePts(lines, snapped, o.closed, 0, 0, dash, Math.max(weight, 1));
+                } else {
+                    lines.lineStyle(weight, lineColor, 100);
+                    tvStrokePts(lines, o.pts, o.closed, ox, oy, dash, Math.max(weight, 1));
+                }
             }
         }
     }
@@ -203,7 +228,7 @@ function tvFlipPts(pts, flipH, flipV) {
     return pts;
 }
 
-function createLine(owner, name, index, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight) {
+function createLine(owner, name, index, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight, exact) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
     x = tvNum(x, 0);
@@ -213,11 +238,35 @@ function createLine(owner, name, index, x, y, w, h, rotation, flipH, flipV, back
     var c = tvShapeClip(t.clip, x, y, w, h, rotation, false, false);
     c.tvName = name;
     var pts = tvFlipPts([-w / 2, -h / 2, w / 2, h / 2], tvIsTrue(flipH), tvIsTrue(flipV));
-    tvDrawLine(c, pts, tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight));
+    var a = tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight);
+    tvDrawLine(c, tvSnapLine(c, pts, x, y, w, h, rotation, exact, a), a);
     return c;
 }
 
-function createConnector(owner, name, index, type, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight, adjustments) {
+// A line's points along its box with fractions, where it is unturned and that box is known, and
+// its level and upright runs on whole pixels; a.stroke becomes the width in whole pixels that
+// such runs are drawn with.
+function tvSnapLine(c, pts, x, y, w, h, rotation, exact, a) {
+    var f = tvPixelFrame(c);
+    if (f == undefined) return pts;
+    var box = tvExactBox(exact);
+    var out = pts;
+    if (box != undefined && tvNum(rotation, 0) % 360 == 0) {
+        // the same points stretched onto the exact box: the clip is centred on the whole one
+        var dx = box[0] + box[2] / 2 - (x + w / 2);
+        var dy = box[1] + box[3] / 2 - (y + h / 2);
+        out = new Array();
+        for (var i = 0; i < pts.length; i += 2) {
+            out.push(dx + (w > 0 ? pts[i] * box[2] / w : 0), dy + (h > 0 ? pts[i + 1] * box[3] / h : 0));
+        }
+    }
+    var n = tvPixelWidth(tvNum(a.weight, 1), f);
+    var snapped = tvSnapPts(out, false, 0, 0, f, n);
+    if (snapped.snapped) a.stroke = n / Math.abs(f.sx);
+    return snapped;
+}
+
+function createConnector(owner, name, index, type, x, y, w, h, rotation, flipH, flipV, backColor, foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, style, pattern, transparency, weight, adjustments, exact) {
     var t = tvTarget(owner);
     if (t == undefined) return undefined;
     x = tvNum(x, 0);
@@ -240,7 +289,8 @@ function createConnector(owner, name, index, type, x, y, w, h, rotation, flipH, 
         pts = [-w / 2, -h / 2, w / 2, h / 2];
     }
     tvFlipPts(pts, tvIsTrue(flipH), tvIsTrue(flipV));
-    tvDrawLine(c, pts, tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight));
+    var a = tvLineArgs(foreColor, bLen, bStyle, bWid, eLen, eStyle, eWid, dashStyle, transparency, weight);
+    tvDrawLine(c, tvSnapLine(c, pts, x, y, w, h, rotation, exact, a), a);
     return c;
 }
 

@@ -571,6 +571,30 @@ TEST_F(ShapeExport, JustifiedTextStartsInsideTheLeftMargin) {
   }
 }
 
+// A shape or line off the whole points says its box with the fractions, which the player's thin
+// outlines need; one on whole points says nothing more.
+TEST_F(ShapeExport, ShapesOffWholePointsSayTheirExactBox) {
+  DeckBuilder deck("/in/deck.ppt");
+  SlideData& s = deck.AddSlide(ppLayoutBlank);
+  deck.Add(s, AutoShape("Off", 6.19f, 227.004f, 98.2f, 152.68f));
+  deck.Add(s, AutoShape("Whole", 10, 20, 30, 40));
+  deck.Add(s, LineShape("Level", 10.5f, 300.25f, 200, 0));
+  deck.Add(s, Connector("Joined", 10, 20.75f, 30, 40));
+  const std::string xml = Export(deck.Build());
+  pugi::xml_document doc;
+  ASSERT_TRUE(tavelo::structure::LoadStructureFromString(xml, doc));
+  const auto boxes = [&](const char* kind) {
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes((std::string("//") + kind).c_str()))
+      out.push_back(std::string(n.node().child_value("PosX")) + " " + n.node().child_value("ExactBox"));
+    return out;
+  };
+  // a line comes as a Mixed auto shape too, which the player draws nothing for
+  EXPECT_EQ(boxes("AutoShape"), (std::vector<std::string>{"6 6.19:227:98.2:152.68", "10 ", "10 10.5:300.25:200:0"}));
+  EXPECT_EQ(boxes("Line"), (std::vector<std::string>{"10 10.5:300.25:200:0"}));
+  EXPECT_EQ(boxes("Connector"), (std::vector<std::string>{"10 10:20.75:30:40"}));
+}
+
 // A frame whose first paragraph is centred comes as the box of its text's bounds, which says the side
 // its frame sets the text from where that is not the middle; a left-aligned frame's box is the
 // frame's width and says nothing. A left-aligned or bulleted paragraph below a centred one makes the

@@ -38,6 +38,20 @@ bool IsMasterKind(const char* n, const char* kind) {
   return std::strcmp(n, kind) == 0 || (std::strncmp(n, "No", 2) == 0 && std::strcmp(n + 2, kind) == 0);
 }
 
+// Four numbers "x:y:w:h", each within half a point of its whole-number field.
+void CheckExactBox(pugi::xml_node box, pugi::xml_node shape) {
+  const std::string text = box.child_value();
+  const char* names[] = {kPosX, kPosY, kWidth, kHeight};
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = i < 3 ? text.find(':', at) : text.size();
+    ASSERT_NE(end, std::string::npos) << text;
+    const double exact = std::atof(text.substr(at, end - at).c_str());
+    EXPECT_LE(std::abs(exact - std::atof(shape.child_value(names[i]))), 0.5) << names[i] << " in " << text;
+    at = end + 1;
+  }
+}
+
 void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::string>& kinds) {
   for (pugi::xml_node e : node.children()) {
     if (e.type() != pugi::node_element) continue;
@@ -84,14 +98,24 @@ void CheckRecords(pugi::xml_node node, const fs::path& folder, std::set<std::str
           EXPECT_FALSE(child.next_sibling()) << "unexpected " << child.next_sibling().name();
         }
       } else if (std::strcmp(e.name(), kAutoShape) == 0 && child) {
-        // A blurred shadow the player draws, after the shape's own values.
-        EXPECT_STREQ(child.name(), kShadow);
-        pugi::xml_node value = child.first_child();
-        for (const char* name : {kShadowColor, kShadowOffsetX, kShadowOffsetY, kShadowTransparency, kShadowBlur}) {
-          EXPECT_STREQ(value.name(), name);
-          value = value.next_sibling();
+        // The box with its fractions, then a blurred shadow the player draws, after the shape's own values.
+        if (std::strcmp(child.name(), kExactBox) == 0) {
+          CheckExactBox(child, e);
+          child = child.next_sibling();
         }
-        EXPECT_FALSE(value);
+        if (child) {
+          EXPECT_STREQ(child.name(), kShadow);
+          pugi::xml_node value = child.first_child();
+          for (const char* name : {kShadowColor, kShadowOffsetX, kShadowOffsetY, kShadowTransparency, kShadowBlur}) {
+            EXPECT_STREQ(value.name(), name);
+            value = value.next_sibling();
+          }
+          EXPECT_FALSE(value);
+          EXPECT_FALSE(child.next_sibling()) << "unexpected " << child.next_sibling().name();
+        }
+      } else if ((std::strcmp(e.name(), kLine) == 0 || std::strcmp(e.name(), kConnector) == 0) && child) {
+        EXPECT_STREQ(child.name(), kExactBox);
+        CheckExactBox(child, e);
         EXPECT_FALSE(child.next_sibling()) << "unexpected " << child.next_sibling().name();
       } else if (std::strcmp(e.name(), kSlide) != 0) {
         EXPECT_FALSE(child) << "unexpected " << child.name();

@@ -1,6 +1,7 @@
 #include "exportctl/StructureValues.h"
 
 #include <clocale>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,20 @@ TEST(StructureValues, Numbers) {
   EXPECT_EQ(FormatNumber(1.0 / 3), "0.333333333333333");
   EXPECT_EQ(FormatNumber(-0.25), "-0.25");
   EXPECT_EQ(FormatNumericText("1,5"), "1.5");
+}
+
+TEST(StructureValues, ExactBoxes) {
+  struct {
+    double x, y, w, h;
+    const char* text;
+  } cases[] = {
+      {6.1889763, 227.00402, 98.202835, 152.67654, "6.19:227:98.2:152.68"},
+      {10, 20, 300, 40, ""},                 // whole points say it all
+      {10.001, 20, 300, 40, ""},             // less than a hundredth off
+      {-3.5, 0, 0.25, 0, "-3.5:0:0.25:0"},   // a line's box may be flat
+      {1.5, std::nan(""), 3, 4, ""},         // not a number: no box
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatExactBox(c.x, c.y, c.w, c.h), c.text) << c.x << " " << c.y;
 }
 
 TEST(StructureValues, NumbersIgnoreTheLocale) {
