@@ -2,6 +2,7 @@
 // with its page setup, masters and slides.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ExportFolder.h"
@@ -404,6 +405,8 @@ void CExportMembers::ExportTemplateMasters(pugi::xml_node root) {
 
   office::Slides slides = openedCopy.Slides();
   const int n = slides.Count();
+  const int stageWidth = std::max(1, static_cast<int>(std::lround(workingCopy.PageSetup().SlideWidth())));
+  const int stageHeight = std::max(1, static_cast<int>(std::lround(workingCopy.PageSetup().SlideHeight())));
   for (int s = 1; s <= n; ++s) {
     CheckExportTime();
     office::Slide slide = slides.Item(s);
@@ -438,7 +441,11 @@ void CExportMembers::ExportTemplateMasters(pugi::xml_node root) {
       }
     }
     const std::string path = exportFolder + ef::kImagesFolder + "/" + ef::TemplatePictureFileName(s);
-    copy.Export(path, "jpg");
+    // Twice the stage's size, two pixels a point: the player shrinks a picture by sampling it
+    // between pixels, which at exactly half size averages each two by two as the office's own
+    // renderer averages, where at other sizes the master's fine textures and thin lines come out as
+    // other patterns than the office's.
+    copy.Export(path, "jpg", 2 * stageWidth, 2 * stageHeight);
     TemplateSlide record{kind, ImagesPath(CorvaneFileName(path))};
     copy.Delete();
     if (!scratchPicture.empty()) DeleteExportFile(scratchPicture);

@@ -251,6 +251,18 @@ TEST_F(Export, CountersBehindGeneratedNames) {
 
 // Pictures are rendered at 72 points or more on their smaller side (96 pixels an inch); the ones no
 // element uses are deleted before the save.
+// A JPEG file's width and height, or -1 and -1.
+std::pair<int, int> JpegSize(const fs::path& path) {
+  const std::string bytes = ReadAll(path);
+  for (std::size_t i = 2; i + 8 < bytes.size();) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    if (b(i) != 0xFF) return std::pair{-1, -1};
+    if (b(i + 1) == 0xC0 || b(i + 1) == 0xC2) return std::pair{b(i + 7) * 256 + b(i + 8), b(i + 5) * 256 + b(i + 6)};
+    i += 2 + b(i + 2) * 256 + b(i + 3);
+  }
+  return std::pair{-1, -1};
+}
+
 TEST_F(Export, RenderSizesAndUnusedPictures) {
   TestControl control;
   control.usedPictures = {0, 2};
@@ -268,21 +280,25 @@ TEST_F(Export, RenderSizesAndUnusedPictures) {
   ASSERT_EQ(control.renderedPictures.size(), 3u);
   EXPECT_EQ(control.renderedPictures[1].shapeName, "Thin");
   EXPECT_EQ(control.renderedPictures[1].picturePath, "Images\\imag2.jpg");
-  const auto jpegSize = [](const fs::path& path) {
-    const std::string bytes = ReadAll(path);
-    for (std::size_t i = 2; i + 8 < bytes.size();) {
-      const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-      if (b(i) != 0xFF) return std::pair{-1, -1};
-      if (b(i + 1) == 0xC0 || b(i + 1) == 0xC2)
-        return std::pair{b(i + 7) * 256 + b(i + 8), b(i + 5) * 256 + b(i + 6)};
-      i += 2 + b(i + 2) * 256 + b(i + 3);
-    }
-    return std::pair{-1, -1};
-  };
-  EXPECT_EQ(jpegSize(folder + "Images/imag1.jpg"), (std::pair{960, 720}));
+  EXPECT_EQ(JpegSize(folder + "Images/imag1.jpg"), (std::pair{960, 720}));
   EXPECT_FALSE(fs::exists(folder + "Images/imag2.jpg"));
-  EXPECT_EQ(jpegSize(folder + "Images/imag3.jpg"), (std::pair{192, 96}));  // 144 x 72 points
+  EXPECT_EQ(JpegSize(folder + "Images/imag3.jpg"), (std::pair{192, 96}));  // 144 x 72 points
   EXPECT_TRUE(fs::exists(folder + "structure.xml"));
+}
+
+// A template picture is twice as large as the slide stands on the stage, two pixels a point,
+// whatever size the office gives a slide's picture of its own accord.
+TEST_F(Export, TemplatePicturesComeAtTheStagesSize) {
+  TestControl control;
+  const fs::path dir = testfiles::FreshFolder("export", "templates");
+  const std::string folder = Run(control, {"templates", "wide.pptx", "true", [](const std::string& p) {
+                                             memory::DeckBuilder d(p);
+                                             d.PageSize(720.4f, 405.25f);
+                                             d.AddSlide(office::ppLayoutBlank);
+                                             return d;
+                                           }},
+                                 dir.string() + "/");
+  EXPECT_EQ(JpegSize(folder + "Images/template1.jpg"), (std::pair{1440, 810}));
 }
 
 // A program that stops answering ends the export at any point: a clear line in the log, and no
