@@ -91,10 +91,12 @@ std::shared_ptr<DeckData> LibreOfficeBackend::Load(const std::string& path) {
         throw OfficeError(member, file + ": " + r.error);
     }
     timings_.readMs = r.node.number("readMs");
-    // Changed while it was loaded: not kept, so that the next open loads it again.
+    // Changed while it was loaded: not kept, so that the next open loads it again. A large deck's
+    // read is megabytes of nodes: kept by moving it, not by copying it while the office waits.
     if (stamp && StampOf(file) == stamp) {
         readStamp_ = stamp;
-        lastRead_ = r.node;
+        lastRead_ = std::move(r.node);
+        return MapRead(*lastRead_, file);
     }
     return MapRead(r.node, file);
 }
