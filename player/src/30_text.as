@@ -240,6 +240,27 @@ function tvRunFormat(word, linkable) {
     return f;
 }
 
+// The office sets a link as one field and never breaks a line inside it: the spaces within each
+// link (not those at its ends) become no-break spaces. The text keeps its length.
+function tvUnbrokenLinks(text, ranges) {
+    var out = "";
+    var at = 0;
+    for (var r = 0; r < ranges.length; r++) {
+        var url = ranges[r].f.url;
+        if (url == undefined) continue;
+        var s = r;
+        while (s + 1 < ranges.length && ranges[s + 1].f.url == url && ranges[s + 1].b == ranges[s].e) s++;
+        var b = ranges[r].b;
+        var e = ranges[s].e;
+        while (b < e && text.charAt(b) == " ") b++;
+        while (e > b && text.charAt(e - 1) == " ") e--;
+        out += text.substring(at, b) + tvReplace(text.substring(b, e), " ", String.fromCharCode(0xA0));
+        at = e;
+        r = s;
+    }
+    return at == 0 ? text : out + text.substring(at);
+}
+
 function tvHasLink(paragraphs) {
     for (var i = 0; i < paragraphs.length; i++) {
         var words = paragraphs[i].words;
@@ -470,6 +491,7 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
             lastFormat = f;
         }
         if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
+        text = tvUnbrokenLinks(text, ranges);
         // An empty paragraph still takes its line, and a paragraph ending in a line break ends in an
         // empty line, which the export fills with a space: the office underlines nothing there. In
         // the text's first paragraph it sets the line after the break a single line high, whatever

@@ -352,7 +352,7 @@ test('lines break where the office breaks them, whole pixels of its layout a cha
 // hundredths of a millimetre wide (429.45 points, Width 429), and breaks it before "word" up to 15141.
 // "This line is ... its last word" it sets 416.76 wide: it breaks it before "word" in a frame of 14695
 // (416.54 points, Width 417), and keeps it whole from 14703.
-test('lines break at the frame\'s exact width', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+test('lines break at the frame\'s exact width, never inside a link', { skip: !convert && 'tavelo-convert is not built' }, async () => {
   const page = await openPage(909, 720, 540, 'true', widthsDir, false);
   try {
     const png = await steady(page, 'exact-widths', [700, 500]);
@@ -360,6 +360,15 @@ test('lines break at the frame\'s exact width', { skip: !convert && 'tavelo-conv
       const rows = inkRows(png, 30, y0, 712, y0 + 64);
       assert.equal(rows.length, lines, `the line in a frame ${what} wide: ${JSON.stringify(rows)}`);
     }
+    // A link is one field to the office, never broken inside: in a frame 300 wide at (40, 430),
+    // "Under the terms set out in" (165 at 14-point Arial) ends the first line, and the link
+    // "section 103 of the works constitution act" (248) starts the second whole, though "section 103
+    // of the" would still fit on the first (to 276).
+    const link = inkRows(png, 30, 426, 712, 490);
+    assert.equal(link.length, 2, `the frame with a link in two lines: ${JSON.stringify(link)}`);
+    const ends = link.map(([y0, y1]) => { let e = 0; for (let x = 30; x < 712; x++) if (ink(png, x, y0, x + 1, y1 + 1).n) e = x; return e; });
+    assert.ok(ends[0] < 230, `the link does not start on the first line: ${ends[0]}`);
+    assert.ok(ends[1] > 280, `it is whole on the second, with the words after it: ${ends[1]}`);
   } finally {
     await page.close();
   }
