@@ -795,8 +795,7 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
       // The player gives a box of the text's bounds its gutters and a fiftieth more room: lines that
       // wrap at the frame's width would find room to run longer than the office sets them.
       if (frame.WordWrap() != office::msoFalse && inside > 1) {
-        int fit = w;
-        while (fit > 1 && fit + 2 * static_cast<int>(std::lround(fit * 0.01)) + 4 > inside) --fit;
+        const int fit = tavelo::structure::WrappedBoundsWidth(w, inside);
         if (fit < w) {
           w = fit;
           boxWidth = static_cast<float>(w);
