@@ -780,11 +780,12 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
     // at its width, which the box of the text's bounds need not reach: the box is the frame's width
     // less the fiftieth more room the player gives such a box.
     Step([&] {
-      bool leftBelow = false;
+      bool leftBelow = false, justified = alignment1 == office::ppAlignJustify;
       const int count = text.Paragraphs().Count();
       for (int p = 2; p <= count && !leftBelow; ++p) {
         const office::ParagraphFormat f = text.Paragraphs(p, 0).ParagraphFormat();
         leftBelow = f.Alignment() == office::ppAlignLeft || f.Bullet().Visible() != office::msoFalse;
+        justified = justified || f.Alignment() == office::ppAlignJustify;
       }
       const double inside = static_cast<double>(width) - ml - mr;
       if (leftBelow && frame.WordWrap() != office::msoFalse && inside > 1) {
@@ -793,8 +794,9 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
         return;
       }
       // The player gives a box of the text's bounds its gutters and a fiftieth more room: lines that
-      // wrap at the frame's width would find room to run longer than the office sets them.
-      if (frame.WordWrap() != office::msoFalse && inside > 1) {
+      // wrap at the frame's width would find room to run longer than the office sets them. Justified
+      // lines keep that room, as the player keeps it for them: without it they break early.
+      if (frame.WordWrap() != office::msoFalse && inside > 1 && !justified) {
         const int fit = tavelo::structure::WrappedBoundsWidth(w, inside);
         if (fit < w) {
           w = fit;
