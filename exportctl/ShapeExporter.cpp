@@ -799,8 +799,10 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
       if (frame.WordWrap() != office::msoFalse && inside > 1 && !justified) {
         const int fit = tavelo::structure::WrappedBoundsWidth(w, inside);
         if (fit < w) {
+          // placed as the bounds would be, less whole points on each side: a centred box keeps its
+          // centre to the pixel
+          boxWidth = boundWidth - static_cast<float>(w - fit);
           w = fit;
-          boxWidth = static_cast<float>(w);
         }
       }
     });

@@ -33,7 +33,8 @@ std::string FormatAdjustments(std::span<const double> values);
 std::string FormatFlip(int horizontal, int vertical);
 
 // The width of a box of a wrapped text's own bounds (`bounds`, whole points) that gives the player,
-// which adds its gutters and a fiftieth more room, no more than the frame's inside width to wrap in.
+// which adds its gutters and a fiftieth more room, no more than the frame's inside width to wrap in;
+// it is narrowed by an even number of points.
 int WrappedBoundsWidth(int bounds, double inside);
 
 // Text encodings (texts are UTF-8).

@@ -158,7 +158,8 @@ TEST(StructureValues, WrappedBoundsWidth) {
     double inside;
     int width;
   } cases[] = {
-      {84, 83.6, 77},    // 77 + 2 + 4 = 83 fits the frame, 78 + 2 + 4 = 84 does not
+      {84, 83.6, 76},    // 77 + 2 + 4 = 83 fits the frame, 78 + 2 + 4 = 84 does not; 76 keeps the centre
+      {83, 83.6, 77},
       {60, 83.6, 60},    // a short text keeps its bounds
       {77, 83.0, 77},    // exactly the frame's width
       {500, 400.0, 388}, // 388 + 8 + 4 = 400
