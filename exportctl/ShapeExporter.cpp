@@ -786,16 +786,30 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
     // at its width, which the box of the text's bounds need not reach: the box is the frame's width
     // less the fiftieth more room the player gives such a box.
     Step([&] {
-      bool leftBelow = false;
+      bool leftBelow = false, justified = alignment1 == office::ppAlignJustify;
       const int count = text.Paragraphs().Count();
       for (int p = 2; p <= count && !leftBelow; ++p) {
         const office::ParagraphFormat f = text.Paragraphs(p, 0).ParagraphFormat();
         leftBelow = f.Alignment() == office::ppAlignLeft || f.Bullet().Visible() != office::msoFalse;
+        justified = justified || f.Alignment() == office::ppAlignJustify;
       }
       const double inside = static_cast<double>(width) - ml - mr;
       if (leftBelow && frame.WordWrap() != office::msoFalse && inside > 1) {
         w = std::max(static_cast<int>(std::floor(inside)) - 2 * static_cast<int>(std::lround(inside * 0.01)), 1);
         boxWidth = static_cast<float>(w);
+        return;
+      }
+      // The player gives a box of the text's bounds its gutters and a fiftieth more room: lines that
+      // wrap at the frame's width would find room to run longer than the office sets them. Justified
+      // lines keep that room, as the player keeps it for them: without it they break early.
+      if (frame.WordWrap() != office::msoFalse && inside > 1 && !justified) {
+        const int fit = tavelo::structure::WrappedBoundsWidth(w, inside);
+        if (fit < w) {
+          // placed as the bounds would be, less whole points on each side: a centred box keeps its
+          // centre to the pixel
+          boxWidth = boundWidth - static_cast<float>(w - fit);
+          w = fit;
+        }
       }
     });
   }

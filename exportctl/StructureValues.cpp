@@ -381,4 +381,13 @@ std::string WordOrNumber(std::optional<std::string_view> word, int value) {
   return word ? std::string(*word) : std::to_string(value);
 }
 
+int WrappedBoundsWidth(int bounds, double inside) {
+  if (!(inside > 1) || bounds <= 1) return bounds;
+  int fit = bounds;
+  while (fit > 1 && fit + 2 * static_cast<int>(std::lround(fit * 0.01)) + 4 > inside) --fit;
+  // narrowed by whole points on each side, a centred box keeps its centre where the office has it
+  if ((bounds - fit) % 2 != 0 && fit > 1) --fit;
+  return fit;
+}
+
 }  // namespace tavelo::structure

@@ -35,6 +35,11 @@ std::string FormatAdjustments(std::span<const double> values);
 // Flip of AutoShape: the horizontal and vertical tri-state flips joined by ":" ("-1:0").
 std::string FormatFlip(int horizontal, int vertical);
 
+// The width of a box of a wrapped text's own bounds (`bounds`, whole points) that gives the player,
+// which adds its gutters and a fiftieth more room, no more than the frame's inside width to wrap in;
+// it is narrowed by an even number of points.
+int WrappedBoundsWidth(int bounds, double inside);
+
 // Text encodings (texts are UTF-8).
 // Every occurrence of `find` replaced by `replacement`, scanning on after each insertion.
 std::string pReplace(std::string_view expression, std::string_view find, std::string_view replacement);

@@ -62,13 +62,19 @@ const SPACED = [
   { ink: [80, 362, 145, 376], on: 0xFFFFFF, what: 'the last line' },
   { blank: [78, 395, 150, 440], on: 0xFFFFFF, what: 'below the last line' },
 ];
+// A centred frame no wider than its text: its second paragraph's last word on a line of its own, as
+// the office breaks it.
+const WRAPPED = [
+  { ink: [271, 124, 285, 142], on: 0xFFFFFF, what: "the centred frame's last word on a third line" },
+  { blank: [472, 100, 500, 121], on: 0xFFFFFF, what: "the end of the second line, without the last word" },
+];
 // a movie shows its poster frame (a sky blue frame with an orange box) where the slide shows it
 const MOVIE = [[190, 190, 0x00A0FF, "the movie's poster frame"], [306, 272, 0xFF8000, "the poster's orange box"]];
 // the binary format keeps the orange rectangle's shadow sharp: dark into its corner, where a blurred one fades
 const PROBES = {
   'fills.pptx': [[...FILLS, ...SOFT]], 'fills.ppt': [[...FILLS, [631, 405, 0x000000, "the orange rectangle's shadow"]]],
   'mixed.pptx': [MIXED], 'breaks.odp': [BREAKS], 'movie.pptx': [MOVIE], 'rotated.pptx': [ROTATED],
-  'spaced.ppt': [SPACED],
+  'spaced.ppt': [SPACED], 'wrapped.pptx': [WRAPPED],
 };
 // Files the converted presentation must hold: the movie itself and its page.
 const FILES = { 'movie.pptx': ['Video/Video1', 'Video/Video1.htm'] };

@@ -166,3 +166,21 @@ TEST(ExportFolder, NamesAndPaths) {
   EXPECT_EQ(ef::SoundSrc("/out/talk/", "sound1.wav"), "/out/talk/Sounds/sound1.wav");
   EXPECT_EQ(ef::VideoSrc("Video1.htm"), "Video/Video1.htm");
 }
+
+TEST(StructureValues, WrappedBoundsWidth) {
+  struct Case {
+    int bounds;
+    double inside;
+    int width;
+  } cases[] = {
+      {84, 83.6, 76},    // 77 + 2 + 4 = 83 fits the frame, 78 + 2 + 4 = 84 does not; 76 keeps the centre
+      {83, 83.6, 77},
+      {60, 83.6, 60},    // a short text keeps its bounds
+      {77, 83.0, 77},    // exactly the frame's width
+      {500, 400.0, 388}, // 388 + 8 + 4 = 400
+      {84, 0.5, 84},     // no inside width to wrap in: unchanged
+      {1, 3.0, 1},
+      {10, 3.0, 1},      // never below a point
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrappedBoundsWidth(c.bounds, c.inside), c.width) << c.bounds << " in " << c.inside;
+}
