@@ -199,13 +199,14 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
             for (var q = i; q < paths.length && (q == i || paths[q].hole); q++) {
                 var o = outline[q];
                 if (o == undefined || o.noStroke) continue;
-                if (frame != undefined) {
-                    var snapped = tvSnapPts(o.pts, o.closed, lx, ly, frame, px);
-                    lines.lineStyle(snapped.snapped ? px / Math.abs(frame.sx) : weight, lineColor, 100);
+                var snapped = frame != undefined ? tvSnapPts(o.pts, o.closed, lx, ly, frame, px) : undefined;
+                if (snapped != undefined && snapped.snapped) {
+                    lines.lineStyle(px / Math.abs(frame.sx), lineColor, 100);
                     tvStrokePts(lines, snapped, o.closed, 0, 0, dash, Math.max(weight, 1));
                 } else {
+                    // curved or slanted: along the whole-point box, as the fill
                     lines.lineStyle(weight, lineColor, 100);
-                    tvStrokePts(lines, o.pts, o.closed, ox, oy, dash, Math.max(weight, 1));
+                    tvStrokePts(lines, paths[q].pts, paths[q].closed, ox, oy, dash, Math.max(weight, 1));
                 }
             }
         }
