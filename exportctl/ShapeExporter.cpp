@@ -47,7 +47,6 @@ int Round16(double value) {
 
 std::string Single(float value) { return sv::FormatSingle(value); }
 
-
 bool IsSeparator(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == U'\v'; }
 
 // UTF-8 text as code points and back (the object model counts characters in code points).
