@@ -276,6 +276,7 @@ void ShapeExport::Animation(pugi::xml_node object, office::Shape shape) {
 
 void ShapeExport::ReadGeometry(office::Shape shape) {
   float w = 0, h = 0, x = 0, y = 0;
+  // every value is read whatever the others give ("&", not "&&"); the box holds only if all were read
   const bool exact = Step([&] { width_ = Round16(w = shape.Width()); }) &
                      Step([&] { height_ = Round16(h = shape.Height()); }) &
                      Step([&] { x_ = Round16(x = shape.Left()); }) & Step([&] { y_ = Round16(y = shape.Top()); });

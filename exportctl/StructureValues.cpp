@@ -236,7 +236,7 @@ std::string FormatExactBox(double x, double y, double w, double h) {
   bool whole = true;
   for (double v : {x, y, w, h}) {
     const double r = std::round(v * 100) / 100;
-    if (!std::isfinite(r)) return std::string();
+    if (!(std::abs(r) <= 32767)) return std::string();  // the whole-point fields' range, and no NaN
     whole = whole && r == std::round(r);
     if (!out.empty()) out += ':';
     out += FormatSingle(static_cast<float>(r));

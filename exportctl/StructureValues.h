@@ -16,7 +16,8 @@ std::string FormatNumber(double value);
 // A single-precision number as its shortest decimal text (720.5, 0.1), decimal point always.
 std::string FormatSingle(float value);
 // A box's left, top, width and height to a hundredth of a point, as "x:y:w:h"; empty where each
-// is a whole number (the whole-number fields then say it all) or one is not a number.
+// is a whole number (the whole-number fields then say it all) or one is not a number or lies
+// outside the 16-bit range of those fields.
 std::string FormatExactBox(double x, double y, double w, double h);
 // A numeric text with every "," as "." (so 1,5 becomes 1.5).
 std::string FormatNumericText(std::string_view text);

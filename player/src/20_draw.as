@@ -195,16 +195,12 @@ function tvSnapCentre(d, n) {
 }
 
 // The points of a polyline with offsets (ox, oy) added, those on its upright runs moved across and
-// those on its level runs moved up or down onto whole pixels for a stroke n pixels wide; the
-// array's "snapped" says whether it was. An outline with a slanted run or a curve keeps its own
-// points and width: its straight runs moved alone would stand off its curves.
+// those on its level runs moved up or down onto whole pixels for a stroke n pixels wide; undefined
+// for an outline with a slanted run or a curve, which keeps its own points and width: its straight
+// runs moved alone would stand off its curves.
 function tvSnapPts(pts, closed, ox, oy, f, n) {
     var out = new Array();
-    out.snapped = false;
     var count = pts.length / 2;
-    var kept = new Array();
-    for (var k = 0; k < count; k++) kept.push(pts[2 * k] + ox, pts[2 * k + 1] + oy);
-    kept.snapped = false;
     for (var i = 0; i < count; i++) {
         var x = pts[2 * i];
         var y = pts[2 * i + 1];
@@ -212,15 +208,14 @@ function tvSnapPts(pts, closed, ox, oy, f, n) {
         var next = i < count - 1 ? i + 1 : (closed ? 0 : -1);
         var upright = (prev >= 0 && pts[2 * prev] == x) || (next >= 0 && pts[2 * next] == x);
         var level = (prev >= 0 && pts[2 * prev + 1] == y) || (next >= 0 && pts[2 * next + 1] == y);
-        if (!upright && !level) return kept;
+        if (!upright && !level) return undefined;
         x += ox;
         y += oy;
         if (upright) x = (tvSnapCentre(f.ax + f.sx * x, n) - f.ax) / f.sx;
         if (level) y = (tvSnapCentre(f.ay + f.sy * y, n) - f.ay) / f.sy;
-        if (upright || level) out.snapped = true;
         out.push(x, y);
     }
-    return out;
+    return count > 0 ? out : undefined;
 }
 
 // A box with its fractions, "x:y:w:h", as an array of four numbers, or undefined.

@@ -200,7 +200,7 @@ function createAutoShape(owner, name, index, x, y, w, h, rotation, type, fill, a
                 var o = outline[q];
                 if (o == undefined || o.noStroke) continue;
                 var snapped = frame != undefined ? tvSnapPts(o.pts, o.closed, lx, ly, frame, px) : undefined;
-                if (snapped != undefined && snapped.snapped) {
+                if (snapped != undefined) {
                     lines.lineStyle(px / Math.abs(frame.sx), lineColor, 100);
                     tvStrokePts(lines, snapped, o.closed, 0, 0, dash, Math.max(weight, 1));
                 } else {
@@ -263,7 +263,8 @@ function tvSnapLine(c, pts, x, y, w, h, rotation, exact, a) {
     }
     var n = tvPixelWidth(tvNum(a.weight, 1), f);
     var snapped = tvSnapPts(out, false, 0, 0, f, n);
-    if (snapped.snapped) a.stroke = n / Math.abs(f.sx);
+    if (snapped == undefined) return out;
+    a.stroke = n / Math.abs(f.sx);
     return snapped;
 }
 

@@ -249,8 +249,6 @@ TEST_F(Export, CountersBehindGeneratedNames) {
   EXPECT_EQ(control.videoCounter, 3);
 }
 
-// Pictures are rendered at 72 points or more on their smaller side (96 pixels an inch); the ones no
-// element uses are deleted before the save.
 // A JPEG file's width and height, or -1 and -1.
 std::pair<int, int> JpegSize(const fs::path& path) {
   const std::string bytes = ReadAll(path);
@@ -263,6 +261,8 @@ std::pair<int, int> JpegSize(const fs::path& path) {
   return std::pair{-1, -1};
 }
 
+// Pictures are rendered at 72 points or more on their smaller side (96 pixels an inch); the ones no
+// element uses are deleted before the save.
 TEST_F(Export, RenderSizesAndUnusedPictures) {
   TestControl control;
   control.usedPictures = {0, 2};

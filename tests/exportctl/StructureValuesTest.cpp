@@ -32,6 +32,8 @@ TEST(StructureValues, ExactBoxes) {
       {10.001, 20, 300, 40, ""},             // less than a hundredth off
       {-3.5, 0, 0.25, 0, "-3.5:0:0.25:0"},   // a line's box may be flat
       {1.5, std::nan(""), 3, 4, ""},         // not a number: no box
+      {1.5, 2, 1e300, 4, ""},                // past the whole-point fields' range: no box
+      {-32767.5, 2, 3, 4, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatExactBox(c.x, c.y, c.w, c.h), c.text) << c.x << " " << c.y;
 }
