@@ -334,7 +334,7 @@ bool ShapeExport::TurnedText(office::Shape shape) {
 }
 
 // Freeforms, kinds the player has no exact outline for, connectors other than straight ones, and
-// shapes that cast a shadow.
+// shapes that cast a sharp shadow or glow.
 bool ShapeExport::DrawnAsPicture(office::Shape shape) {
   int type = 0, kind = 0;
   if (!Step([&] { type = shape.Type(); }) || !Step([&] { kind = shape.AutoShapeType(); })) return false;
@@ -350,6 +350,10 @@ bool ShapeExport::DrawnAsPicture(office::Shape shape) {
       type != office::msoPlaceholder)
     return false;
   if (!PlayerDrawsKind(kind)) return true;
+  // The player draws no glows: the office's picture of the shape holds its glow.
+  float glow = 0;
+  Step([&] { glow = shape.Glow().Radius(); });
+  if (glow > 0) return true;
   // The player draws no shadows: a shape that casts a sharp one from its fill or outline, the
   // office draws (its pictures of a shape leave a blurred shadow out, so those gain nothing).
   int shadow = office::msoFalse, fill = office::msoFalse, line = office::msoFalse;

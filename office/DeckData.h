@@ -228,6 +228,7 @@ struct ShapeData {
   FillData fill;
   LineData line;
   ShadowData shadow;
+  float glowRadius = 0;  // points (GlowFormat.Radius)
   std::optional<TextFrameData> textFrame;  // HasTextFrame
   AnimationData animation;
   int mediaType = ppMediaTypeOther;         // read only on media shapes

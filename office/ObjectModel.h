@@ -39,6 +39,7 @@ class Fill;
 class ColorFormat;
 class Line;
 class ShadowFormat;
+class GlowFormat;
 class TextFrame;
 class TextRange;
 class ParagraphFormat;
@@ -281,6 +282,7 @@ class Shape {
   office::Fill Fill() const;
   office::Line Line() const;
   office::ShadowFormat Shadow() const;
+  office::GlowFormat Glow() const;
   office::AnimationSettings AnimationSettings() const;
   office::SoundFormat SoundFormat() const;  // media shapes holding a sound only
   int MediaType() const;                    // media shapes only
@@ -376,6 +378,12 @@ class ShadowFormat {
   float OffsetY() const;  // points, down
   float Transparency() const;
   float Blur() const;  // points
+};
+
+// The soft glow around a shape's outline.
+class GlowFormat {
+  TAVELO_OFFICE_HANDLE(GlowFormat)
+  float Radius() const;  // points; 0 without a glow
 };
 
 class TextFrame {

@@ -234,4 +234,11 @@ float ShadowFormat::Blur() const {
   return h_.shape->shadow.blur;
 }
 
+// ---- Glow ----
+
+float GlowFormat::Radius() const {
+  Enter(h_, "GlowFormat.Radius");
+  return h_.shape->glowRadius;
+}
+
 }  // namespace tavelo::office

@@ -271,6 +271,10 @@ office::ShadowFormat Shape::Shadow() const {
   Enter(h_, "Shape.Shadow");
   return Make<office::ShadowFormat>(Part(h_));
 }
+office::GlowFormat Shape::Glow() const {
+  Enter(h_, "Shape.Glow");
+  return Make<office::GlowFormat>(Part(h_));
+}
 office::AnimationSettings Shape::AnimationSettings() const {
   Enter(h_, "Shape.AnimationSettings");
   return Make<office::AnimationSettings>(Part(h_));

@@ -1140,6 +1140,7 @@ std::shared_ptr<ShapeData> mapShape(const WireNode& n, Context& ctx) {
         s->shadow.offsetY = PointsFrom100thMm(static_cast<double>(n.integer("shadowY")));
         s->shadow.blur = PointsFrom100thMm(static_cast<double>(std::max<std::int64_t>(n.integer("shadowBlur"), 0)));
     }
+    s->glowRadius = PointsFrom100thMm(static_cast<double>(std::max<std::int64_t>(n.integer("glowRadius"), 0)));
 
     bool framed = s->type == msoAutoShape || s->type == msoTextBox || s->type == msoPlaceholder ||
                   s->type == msoFreeform || s->type == msoCallout;

@@ -677,6 +677,27 @@ TEST_F(ShapeExport, TurnedTextComesAsTheOfficesPicture) {
   }
 }
 
+// The player draws no glow: a shape with one comes as the office's picture of its drawing, glow
+// and all, the player drawing neither its fill nor its outline, with its text above it as text;
+// without one the player draws the shape.
+TEST_F(ShapeExport, AGlowingShapeComesAsTheOfficesPictureUnderItsText) {
+  for (const float glow : {8.0f, 0.0f}) {
+    ShapeData box = TextWith("Glowing", {Paragraph({tavelo::office::memory::Run("glows", FontData{})})});
+    box.fill.visible = box.line.visible = msoTrue;
+    box.glowRadius = glow;
+    DeckBuilder deck("/in/deck.ppt");
+    deck.Add(deck.AddSlide(ppLayoutBlank), box);
+    pugi::xml_document doc;
+    ASSERT_TRUE(tavelo::structure::LoadStructureFromString(Export(deck.Build()), doc)) << glow;
+    const char* drawn = glow > 0 ? "false" : "true";
+    EXPECT_EQ(static_cast<bool>(doc.select_node("//Slide//Image")), glow > 0) << glow;
+    const pugi::xml_node shape = doc.select_node("//Slide//AutoShape").node();
+    EXPECT_STREQ(shape.child_value("FillVisible"), drawn) << glow;
+    EXPECT_STREQ(shape.child_value("LineVisible"), drawn) << glow;
+    EXPECT_STREQ(doc.select_node("//Slide//Text//ContentWord").node().child_value(), "glows") << glow;
+  }
+}
+
 // An export that runs past its time limit is abandoned at once, whatever it is doing, and says
 // why; no structure.xml stands for it. The next export has its own time.
 TEST_F(ShapeExport, AnExportPastItsTimeLimitIsAbandonedAtOnceAndSaysWhy) {

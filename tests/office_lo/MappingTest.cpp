@@ -1263,6 +1263,24 @@ TEST(Mapping, ShadowsWithTheirColourOffsetsTransparencyAndBlur) {
     }
 }
 
+// A glow's radius in 1/100 mm comes in points; none, or one the office reports as negative, is 0.
+TEST(Mapping, GlowRadiusInPoints) {
+    const struct {
+        std::optional<std::int64_t> radius;
+        float points;
+    } cases[] = {{282, 8.0f}, {std::nullopt, 0}, {-5, 0}};
+    for (const auto& c : cases) {
+        WireNode deck("deck");
+        deck.set("width", std::int64_t{25400}).set("height", std::int64_t{19050});
+        WireNode& box = AddShape(OneSlide(deck), "0", "com.sun.star.drawing.CustomShape");
+        box.set("width", std::int64_t{5080}).set("height", std::int64_t{3810});
+        if (c.radius) box.set("glowRadius", *c.radius);
+        auto d = MapDeck(deck, "/decks/x.pptx");
+        ASSERT_EQ(d->slides.at(0)->shapes.size(), 1u);
+        EXPECT_NEAR(d->slides[0]->shapes[0]->glowRadius, c.points, 0.01) << c.radius.value_or(-1);
+    }
+}
+
 namespace {
 std::string Be32(std::uint32_t v) {
     return {char(v >> 24), char((v >> 16) & 255), char((v >> 8) & 255), char(v & 255)};

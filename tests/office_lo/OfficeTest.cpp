@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -498,6 +499,43 @@ TEST_F(OfficeTest, PicturesAlikeButForTheirPlaceAreDrawnOnce) {
         EXPECT_EQ(draw(fresh, *shapes[i], drawn), std::make_pair(1, 0));
         EXPECT_TRUE(testfiles::ReadAll(drawn) == testfiles::ReadAll(out / "right.jpg"));
     }
+}
+
+// A glow comes with its radius in points and widens the shape's bounds by it; the office's picture
+// of the shape holds the glow around the outline, in the glow's colour.
+TEST_F(OfficeTest, AGlowIsReadAndDrawnInTheShapesPicture) {
+    fs::path out = testfiles::FreshFolder("office_lo", "glow");
+    LibreOfficeBackend backend(options());
+    auto deck = backend.Load((fs::path(TAVELO_SOURCE_DIR) / "tests/office_lo/fixtures/glow.pptx").string());
+    ASSERT_EQ(deck->slides.size(), 1u);
+    std::map<std::string, const ShapeData*> byName;
+    for (const auto& s : deck->slides[0]->shapes) byName[s->name] = s.get();
+    ASSERT_TRUE(byName.count("Glowing") && byName.count("Plain"));
+    const ShapeData& glowing = *byName["Glowing"];
+    const ShapeData& plain = *byName["Plain"];
+    EXPECT_NEAR(glowing.glowRadius, 8, 0.1);
+    EXPECT_EQ(plain.glowRadius, 0);
+    ASSERT_TRUE(glowing.bounds && plain.bounds);
+    EXPECT_GT(glowing.bounds->width, glowing.width + 15);
+    EXPECT_LT(plain.bounds->width, plain.width + 3);
+    DrawAlone(backend, glowing, out / "glowing.png", ImageType::Png);
+    // colour and alpha, 0..255, of the pixel x from the left, halfway down
+    const auto pixel = [](const fs::path& p, int x) {
+        std::array<double, 4> v{-1, -1, -1, -1};
+        const std::string at = "p{" + std::to_string(x) + ",h/2}";
+        const std::string command = "convert '" + p.string() + "' -format '%[fx:" + at + ".r*255] %[fx:" + at +
+                                    ".g*255] %[fx:" + at + ".b*255] %[fx:" + at + ".a*255]' info: 2>/dev/null";
+        if (FILE* f = ::popen(command.c_str(), "r")) {
+            if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
+            ::pclose(f);
+        }
+        return v;
+    };
+    // a few pixels inside the picture's left edge: the glow outside the blue outline
+    const auto ring = pixel(out / "glowing.png", 4);
+    ASSERT_GE(ring[3], 0) << "ImageMagick could not read the picture";
+    EXPECT_GT(ring[3], 20) << "no glow outside the outline";
+    EXPECT_GT(ring[0], ring[2] + 60) << "not the glow's orange: " << ring[0] << "," << ring[1] << "," << ring[2];
 }
 
 // A picture with transparency keeps its own colours where its pixels are partly transparent: a

@@ -586,6 +586,8 @@ void readShape(const Reference<drawing::XShape>& shape, const std::string& id, S
         n.set("shadowY", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowYDistance", 0)));
         n.set("shadowBlur", static_cast<std::int64_t>(p.value<sal_Int32>("ShadowBlur", 0)));
     }
+    if (const sal_Int32 glow = p.value<sal_Int32>("GlowEffectRadius", 0); glow > 0)
+        n.set("glowRadius", static_cast<std::int64_t>(glow));
     // A picture's own format, which an HTML export names its file after.
     if (type == "com.sun.star.drawing.GraphicObjectShape") {
         Reference<graphic::XGraphic> graphic;
