@@ -766,7 +766,7 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
   Step([&] { alignment1 = text.Paragraphs(1, 0).ParagraphFormat().Alignment(); });
 
   int w = 0, h = 0;
-  std::optional<float> exactWidth;  // the frame's inside width, when w is that width rounded
+  std::optional<float> exactWidth;  // the box's exact width (the frame's inside one), when w is that width rounded
   // A bulleted first paragraph's box starts inside the left margin as a left-aligned one's does,
   // so it ends inside the right one too: the shape's whole width would run the lines past it.
   if (Test([&] { return text.Paragraphs(1, 0).ParagraphFormat().Bullet().Visible() != office::msoFalse; }) ||
@@ -807,12 +807,12 @@ void ShapeExport::TextStep(pugi::xml_node object, office::Shape shape, int i) {
       // wrap at the frame's width would find room to run longer than the office sets them. Justified
       // lines keep that room, as the player keeps it for them: without it they break early.
       if (frame.WordWrap() != office::msoFalse && inside > 1 && !justified) {
-        const int fit = tavelo::structure::WrappedBoundsWidth(w, inside);
+        const double fit = tavelo::structure::WrappedBoundsWidth(w, inside);
         if (fit < w) {
-          // placed as the bounds would be, less whole points on each side: a centred box keeps its
-          // centre to the pixel
-          boxWidth = boundWidth - static_cast<float>(w - fit);
-          w = fit;
+          // placed by its exact width, so that the player's room is the frame's inside width
+          boxWidth = static_cast<float>(fit);
+          w = Round16(fit);
+          exactWidth = static_cast<float>(fit);
         }
       }
     });

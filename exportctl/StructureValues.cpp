@@ -1,5 +1,6 @@
 #include "StructureValues.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -381,13 +382,14 @@ std::string WordOrNumber(std::optional<std::string_view> word, int value) {
   return word ? std::string(*word) : std::to_string(value);
 }
 
-int WrappedBoundsWidth(int bounds, double inside) {
+double WrappedBoundsWidth(int bounds, double inside) {
   if (!(inside > 1) || bounds <= 1) return bounds;
-  int fit = bounds;
-  while (fit > 1 && fit + 2 * static_cast<int>(std::lround(fit * 0.01)) + 4 > inside) --fit;
-  // narrowed by whole points on each side, a centred box keeps its centre where the office has it
-  if ((bounds - fit) % 2 != 0 && fit > 1) --fit;
-  return fit;
+  const auto room = [](double width) { return width + 2 * static_cast<double>(std::lround(width * 0.01)) + 4; };
+  if (room(bounds) <= inside) return bounds;
+  // in hundredths of a point, down from the most the frame's width could hold
+  long fit = std::min(static_cast<long>(bounds) * 100, static_cast<long>(std::floor((inside - 4) * 100 + 1e-6)));
+  while (fit > 100 && room(static_cast<double>(fit) / 100) > inside + 1e-9) --fit;
+  return static_cast<double>(std::max(fit, 100L)) / 100;
 }
 
 }  // namespace tavelo::structure

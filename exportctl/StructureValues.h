@@ -37,9 +37,9 @@ std::string FormatAdjustments(std::span<const double> values);
 std::string FormatFlip(int horizontal, int vertical);
 
 // The width of a box of a wrapped text's own bounds (`bounds`, whole points) that gives the player,
-// which adds its gutters and a fiftieth more room, no more than the frame's inside width to wrap in;
-// it is narrowed by an even number of points.
-int WrappedBoundsWidth(int bounds, double inside);
+// which adds its gutters and a fiftieth more room, no more than the frame's inside width to wrap in,
+// to the hundredth of a point: whole points would take up to two points from a line that just fits.
+double WrappedBoundsWidth(int bounds, double inside);
 
 // Text encodings (texts are UTF-8).
 // Every occurrence of `find` replaced by `replacement`, scanning on after each insertion.

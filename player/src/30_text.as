@@ -261,6 +261,58 @@ function tvUnbrokenLinks(text, ranges) {
     return at == 0 ? text : out + text.substring(at);
 }
 
+function tvWordChar(c) {
+    var code = c.charCodeAt(0);
+    return (code >= 48 && code <= 57) || c.toLowerCase() != c.toUpperCase();
+}
+
+// The office breaks a line after a dash, an ellipsis, "?" or "!" that runs into a word, and before
+// an em dash that a word runs into; the emulator breaks at spaces and hyphens only. A space too
+// small to see goes where the office may break (never in a link), in a range of its own that
+// splits the range before it. Answers the text with them; the ranges follow it.
+function tvOfficeBreaks(text, ranges) {
+    var at = new Array();
+    var r = 0;
+    for (var i = 1; i < text.length; i++) {
+        var c = text.charAt(i - 1);
+        var d = text.charAt(i);
+        if (!(("\u2014\u2013\u2010\u2026?!".indexOf(c) >= 0 && tvWordChar(d)) || (d == "\u2014" && tvWordChar(c)))) continue;
+        while (r < ranges.length && ranges[r].e < i) r++;
+        // both characters in ranges, neither a link's
+        if (r >= ranges.length || ranges[r].b > i - 1 || ranges[r].f.url != undefined) continue;
+        if (ranges[r].e == i && (r + 1 >= ranges.length || ranges[r + 1].b != i || ranges[r + 1].f.url != undefined)) continue;
+        at.push(i);
+    }
+    if (at.length == 0) return text;
+    var out = "";
+    var from = 0;
+    for (var n = 0; n < at.length; n++) {
+        out += text.substring(from, at[n]) + " ";
+        from = at[n];
+    }
+    out += text.substring(from);
+    var split = new Array();
+    var k = 0;
+    for (var q = 0; q < ranges.length; q++) {
+        var rq = ranges[q];
+        var s = rq.b;
+        while (k < at.length && at[k] <= rq.e) {
+            var p = at[k];
+            if (p > s) split.push({b: s + k, e: p + k, f: rq.f, words: rq.words, font: rq.font});
+            var g = tvCharFormat(rq.f);
+            g.size = 1;
+            g.tvSize = 1 / TV.textScale;
+            split.push({b: p + k, e: p + k + 1, f: g, font: rq.font});
+            s = p;
+            k++;
+        }
+        if (rq.e > s) split.push({b: s + k, e: rq.e + k, f: rq.f, words: rq.words, font: rq.font});
+    }
+    ranges.splice(0, ranges.length);
+    for (var m = 0; m < split.length; m++) ranges.push(split[m]);
+    return out;
+}
+
 function tvHasLink(paragraphs) {
     for (var i = 0; i < paragraphs.length; i++) {
         var words = paragraphs[i].words;
@@ -492,6 +544,8 @@ function createText(owner, name, index, x, y, w, h, spaceWithin, defaultSpacing,
         }
         if (lastFormat == undefined) lastFormat = tvRunFormat({pSize: size}, false);
         text = tvUnbrokenLinks(text, ranges);
+        // justified, the emulator would widen those spaces as it widens the others
+        if (!rtl && align != "justify") text = tvOfficeBreaks(text, ranges);
         // An empty paragraph still takes its line, and a paragraph ending in a line break ends in an
         // empty line, which the export fills with a space: the office underlines nothing there. In
         // the text's first paragraph it sets the line after the break a single line high, whatever

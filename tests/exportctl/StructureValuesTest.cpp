@@ -173,16 +173,19 @@ TEST(StructureValues, WrappedBoundsWidth) {
   struct Case {
     int bounds;
     double inside;
-    int width;
+    double width;
   } cases[] = {
-      {84, 83.6, 76},    // 77 + 2 + 4 = 83 fits the frame, 78 + 2 + 4 = 84 does not; 76 keeps the centre
-      {83, 83.6, 77},
-      {60, 83.6, 60},    // a short text keeps its bounds
-      {77, 83.0, 77},    // exactly the frame's width
-      {500, 400.0, 388}, // 388 + 8 + 4 = 400
-      {84, 0.5, 84},     // no inside width to wrap in: unchanged
+      {84, 83.6, 77.6},   // 77.6 + 2 + 4 = 83.6: the player's room is the frame's width
+      {84, 83.8, 77.8},   // a line of 83.5 points still fits
+      {83, 83.6, 77.6},
+      {60, 83.6, 60},     // a short text keeps its bounds
+      {77, 83.0, 77},     // exactly the frame's width
+      {500, 400.0, 388},  // 388 + 8 + 4 = 400
+      {60, 55.5, 49.99},  // at 50 the fiftieth's two more points would not fit
+      {84, 0.5, 84},      // no inside width to wrap in: unchanged
       {1, 3.0, 1},
-      {10, 3.0, 1},      // never below a point
+      {10, 3.0, 1},       // never below a point
   };
-  for (const Case& c : cases) EXPECT_EQ(WrappedBoundsWidth(c.bounds, c.inside), c.width) << c.bounds << " in " << c.inside;
+  for (const Case& c : cases)
+    EXPECT_NEAR(WrappedBoundsWidth(c.bounds, c.inside), c.width, 1e-9) << c.bounds << " in " << c.inside;
 }

@@ -364,11 +364,33 @@ test('lines break at the frame\'s exact width, never inside a link', { skip: !co
     // "Under the terms set out in" (165 at 14-point Arial) ends the first line, and the link
     // "section 103 of the works constitution act" (248) starts the second whole, though "section 103
     // of the" would still fit on the first (to 276).
-    const link = inkRows(png, 30, 426, 712, 490);
+    const link = inkRows(png, 30, 426, 370, 490);
     assert.equal(link.length, 2, `the frame with a link in two lines: ${JSON.stringify(link)}`);
-    const ends = link.map(([y0, y1]) => { let e = 0; for (let x = 30; x < 712; x++) if (ink(png, x, y0, x + 1, y1 + 1).n) e = x; return e; });
+    const ends = link.map(([y0, y1]) => { let e = 0; for (let x = 30; x < 370; x++) if (ink(png, x, y0, x + 1, y1 + 1).n) e = x; return e; });
     assert.ok(ends[0] < 230, `the link does not start on the first line: ${ends[0]}`);
     assert.ok(ends[1] > 280, `it is whole on the second, with the words after it: ${ends[1]}`);
+  } finally {
+    await page.close();
+  }
+});
+
+// The office breaks a line after an em dash that runs into a word, and before it when the word
+// before it fits and the dash does not; the emulator breaks at spaces and hyphens only. 14-point
+// Arial "Talk is not enough—politics decide." (the export writes the dash's UTF-8 bytes as code-page
+// characters) is "Talk is not enough—" (128.4 wide) and "politics decide." in a frame 150 wide at
+// (380, 430), and "Talk is not enough" (114.4) and "—politics decide." in one 120 wide at (550, 430).
+// Broken at spaces only, both would take three lines, the first "Talk is not" (63.8).
+test('a line breaks after an em dash and before it, as the office breaks it', { skip: !convert && 'tavelo-convert is not built' }, async () => {
+  const page = await openPage(909, 720, 540, 'true', widthsDir, false);
+  try {
+    const png = await steady(page, 'dashes', [700, 500]);
+    for (const [what, x0, x1, firstEnd] of [['after', 376, 545, 380 + 120], ['before', 546, 716, 550 + 105]]) {
+      const rows = inkRows(png, x0, 426, x1, 500);
+      assert.equal(rows.length, 2, `the frame broken ${what} the dash in two lines: ${JSON.stringify(rows)}`);
+      let end = 0;
+      for (let x = x0; x < x1; x++) if (ink(png, x, rows[0][0], x + 1, rows[0][1] + 1).n) end = x;
+      assert.ok(end > firstEnd, `"enough" ends the first line broken ${what} the dash: ${end}`);
+    }
   } finally {
     await page.close();
   }
