@@ -386,8 +386,9 @@ double WrappedBoundsWidth(int bounds, double inside) {
   if (!(inside > 1) || bounds <= 1) return bounds;
   const auto room = [](double width) { return width + 2 * static_cast<double>(std::lround(width * 0.01)) + 4; };
   if (room(bounds) <= inside) return bounds;
-  // in hundredths of a point, down from the most the frame's width could hold
-  long fit = std::min(static_cast<long>(bounds) * 100, static_cast<long>(std::floor((inside - 4) * 100 + 1e-6)));
+  // in hundredths of a point, down from the most the frame's width could hold: the room is at least
+  // 1.02 w + 3, so a few hundred steps at most, whatever the width
+  long fit = std::min(static_cast<long>(bounds) * 100, static_cast<long>(std::floor((inside - 3) / 1.02 * 100)) + 1);
   while (fit > 100 && room(static_cast<double>(fit) / 100) > inside + 1e-9) --fit;
   return static_cast<double>(std::max(fit, 100L)) / 100;
 }

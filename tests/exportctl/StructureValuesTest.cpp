@@ -185,6 +185,7 @@ TEST(StructureValues, WrappedBoundsWidth) {
       {84, 0.5, 84},      // no inside width to wrap in: unchanged
       {1, 3.0, 1},
       {10, 3.0, 1},       // never below a point
+      {32767, 30000.0, 29408},  // 29408 + 588 + 4 = 30000
   };
   for (const Case& c : cases)
     EXPECT_NEAR(WrappedBoundsWidth(c.bounds, c.inside), c.width, 1e-9) << c.bounds << " in " << c.inside;

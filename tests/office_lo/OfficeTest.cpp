@@ -360,18 +360,29 @@ TEST_F(OfficeTest, SoundsPicturesAndShapesExport) {
                  OfficeError);
 }
 
-// ImageMagick's mean red, green and blue of a picture and the widest spread of one colour channel
-// (lightest less darkest, 0..1); all -1 when it cannot tell.
-std::array<double, 4> pictureStats(const fs::path& p) {
+// Four numbers that ImageMagick's `format` says of a picture; all -1 when it cannot tell.
+std::array<double, 4> imageMagickFour(const fs::path& p, const std::string& format) {
     std::array<double, 4> v{-1, -1, -1, -1};
-    std::string command = "convert '" + p.string() +
-                          "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] "
-                          "%[fx:max(max(maxima.r-minima.r,maxima.g-minima.g),maxima.b-minima.b)]' info: 2>/dev/null";
+    const std::string command = "convert '" + p.string() + "' -format '" + format + "' info: 2>/dev/null";
     if (FILE* f = ::popen(command.c_str(), "r")) {
         if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
         ::pclose(f);
     }
     return v;
+}
+
+// ImageMagick's mean red, green and blue of a picture and the widest spread of one colour channel
+// (lightest less darkest, 0..1); all -1 when it cannot tell.
+std::array<double, 4> pictureStats(const fs::path& p) {
+    return imageMagickFour(p, "%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] "
+                              "%[fx:max(max(maxima.r-minima.r,maxima.g-minima.g),maxima.b-minima.b)]");
+}
+
+// Red, green, blue and alpha (0..255) of the pixel at (x, y), each an ImageMagick expression.
+std::array<double, 4> pixelAt(const fs::path& p, const std::string& x, const std::string& y) {
+    const std::string at = "p{" + x + "," + y + "}";
+    return imageMagickFour(p, "%[fx:" + at + ".r*255] %[fx:" + at + ".g*255] %[fx:" + at + ".b*255] %[fx:" + at +
+                                  ".a*255]");
 }
 
 // A template picture is the master as a slide on it shows it: the prompts of the master's
@@ -519,20 +530,8 @@ TEST_F(OfficeTest, AGlowIsReadAndDrawnInTheShapesPicture) {
     EXPECT_GT(glowing.bounds->width, glowing.width + 15);
     EXPECT_LT(plain.bounds->width, plain.width + 3);
     DrawAlone(backend, glowing, out / "glowing.png", ImageType::Png);
-    // colour and alpha, 0..255, of the pixel x from the left, halfway down
-    const auto pixel = [](const fs::path& p, int x) {
-        std::array<double, 4> v{-1, -1, -1, -1};
-        const std::string at = "p{" + std::to_string(x) + ",h/2}";
-        const std::string command = "convert '" + p.string() + "' -format '%[fx:" + at + ".r*255] %[fx:" + at +
-                                    ".g*255] %[fx:" + at + ".b*255] %[fx:" + at + ".a*255]' info: 2>/dev/null";
-        if (FILE* f = ::popen(command.c_str(), "r")) {
-            if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
-            ::pclose(f);
-        }
-        return v;
-    };
     // a few pixels inside the picture's left edge: the glow outside the blue outline
-    const auto ring = pixel(out / "glowing.png", 4);
+    const auto ring = pixelAt(out / "glowing.png", "4", "h/2");
     ASSERT_GE(ring[3], 0) << "ImageMagick could not read the picture";
     EXPECT_GT(ring[3], 20) << "no glow outside the outline";
     EXPECT_GT(ring[0], ring[2] + 60) << "not the glow's orange: " << ring[0] << "," << ring[1] << "," << ring[2];
@@ -549,20 +548,6 @@ TEST_F(OfficeTest, TranslucentPicturesKeepTheirOwnColours) {
     ASSERT_EQ(deck->slides.size(), 1u);
     const ShapeList& shapes = deck->slides[0]->shapes;
     ASSERT_EQ(shapes.size(), 2u);
-    // colour and alpha of the pixel at (x, y) of a 40 x 40 picture
-    const auto pixel = [](const fs::path& p, int x, int y) {
-        std::array<double, 4> v{-1, -1, -1, -1};
-        const std::string command = "convert '" + p.string() + "' -format '%[fx:p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.r*255] %[fx:p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.g*255] %[fx:p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.b*255] %[fx:p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.a*255]' info: 2>/dev/null";
-        if (FILE* f = ::popen(command.c_str(), "r")) {
-            if (std::fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4) v = {-1, -1, -1, -1};
-            ::pclose(f);
-        }
-        return v;
-    };
     const struct {
         const char* name;
         int x, y;
@@ -585,7 +570,8 @@ TEST_F(OfficeTest, TranslucentPicturesKeepTheirOwnColours) {
                                           ImageType::Png);
     }
     for (const auto& c : cases) {
-        const auto seen = pixel(out / (c.name == std::string("picture") ? "0.png" : "1.png"), c.x, c.y);
+        const auto seen = pixelAt(out / (c.name == std::string("picture") ? "0.png" : "1.png"), std::to_string(c.x),
+                                  std::to_string(c.y));
         ASSERT_GE(seen[3], 0) << "ImageMagick could not read the picture";
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(seen[k], c.own[k], 6) << c.name << " at " << c.x << "," << c.y << " channel " << k;
     }
